@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "compiler/minimo.h"
+#include "reader/posa.h"
 
 namespace gs {
 namespace {
@@ -29,9 +30,8 @@ void registra_errore(TabelleScenario& tab, CodiceErrore codice, Indice indice) {
   tab.posizione_errore = indice * kMetriPerCella;
 }
 
-void metti_marcatore(Cella& destinazione) {
-  destinazione.tipo = kCellaAbbattimento;
-  destinazione.valore1 = kValoreAbbattimento;
+void metti_marcatore(TabelleScenario& tab, Indice indice) {
+  posa_tipo(tab, indice, kCellaAbbattimento).valore1 = kValoreAbbattimento;
 }
 
 // The first free cell among the candidates, in the order given, gets a marker.
@@ -39,7 +39,7 @@ std::optional<Indice> marca_primo_libero(TabelleScenario& tab,
                                          std::initializer_list<Indice> candidati) {
   for (const Indice candidato : candidati) {
     if (cella_libera(cella(tab, candidato))) {
-      metti_marcatore(cella(tab, candidato));
+      metti_marcatore(tab, candidato);
       return candidato;
     }
   }
@@ -53,7 +53,8 @@ void marca_prima_del_segnale(TabelleScenario& tab, Indice segnale) {
   for (const Indice vicina : {segnale - 1, segnale - 2}) {
     Cella& marcatore = cella(tab, vicina);
     if (marcatore.tipo == kCellaAbbattimento) {
-      marcatore.valore1 = minimo<std::int16_t>(kValoreAbbattimento, marcatore.valore1);
+      posa_valore_abbattimento(tab, vicina,
+                               minimo<std::int16_t>(kValoreAbbattimento, marcatore.valore1));
       return;
     }
   }
@@ -140,6 +141,7 @@ std::int32_t conta_marcatori(const TabelleScenario& tab) {
 std::int32_t cammino_celle(TabelleScenario& tab) {
   // The walk turns free cells into markers and never takes a marker away.
   const std::int32_t prima = conta_marcatori(tab);
+  if (tab.registro != nullptr) tab.registro->scrivendo(kNessunaVoce);
   for (Indice i = 1; i <= ultima_cella(tab) - 2; ++i) {
     if (cella(tab, i).tipo == kCellaAvvisoRallentamento) regola_a(tab, i);
     if (cella(tab, i).tipo == kCellaInizioRallentamento) regola_b(tab, i);

@@ -41,7 +41,7 @@ LettoreCampi::LettoreCampi(std::string nome_file, std::string testo)
 std::string LettoreCampi::leggi_campo() {
   richiedi_dati();
   salta_spazi();
-  riga_campo_ = riga_corrente_;
+  segna_inizio_campo();
   if (!fine() && testo_[posizione_] == '"') {
     std::string campo = leggi_tra_virgolette();
     salta_fino_al_delimitatore();
@@ -96,7 +96,7 @@ std::string_view LettoreCampi::leggi_cifre() {
     }
   }
   richiedi_dati();
-  riga_campo_ = riga_corrente_;
+  segna_inizio_campo();
   const std::size_t inizio = posizione_;
   while (!fine() && !spazio(testo_[posizione_]) && testo_[posizione_] != ',' && !a_fine_riga()) {
     ++posizione_;
@@ -109,6 +109,11 @@ std::string_view LettoreCampi::leggi_cifre() {
 
 void LettoreCampi::fallisci(const std::string& motivo) const {
   throw ErroreEsecuzione(nome_file_ + ":" + std::to_string(riga_campo_) + ": " + motivo);
+}
+
+void LettoreCampi::segna_inizio_campo() {
+  riga_campo_ = riga_corrente_;
+  colonna_campo_ = static_cast<std::int64_t>(posizione_ - inizio_riga_) + 1;
 }
 
 void LettoreCampi::richiedi_dati() const {
@@ -127,6 +132,7 @@ void LettoreCampi::consuma_fine_riga() {
   }
   ++posizione_;
   ++riga_corrente_;
+  inizio_riga_ = posizione_;
 }
 
 void LettoreCampi::salta_spazi() {

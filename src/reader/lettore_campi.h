@@ -37,6 +37,8 @@ class LettoreCampi {
   const std::string& nome_file() const { return nome_file_; }
   // The line, counted from 1, of the last field read; 0 before the first.
   std::int64_t riga() const { return riga_campo_; }
+  // The column, counted from 1 in bytes, where the last field read begins.
+  std::int64_t colonna() const { return colonna_campo_; }
 
   // Throws ErroreEsecuzione: "file:line: motivo", at the last field read.
   [[noreturn]] void fallisci(const std::string& motivo) const;
@@ -48,6 +50,7 @@ class LettoreCampi {
   bool a_fine_riga() const;
   void consuma_fine_riga();
   void salta_spazi();
+  void segna_inizio_campo();
   void salta_fino_al_delimitatore();
   void consuma_delimitatore();
   std::string leggi_tra_virgolette();
@@ -57,6 +60,8 @@ class LettoreCampi {
   std::size_t posizione_ = 0;
   std::int64_t riga_corrente_ = 1;  // the line the read position stands on
   std::int64_t riga_campo_ = 0;
+  std::size_t inizio_riga_ = 0;  // where the line the read position stands on begins
+  std::int64_t colonna_campo_ = 0;
 };
 
 // Whether `chiave` occurs anywhere in `campo`, with the same case.

@@ -9,14 +9,13 @@
 
 #include "reader/errore_esecuzione.h"
 #include "reader/memo.h"
+#include "reader/posa.h"
 #include "base/arrotondamento.h"
 
 namespace gs {
 namespace {
 
 constexpr std::int32_t kUltimoMetroCurve = 1000000;  // curves may trace no further
-constexpr std::int32_t kMargineFine = 100;           // range check margin of a feature (m)
-constexpr int kCommentiGenerale = 10;  // comment fields passed over in a row, general section
 
 // The line reader's cursors; the metre counter is the profile's `assegnati`.
 struct StatoLinea {
@@ -35,7 +34,7 @@ bool trova_generale(LettoreCampi& lettore, TabelleScenario& tab) {
       tab.codice_errore = CodiceErrore::generale_mancante;
       return false;
     }
-  } while (!contiene_senza_caso(campo, "[generale]"));
+  } while (!contiene_senza_caso(campo, sezioni(FileDescrizione::linea).front()));
   return true;
 }
 
@@ -55,10 +54,10 @@ void alloca_percorso(LettoreCampi& lettore, TabelleScenario& tab, std::int32_t l
   if (con_profilo) tab.profilo = TracciatoLinea{static_cast<std::int32_t>(estesa) + 1, 0, {}};
 }
 
-bool leggi_lunghezza(LettoreCampi& lettore, TabelleScenario& tab) {
-  const std::int32_t lunghezza = lettore.leggi_intero();
+bool leggi_lunghezza(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce) {
+  const std::int32_t lunghezza = leggi_valore(lettore, tab, voce, 0);
   tab.record[kRecordTestataTreno].fine_fermata = lunghezza;
-  if (lunghezza > kLunghezzaMassimaLinea) {
+  if (lunghezza > voce.campi[0].massimo) {
     tab.codice_errore = CodiceErrore::linea_troppo_lunga;
     return false;
   }
@@ -66,59 +65,64 @@ bool leggi_lunghezza(LettoreCampi& lettore, TabelleScenario& tab) {
   return true;
 }
 
-void leggi_progressiva(LettoreCampi& lettore, Record& record) {
-  record.inizio_fermata = lettore.leggi_intero();
-  record.fine_fermata = lettore.leggi_intero();
-  record.posizione = lettore.leggi_intero();
+// The three progressives ("tre", "due", "uno") go to records 81, 82, 83.
+void leggi_progressiva(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce) {
+  const auto quale = &voce - &voce_grammatica(TipoVoce::progressiva);
+  Record& record = tab.record[static_cast<std::size_t>(kRecordProgressivaTre + quale)];
+  record.inizio_fermata = leggi_valore(lettore, tab, voce, 0);
+  record.fine_fermata = leggi_valore(lettore, tab, voce, 1);
+  record.posizione = leggi_valore(lettore, tab, voce, 2);
+}
+
+// The three backgrounds ("uno", "due", "tre") go to fields 2, 4 and 3 of record 85.
+void leggi_sfondo(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce) {
+  const auto quale = &voce - &voce_grammatica(TipoVoce::sfondo);
+  Record& scenario = tab.record[kRecordTestataScenario];
+  std::int32_t* campi[] = {&scenario.inizio_fermata, &scenario.posizione, &scenario.fine_fermata};
+  *campi[quale] = leggi_valore(lettore, tab, voce, 0);
 }
 
 // The stretch with signal repetition and its code system ("4" or "9" in the
 // keyword field; none when the stretch ends at 0). Errors 3, 4, 5.
-bool leggi_ripetizione(LettoreCampi& lettore, TabelleScenario& tab, const std::string& campo) {
+bool leggi_ripetizione(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                       const std::string& campo) {
   Record& testata = tab.record[kRecordTestataRipetizione];
-  testata.inizio_fermata = lettore.leggi_intero();
-  testata.fine_fermata = lettore.leggi_intero();
-  if (testata.inizio_fermata % 50 != 0) {
+  testata.inizio_fermata = leggi_valore(lettore, tab, voce, 0);
+  testata.fine_fermata = leggi_valore(lettore, tab, voce, 1);
+  if (testata.inizio_fermata % voce.campi[0].multiplo != 0) {
     tab.codice_errore = CodiceErrore::inizio_ripetizione_non_multiplo;
     return false;
   }
-  if (testata.fine_fermata % 50 != 0) {
+  if (testata.fine_fermata % voce.campi[1].multiplo != 0) {
     tab.codice_errore = CodiceErrore::fine_ripetizione_non_multipla;
     return false;
   }
-  if (contiene(campo, "4")) {
-    testata.posizione = 4;
-  } else if (contiene(campo, "9")) {
-    testata.posizione = 9;
-  } else {
+  const std::optional<std::int32_t> codici = codici_ripetizione(campo);
+  if (!codici) {
     tab.codice_errore = CodiceErrore::ripetizione_sconosciuta;
     return false;
   }
+  testata.posizione = *codici;
   if (testata.fine_fermata == 0) testata.posizione = 0;
   return true;
 }
 
 // Every test of the general section that the field passes, in order; false
 // once an error ends the reading.
-bool leggi_voce_generale(LettoreCampi& lettore, TabelleScenario& tab, const std::string& campo) {
-  if (contiene_senza_caso(campo, "percorso") && contiene_senza_caso(campo, "lunghezza")) {
-    if (!leggi_lunghezza(lettore, tab)) return false;
-  }
-  if (contiene(campo, "tre") && contiene(campo, "progressiva")) {
-    leggi_progressiva(lettore, tab.record[kRecordProgressivaTre]);
-  }
-  if (contiene(campo, "due") && contiene(campo, "progressiva")) {
-    leggi_progressiva(lettore, tab.record[kRecordProgressivaDue]);
-  }
-  if (contiene(campo, "uno") && contiene(campo, "progressiva")) {
-    leggi_progressiva(lettore, tab.record[kRecordProgressivaUno]);
-  }
-  Record& scenario = tab.record[kRecordTestataScenario];
-  if (contiene(campo, "sfondo") && contiene(campo, "uno")) scenario.inizio_fermata = lettore.leggi_intero();
-  if (contiene(campo, "sfondo") && contiene(campo, "due")) scenario.posizione = lettore.leggi_intero();
-  if (contiene(campo, "sfondo") && contiene(campo, "tre")) scenario.fine_fermata = lettore.leggi_intero();
-  if (contiene(campo, "segnali") && contiene(campo, "ripetizione")) {
-    if (!leggi_ripetizione(lettore, tab, campo)) return false;
+bool leggi_voce_generale(LettoreCampi& lettore, TabelleScenario& tab, const CampoChiave& campo) {
+  for (const VoceGrammatica* voce : voci_riconosciute(Zona::generale, campo.testo)) {
+    apri_voce(tab, lettore, *voce, campo);
+    switch (voce->tipo) {
+      case TipoVoce::lunghezza:
+        if (!leggi_lunghezza(lettore, tab, *voce)) return false;
+        break;
+      case TipoVoce::progressiva: leggi_progressiva(lettore, tab, *voce); break;
+      case TipoVoce::sfondo: leggi_sfondo(lettore, tab, *voce); break;
+      case TipoVoce::ripetizione:
+        if (!leggi_ripetizione(lettore, tab, *voce, campo.testo)) return false;
+        break;
+      default: break;
+    }
   }
   return true;
 }
@@ -130,15 +134,24 @@ bool intestazione_sezione(const std::string& campo) {
   return !commento && contiene(campo, "[") && contiene(campo, "]");
 }
 
+// Reads the keyword field where it stands.
+CampoChiave leggi_campo_chiave(LettoreCampi& lettore) {
+  CampoChiave campo;
+  campo.testo = lettore.leggi_campo();
+  campo.riga = lettore.riga();
+  campo.colonna = lettore.colonna();
+  return campo;
+}
+
 bool leggi_generale(LettoreCampi& lettore, TabelleScenario& tab) {
   while (!lettore.fine()) {
-    std::string campo = lettore.leggi_campo();
+    CampoChiave campo = leggi_campo_chiave(lettore);
     if (lettore.fine()) break;
-    for (int i = 0; i < kCommentiGenerale && contiene(campo, "-"); ++i) {
-      campo = lettore.leggi_campo();
+    for (int i = 0; i < kCommentiGenerale && contiene(campo.testo, "-"); ++i) {
+      campo = leggi_campo_chiave(lettore);
     }
     if (!leggi_voce_generale(lettore, tab, campo)) return false;
-    if (intestazione_sezione(campo)) break;
+    if (intestazione_sezione(campo.testo)) break;
   }
   return true;
 }
@@ -172,18 +185,6 @@ void inizia_profilo(LettoreCampi& lettore, TracciatoLinea& p) {
   p.assegnati = 2;
 }
 
-// Curvature per metre by the first of the digits 1 .. 6 the field holds,
-// negative (towards -x) when it holds an "s"; none without a digit.
-std::optional<double> curvatura(const std::string& campo) {
-  static constexpr std::pair<char, double> kClassi[] = {
-      {'1', 0.0001}, {'2', 0.0002}, {'3', 0.0004}, {'4', 0.001}, {'5', 0.002}, {'6', 0.003}};
-  for (const auto& [cifra, k] : kClassi) {
-    if (campo.find(cifra) == std::string::npos) continue;
-    return contiene_senza_caso(campo, "s") ? -k : k;
-  }
-  return std::nullopt;
-}
-
 // Traces straight up to metre `inizio`, then the curve up to `inizio + lunghezza`;
 // false once the trace passes the last metre curves may reach.
 bool traccia_curva(LettoreCampi& lettore, TracciatoLinea& p, std::int64_t inizio,
@@ -192,9 +193,11 @@ bool traccia_curva(LettoreCampi& lettore, TracciatoLinea& p, std::int64_t inizio
          traccia(lettore, p, inizio + lunghezza, kUltimoMetroCurve, true, k);
 }
 
-EsitoRecord leggi_curva(LettoreCampi& lettore, TabelleScenario& tab, const std::string& campo) {
-  const std::int32_t inizio = lettore.leggi_intero();
-  const std::int32_t lunghezza = lettore.leggi_intero();
+EsitoRecord leggi_curva(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                        const std::string& campo) {
+  const std::int32_t inizio = leggi_valore(lettore, tab, voce, 0);
+  const std::int32_t lunghezza = leggi_valore(lettore, tab, voce, 1);
+  if (fuori_percorso(tab, inizio, voce)) return EsitoRecord::fuori_percorso;
   const std::optional<double> k = curvatura(campo);
   if (!k || !traccia_curva(lettore, tab.profilo, inizio, lunghezza, *k)) {
     tab.codice_errore = CodiceErrore::curva_sconosciuta;
@@ -204,12 +207,13 @@ EsitoRecord leggi_curva(LettoreCampi& lettore, TabelleScenario& tab, const std::
 }
 
 // Stores the gradient in force at the cursor's cell and moves on; a gradient
-// whose stored value (g + 100) does not fit 0 .. 255 is a run-time failure.
+// whose stored value (g + 100) does not fit its range is a run-time failure.
 void scrivi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& stato) {
-  const std::int64_t valore = std::int64_t{stato.pendenza_precedente} + 100;
-  if (valore < 0 || valore > 255) {
-    lettore.fallisci("gradient " + std::to_string(stato.pendenza_precedente) +
-                     " outside -100 .. 155");
+  const CampoGrammatica& campo = voce_grammatica(TipoVoce::pendenza).campi[1];
+  const std::int64_t valore = std::int64_t{stato.pendenza_precedente} - campo.minimo;
+  if (stato.pendenza_precedente < campo.minimo || stato.pendenza_precedente > campo.massimo) {
+    lettore.fallisci("gradient " + std::to_string(stato.pendenza_precedente) + " outside " +
+                     std::to_string(campo.minimo) + " .. " + std::to_string(campo.massimo));
   }
   cella_in(tab, stato.cursore_pendenza).pendenza = static_cast<std::uint8_t>(valore);
   ++stato.cursore_pendenza;
@@ -217,11 +221,12 @@ void scrivi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& st
 
 // A new gradient from `p`: the one in force fills the cells up to p / 50
 // (at least one cell once p / 50 is above 0).
-EsitoRecord leggi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& stato) {
-  const std::int32_t posizione = lettore.leggi_intero();
-  const std::int32_t pendenza = lettore.leggi_intero();
-  if (fuori_percorso(tab, posizione, kMargineFine)) return EsitoRecord::fuori_percorso;
-  const std::int64_t fino_a = cella_di_posizione(posizione, 0);
+EsitoRecord leggi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                           StatoLinea& stato) {
+  const std::int32_t posizione = leggi_valore(lettore, tab, voce, 0);
+  const std::int32_t pendenza = leggi_valore(lettore, tab, voce, 1);
+  if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
+  const std::int64_t fino_a = cella_della_posizione(posizione, voce.scostamento);
   if (fino_a > 0) {
     do {
       scrivi_pendenza(lettore, tab, stato);
@@ -231,22 +236,24 @@ EsitoRecord leggi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, StatoLin
   return EsitoRecord::avanti;
 }
 
-EsitoRecord leggi_montagna(LettoreCampi& lettore, TabelleScenario& tab) {
-  const std::int32_t inizio = lettore.leggi_intero();
-  const std::int32_t fine = lettore.leggi_intero();
-  const std::int32_t tipo = lettore.leggi_intero();
-  if (fuori_percorso(tab, inizio, kMargineFine)) return EsitoRecord::fuori_percorso;
+EsitoRecord leggi_montagna(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce) {
+  const std::int32_t inizio = leggi_valore(lettore, tab, voce, 0);
+  const std::int32_t fine = leggi_valore(lettore, tab, voce, 1);
+  const std::int32_t tipo = leggi_valore(lettore, tab, voce, 2);
+  if (fuori_percorso(tab, inizio, voce)) return EsitoRecord::fuori_percorso;
   memo_montagna(tab, inizio, fine, tipo);
   return EsitoRecord::avanti;
 }
 
-EsitoRecord leggi_indicatore(LettoreCampi& lettore, TabelleScenario& tab) {
+EsitoRecord leggi_indicatore(LettoreCampi& lettore, TabelleScenario& tab,
+                             const VoceGrammatica& voce) {
   IndicatoreVelocita b;
+  std::size_t n = 0;
   for (std::int32_t* valore : {&b.posizione, &b.vas, &b.vbs, &b.vcs, &b.strisces, &b.vad,
                                &b.vbd, &b.vcd, &b.strisced}) {
-    *valore = lettore.leggi_intero();
+    *valore = leggi_valore(lettore, tab, voce, n++);
   }
-  if (fuori_percorso(tab, b.posizione, kMargineFine)) return EsitoRecord::fuori_percorso;
+  if (fuori_percorso(tab, b.posizione, voce)) return EsitoRecord::fuori_percorso;
   memo_indicatori_v_max(tab, b);
   if (tab.codice_errore != CodiceErrore::nessuno) {
     tab.posizione_errore = b.posizione;
@@ -257,47 +264,43 @@ EsitoRecord leggi_indicatore(LettoreCampi& lettore, TabelleScenario& tab) {
 
 // A sign on the cell after its position, its text in the next sign record
 // down. Error 6 when the cell is taken; no record left is a run-time failure.
-EsitoRecord leggi_cartello(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& stato,
-                           std::string& campo) {
-  const std::int32_t posizione = lettore.leggi_intero();
-  if (fuori_percorso(tab, posizione, kMargineFine)) return EsitoRecord::fuori_percorso;
-  campo = leggi_nome(lettore);
-  Cella& cella = cella_in(tab, cella_di_posizione(posizione, 1));
+EsitoRecord leggi_cartello(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                           StatoLinea& stato, CampoChiave& campo) {
+  const std::int32_t posizione = leggi_valore(lettore, tab, voce, 0);
+  if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
+  campo.testo = leggi_nome(lettore, tab);
+  const std::int64_t indice = cella_della_posizione(posizione, voce.scostamento);
+  Cella& cella = cella_in(tab, indice);
   if (!cella_libera(cella)) {
+    rifiuta_cella(tab, indice);
     tab.codice_errore = CodiceErrore::cartello_su_cella_occupata;
     tab.posizione_errore = posizione;
     return EsitoRecord::errore;
   }
   if (stato.indice_cartelli < 0) lettore.fallisci("no record left for the sign's text");
-  cella.tipo = kCellaCartello;
+  posa_tipo(tab, indice, kCellaCartello);
   cella.valore1 = static_cast<std::int16_t>(stato.indice_cartelli);
-  tab.record[static_cast<std::size_t>(stato.indice_cartelli)].nome = campo;
+  tab.record[static_cast<std::size_t>(stato.indice_cartelli)].nome = campo.testo;
   --stato.indice_cartelli;
   return EsitoRecord::avanti;
 }
 
 // Every test of the later sections that the field passes, in order.
 EsitoRecord leggi_voce_linea(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& stato,
-                             std::string& campo) {
+                             CampoChiave& campo) {
   EsitoRecord esito = EsitoRecord::avanti;
-  if (contiene_senza_caso(campo, "pendenza")) {
-    esito = leggi_pendenza(lettore, tab, stato);
+  for (const VoceGrammatica* voce :
+       voci_riconosciute(Zona::linea, campo.testo, tab.flag_profilo != 0)) {
+    apri_voce(tab, lettore, *voce, campo);
+    switch (voce->tipo) {
+      case TipoVoce::pendenza: esito = leggi_pendenza(lettore, tab, *voce, stato); break;
+      case TipoVoce::curva: esito = leggi_curva(lettore, tab, *voce, campo.testo); break;
+      case TipoVoce::montagna: esito = leggi_montagna(lettore, tab, *voce); break;
+      case TipoVoce::indicatore: esito = leggi_indicatore(lettore, tab, *voce); break;
+      case TipoVoce::cartello: esito = leggi_cartello(lettore, tab, *voce, stato, campo); break;
+      default: break;
+    }
     if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "curva") && tab.flag_profilo != 0) {
-    esito = leggi_curva(lettore, tab, campo);
-    if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "montagna")) {
-    esito = leggi_montagna(lettore, tab);
-    if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "indicatori_v")) {
-    esito = leggi_indicatore(lettore, tab);
-    if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "cartello") && contiene_senza_caso(campo, "indicat")) {
-    esito = leggi_cartello(lettore, tab, stato, campo);
   }
   return esito;
 }
@@ -315,34 +318,61 @@ void completa_linea(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& sta
 
 }  // namespace
 
-bool fuori_percorso(TabelleScenario& tab, std::int32_t posizione, std::int32_t margine) {
-  const double celle_necessarie = (static_cast<double>(posizione) + margine) / 50.0;
-  if (static_cast<double>(tab.numero_celle) >= celle_necessarie) return false;
+bool fuori_percorso(TabelleScenario& tab, std::int32_t posizione, const VoceGrammatica& voce) {
+  if (!oltre_il_percorso(tab.numero_celle, posizione, voce.margine)) return false;
   tab.codice_errore = CodiceErrore::oltre_fine_percorso;
   tab.posizione_errore = posizione;
   return true;
 }
 
-std::int64_t cella_di_posizione(std::int32_t posizione, int scostamento) {
-  return static_cast<std::int64_t>(
-      arrotonda_pari(static_cast<double>(posizione) / 50.0 + scostamento));
+void apri_voce(TabelleScenario& tab, const LettoreCampi& lettore, const VoceGrammatica& voce,
+               const CampoChiave& campo) {
+  if (tab.registro == nullptr) return;
+  VoceLetta letta;
+  letta.tipo = voce.tipo;
+  letta.file = lettore.nome_file();
+  letta.riga = campo.riga;
+  letta.colonna = campo.colonna;
+  tab.registro->voci.push_back(std::move(letta));
+  tab.registro->scrivendo(static_cast<std::int32_t>(tab.registro->voci.size()) - 1);
 }
 
-std::string leggi_nome(LettoreCampi& lettore) {
+std::int32_t leggi_valore(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                          std::size_t n) {
+  std::int32_t valore = 0;
+  switch (voce.campi[n].larghezza) {
+    case Larghezza::intero32: valore = lettore.leggi_intero(); break;
+    case Larghezza::intero16: valore = lettore.leggi_intero16(); break;
+    case Larghezza::byte: valore = lettore.leggi_intero8(); break;
+  }
+  if (tab.registro != nullptr && !tab.registro->voci.empty()) {
+    VoceLetta& letta = tab.registro->voci.back();
+    letta.valori.push_back(valore);
+    letta.righe.push_back(lettore.riga());
+    letta.colonne.push_back(lettore.colonna());
+    if (static_cast<int>(n) == voce.campo_posizione) letta.posizione = valore;
+  }
+  return valore;
+}
+
+std::string leggi_nome(LettoreCampi& lettore, TabelleScenario& tab) {
   std::string campo = lettore.leggi_campo();
   if (campo.size() > kLunghezzaMassimaNome) {
     lettore.fallisci("a name of " + std::to_string(campo.size()) +
                      " bytes does not fit its 16-bit length");
   }
+  if (tab.registro != nullptr && !tab.registro->voci.empty()) {
+    tab.registro->voci.back().nome = campo;
+  }
   return campo;
 }
 
-bool prossimo_campo_chiave(LettoreCampi& lettore, std::string& campo) {
+bool prossimo_campo_chiave(LettoreCampi& lettore, CampoChiave& campo) {
   if (lettore.fine()) return false;
-  campo = lettore.leggi_campo();
+  campo = leggi_campo_chiave(lettore);
   if (lettore.fine()) return false;
-  for (int i = 0; i < 2 && contiene(campo, "-"); ++i) {
-    campo = lettore.leggi_campo();
+  for (int i = 0; i < kCommentiSezioni && contiene(campo.testo, "-"); ++i) {
+    campo = leggi_campo_chiave(lettore);
     if (lettore.fine()) return false;
   }
   return true;
@@ -357,7 +387,7 @@ EsitoLinea leggi_descrizione_linea(LettoreCampi& lettore, TabelleScenario& tab) 
   StatoLinea stato;
   if (tab.flag_profilo != 0) inizia_profilo(lettore, tab.profilo);
 
-  std::string campo;
+  CampoChiave campo;
   while (prossimo_campo_chiave(lettore, campo)) {
     const EsitoRecord esito = leggi_voce_linea(lettore, tab, stato, campo);
     if (esito == EsitoRecord::errore) return {};

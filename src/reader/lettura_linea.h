@@ -1,11 +1,13 @@
 // The line file reader: the general section, gradients, curves traced into the
 // line profile, speed boards, mountain stretches and signs. Also the position
-// rules and the record loop that the train file reader shares.
+// rules, the reading of an entry's numbers by the grammar and the record loop
+// that the train file reader shares.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "reader/grammatica.h"
 #include "reader/lettore_campi.h"
 #include "reader/tabelle.h"
 
@@ -23,21 +25,33 @@ EsitoLinea leggi_descrizione_linea(LettoreCampi& lettore, TabelleScenario& tab);
 
 // Shared with the train file reader.
 
-// The range check: true, with error 15 at `posizione`, when the cell count is
-// below (posizione + margine) / 50 compared as real numbers.
-bool fuori_percorso(TabelleScenario& tab, std::int32_t posizione, std::int32_t margine);
+// The range check of an entry's position: true, with error 15 at `posizione`,
+// when the cell count is below (posizione + the entry's margin) / 50.
+bool fuori_percorso(TabelleScenario& tab, std::int32_t posizione, const VoceGrammatica& voce);
 
-// The cell of `posizione` / 50 + `scostamento` as a real number, rounded half
-// to even. Whether that cell exists is cella_in's to say.
-std::int64_t cella_di_posizione(std::int32_t posizione, int scostamento);
+// The keyword field of an entry and where it begins.
+struct CampoChiave {
+  std::string testo;
+  std::int64_t riga = 0;
+  std::int64_t colonna = 0;
+};
 
 // The next keyword field of a record loop, passing over up to two comment
 // fields (those holding "-"); false once the end of the file is reached.
-bool prossimo_campo_chiave(LettoreCampi& lettore, std::string& campo);
+bool prossimo_campo_chiave(LettoreCampi& lettore, CampoChiave& campo);
+
+// Opens the placement log's entry for `voce`, named by keyword field `campo`.
+void apri_voce(TabelleScenario& tab, const LettoreCampi& lettore, const VoceGrammatica& voce,
+               const CampoChiave& campo);
+
+// The `n`-th number of `voce`, read at its width (a failure to read is a
+// run-time failure) and logged.
+std::int32_t leggi_valore(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                          std::size_t n);
 
 // The next field as a record's name (a station's name, a sign's text); one
 // longer than kLunghezzaMassimaNome is a run-time failure.
-std::string leggi_nome(LettoreCampi& lettore);
+std::string leggi_nome(LettoreCampi& lettore, TabelleScenario& tab);
 
 // How a record of a record loop ended.
 enum class EsitoRecord {

@@ -7,15 +7,12 @@
 #include "reader/errore_esecuzione.h"
 #include "reader/lettura_linea.h"
 #include "reader/memo.h"
+#include "reader/posa.h"
 #include "base/arrotondamento.h"
 
 namespace gs {
 namespace {
 
-constexpr std::int32_t kMargineFine = 100;           // range check margin of a feature (m)
-constexpr std::int32_t kMargineStazione = 800;       // range check margin of a station (m)
-constexpr std::int32_t kDistanzaStazioni = 350;      // least gap between stop zones (m)
-constexpr std::int32_t kTipoSenzaFermata = 25;       // kinds from here on get no marks
 
 // The train reader's cursors and counters.
 struct StatoTreno {
@@ -41,7 +38,7 @@ std::int32_t intero32(LettoreCampi& lettore, std::int64_t valore, const char* co
 }
 
 // The speed limit in force at the cursor's cell, in steps of 5 km/h rounded
-// half to even; a step count outside 0 .. 255 is a run-time failure.
+// half to even; a step count outside one byte is a run-time failure.
 void scrivi_velocita(LettoreCampi& lettore, TabelleScenario& tab, StatoTreno& stato) {
   const double passi = arrotonda_pari(static_cast<double>(stato.velocita_precedente) / 5.0);
   if (passi < 0 || passi > 255) {
@@ -61,11 +58,12 @@ void scrivi_aderenza(TabelleScenario& tab, StatoTreno& stato) {
 
 // A new speed limit from `p`: the one in force fills the cells up to p / 50
 // (at least one once p / 50 is above 0), never reaching the cell count.
-EsitoRecord leggi_velocita(LettoreCampi& lettore, TabelleScenario& tab, StatoTreno& stato) {
-  const std::int32_t posizione = lettore.leggi_intero();
-  const std::int32_t velocita = lettore.leggi_intero();
-  if (fuori_percorso(tab, posizione, kMargineFine)) return EsitoRecord::fuori_percorso;
-  const std::int64_t fino_a = cella_di_posizione(posizione, 0);
+EsitoRecord leggi_velocita(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                           StatoTreno& stato) {
+  const std::int32_t posizione = leggi_valore(lettore, tab, voce, 0);
+  const std::int32_t velocita = leggi_valore(lettore, tab, voce, 1);
+  if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
+  const std::int64_t fino_a = cella_della_posizione(posizione, voce.scostamento);
   if (fino_a > 0) {
     do {
       scrivi_velocita(lettore, tab, stato);
@@ -76,11 +74,12 @@ EsitoRecord leggi_velocita(LettoreCampi& lettore, TabelleScenario& tab, StatoTre
 }
 
 // A new adhesion from `p`, filling as the speed limits do.
-EsitoRecord leggi_aderenza(LettoreCampi& lettore, TabelleScenario& tab, StatoTreno& stato) {
-  const std::int32_t posizione = lettore.leggi_intero();
-  const std::int32_t aderenza = lettore.leggi_intero();
-  if (fuori_percorso(tab, posizione, kMargineFine)) return EsitoRecord::fuori_percorso;
-  const std::int64_t fino_a = cella_di_posizione(posizione, 0);
+EsitoRecord leggi_aderenza(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                           StatoTreno& stato) {
+  const std::int32_t posizione = leggi_valore(lettore, tab, voce, 0);
+  const std::int32_t aderenza = leggi_valore(lettore, tab, voce, 1);
+  if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
+  const std::int64_t fino_a = cella_della_posizione(posizione, voce.scostamento);
   if (fino_a > 0) {
     do {
       scrivi_aderenza(tab, stato);
@@ -90,13 +89,14 @@ EsitoRecord leggi_aderenza(LettoreCampi& lettore, TabelleScenario& tab, StatoTre
   return EsitoRecord::avanti;
 }
 
-EsitoRecord leggi_segnale(LettoreCampi& lettore, TabelleScenario& tab) {
+EsitoRecord leggi_segnale(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce) {
   Segnale s;
+  std::size_t n = 0;
   for (std::int32_t* valore : {&s.posizione, &s.sx, &s.s1, &s.s2, &s.s3, &s.rapp, &s.dx, &s.d1,
                                &s.d2, &s.d3, &s.tempo}) {
-    *valore = lettore.leggi_intero();
+    *valore = leggi_valore(lettore, tab, voce, n++);
   }
-  if (fuori_percorso(tab, s.posizione, kMargineFine)) return EsitoRecord::fuori_percorso;
+  if (fuori_percorso(tab, s.posizione, voce)) return EsitoRecord::fuori_percorso;
   memo_segnale(tab, s);
   if (tab.codice_errore != CodiceErrore::nessuno) {
     tab.posizione_errore = s.posizione;
@@ -105,12 +105,14 @@ EsitoRecord leggi_segnale(LettoreCampi& lettore, TabelleScenario& tab) {
   return EsitoRecord::avanti;
 }
 
-EsitoRecord leggi_rallentamento(LettoreCampi& lettore, TabelleScenario& tab) {
+EsitoRecord leggi_rallentamento(LettoreCampi& lettore, TabelleScenario& tab,
+                                const VoceGrammatica& voce) {
   Rallentamento r;
+  std::size_t n = 0;
   for (std::int32_t* valore : {&r.x, &r.v, &r.l, &r.f_tt, &r.f_ta, &r.d_v}) {
-    *valore = lettore.leggi_intero();
+    *valore = leggi_valore(lettore, tab, voce, n++);
   }
-  if (fuori_percorso(tab, r.x, kMargineFine)) return EsitoRecord::fuori_percorso;
+  if (fuori_percorso(tab, r.x, voce)) return EsitoRecord::fuori_percorso;
   memo_rallentamento(tab, r);
   if (tab.codice_errore != CodiceErrore::nessuno) {
     tab.posizione_errore = r.x;
@@ -121,21 +123,24 @@ EsitoRecord leggi_rallentamento(LettoreCampi& lettore, TabelleScenario& tab) {
 
 // An abbattimento marker on the cell at p / 50: with its value when that is
 // 1 or more, else without. Error 7 when the cell is taken.
-EsitoRecord leggi_abbattimento(LettoreCampi& lettore, TabelleScenario& tab) {
-  const std::int32_t posizione = lettore.leggi_intero();
-  const std::int32_t valore = lettore.leggi_intero();
-  if (fuori_percorso(tab, posizione, kMargineFine)) return EsitoRecord::fuori_percorso;
-  Cella& cella = cella_in(tab, cella_di_posizione(posizione, 0));
+EsitoRecord leggi_abbattimento(LettoreCampi& lettore, TabelleScenario& tab,
+                               const VoceGrammatica& voce) {
+  const std::int32_t posizione = leggi_valore(lettore, tab, voce, 0);
+  const std::int32_t valore = leggi_valore(lettore, tab, voce, 1);
+  if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
+  const std::int64_t indice = cella_della_posizione(posizione, voce.scostamento);
+  Cella& cella = cella_in(tab, indice);
   if (!cella_libera(cella)) {
+    rifiuta_cella(tab, indice);
     tab.codice_errore = CodiceErrore::abbattimento_su_cella_occupata;
     tab.posizione_errore = posizione;
     return EsitoRecord::errore;
   }
   if (valore > 0) {
-    cella.tipo = kCellaAbbattimento;
+    posa_tipo(tab, indice, kCellaAbbattimento);
     cella.valore1 = static_cast<std::int16_t>(static_cast<std::uint16_t>(valore));
   } else {
-    cella.tipo = kCellaAbbattimentoSenzaValore;
+    posa_tipo(tab, indice, kCellaAbbattimentoSenzaValore);
   }
   return EsitoRecord::avanti;
 }
@@ -167,8 +172,8 @@ void segna_avvicinamento(TabelleScenario& tab, const Record& r) {
   for (int z = 1; z <= 4; ++z) {
     const double cella = static_cast<double>(r.fine_fermata) / 50.0 - z - 1;
     if (cella > 1) {
-      cella_in(tab, static_cast<std::int64_t>(arrotonda_pari(cella))).avvicinamento =
-          static_cast<std::uint8_t>(80 + z);
+      posa_avvicinamento(tab, static_cast<std::int64_t>(arrotonda_pari(cella)),
+                         static_cast<std::uint8_t>(80 + z));
     }
   }
 }
@@ -181,58 +186,59 @@ bool segna_fermata(TabelleScenario& tab, const Record& r, std::int32_t indice) {
     tab.codice_errore = CodiceErrore::fermata_nei_primi_100_m;
     return false;
   }
-  Cella& fermata = cella_in(tab, static_cast<std::int64_t>(arrotonda_pari(cella)));
-  fermata.tipo = kCellaFermata;
+  Cella& fermata =
+      posa_tipo(tab, static_cast<std::int64_t>(arrotonda_pari(cella)), kCellaFermata);
   fermata.valore1 = static_cast<std::int16_t>(indice);
   return true;
 }
 
 // The station's numbers after its position, in file order, up to its name.
 // False, with error 9, when the platform length is not a multiple of 100.
-bool leggi_dati_stazione(LettoreCampi& lettore, TabelleScenario& tab, Record& r,
-                         std::int32_t& banchina) {
-  r.tipo = lettore.leggi_intero8();
-  banchina = lettore.leggi_intero();
-  if (banchina % 100 != 0) {
+bool leggi_dati_stazione(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                         Record& r, std::int32_t& banchina) {
+  const auto valore = [&](std::size_t n) { return leggi_valore(lettore, tab, voce, n); };
+  r.tipo = static_cast<std::uint8_t>(valore(1));
+  banchina = valore(2);
+  if (banchina % voce.campi[2].multiplo != 0) {
     tab.codice_errore = CodiceErrore::marciapiede_non_multiplo;
     tab.posizione_errore = r.posizione;
     return false;
   }
-  r.tps = lettore.leggi_intero8();
-  r.tab = lettore.leggi_intero8();
-  r.mar = lettore.leggi_intero8();
-  r.rd2 = lettore.leggi_intero16();
-  r.rd3 = lettore.leggi_intero16();
-  r.rap = lettore.leggi_intero8();
-  r.d1 = lettore.leggi_intero16();
-  r.d2 = lettore.leggi_intero16();
-  r.d3 = lettore.leggi_intero16();
-  r.ac = lettore.leggi_intero8();
-  const std::int64_t ore = lettore.leggi_intero();
-  const std::int64_t minuti = lettore.leggi_intero();
-  const std::int64_t secondi = lettore.leggi_intero();
+  r.tps = static_cast<std::uint8_t>(valore(3));
+  r.tab = static_cast<std::uint8_t>(valore(4));
+  r.mar = static_cast<std::uint8_t>(valore(5));
+  r.rd2 = static_cast<std::int16_t>(valore(6));
+  r.rd3 = static_cast<std::int16_t>(valore(7));
+  r.rap = static_cast<std::uint8_t>(valore(8));
+  r.d1 = static_cast<std::int16_t>(valore(9));
+  r.d2 = static_cast<std::int16_t>(valore(10));
+  r.d3 = static_cast<std::int16_t>(valore(11));
+  r.ac = static_cast<std::uint8_t>(valore(12));
+  const std::int64_t ore = valore(13);
+  const std::int64_t minuti = valore(14);
+  const std::int64_t secondi = valore(15);
   r.orario = intero32(lettore, (ore * 60 + minuti) * 60 + secondi, "scheduled time");
   return true;
 }
 
 // A station into the next station record, with its stop zone, marks and
 // checks. Errors 8, 9, 24, 22, 10.
-EsitoRecord leggi_stazione(LettoreCampi& lettore, TabelleScenario& tab, StatoTreno& stato,
-                           std::string& campo) {
+EsitoRecord leggi_stazione(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                           StatoTreno& stato, CampoChiave& campo) {
   const std::int32_t indice = stato.indice_stazione;
   if (indice < 1 || indice >= kNumeroRecord) lettore.fallisci("no record left for a station");
   Record& r = tab.record[static_cast<std::size_t>(indice)];
-  r.posizione = lettore.leggi_intero();
-  if (fuori_percorso(tab, r.posizione, kMargineStazione)) return EsitoRecord::fuori_percorso;
-  if (r.posizione % 50 != 0) {
+  r.posizione = leggi_valore(lettore, tab, voce, 0);
+  if (fuori_percorso(tab, r.posizione, voce)) return EsitoRecord::fuori_percorso;
+  if (r.posizione % voce.campi[0].multiplo != 0) {
     tab.codice_errore = CodiceErrore::stazione_non_multipla;
     tab.posizione_errore = r.posizione;
     return EsitoRecord::errore;
   }
   std::int32_t banchina = 0;
-  if (!leggi_dati_stazione(lettore, tab, r, banchina)) return EsitoRecord::errore;
-  campo = leggi_nome(lettore);
-  r.nome = campo;
+  if (!leggi_dati_stazione(lettore, tab, voce, r, banchina)) return EsitoRecord::errore;
+  campo.testo = leggi_nome(lettore, tab);
+  r.nome = campo.testo;
 
   zona_di_fermata(lettore, r, banchina);
   if (banchina < 600) r.tab = 0;
@@ -240,13 +246,13 @@ EsitoRecord leggi_stazione(LettoreCampi& lettore, TabelleScenario& tab, StatoTre
     r.mar = 0;
     r.tab = 0;
   }
-  if (r.tipo < kTipoSenzaFermata) {
+  if (r.tipo < kTipoStazioneSenzaFermata) {
     if (r.tipo != 5 && r.tipo != 6) segna_avvicinamento(tab, r);
     if (!segna_fermata(tab, r, indice)) return EsitoRecord::errore;
   }
   if (indice > 1) {
     const Record& precedente = tab.record[static_cast<std::size_t>(indice - 1)];
-    if (std::int64_t{r.inizio_fermata} - kDistanzaStazioni < precedente.fine_fermata) {
+    if (std::int64_t{r.inizio_fermata} - kDistanzaMinimaStazioni < precedente.fine_fermata) {
       tab.codice_errore = CodiceErrore::stazioni_troppo_vicine;
       tab.posizione_errore = r.posizione;
       return EsitoRecord::errore;
@@ -262,42 +268,32 @@ EsitoRecord leggi_stazione(LettoreCampi& lettore, TabelleScenario& tab, StatoTre
 
 // Every test that the field passes, in order.
 EsitoRecord leggi_voce_treno(LettoreCampi& lettore, TabelleScenario& tab, StatoTreno& stato,
-                             std::string& campo) {
+                             CampoChiave& campo) {
   Record& testata = tab.record[kRecordTestataTreno];
   Record& ripetizione = tab.record[kRecordTestataRipetizione];
-  if (contiene_senza_caso(campo, "frenata") && contiene_senza_caso(campo, "massa")) {
-    testata.inizio_fermata = lettore.leggi_intero();
-  }
-  if (contiene_senza_caso(campo, "vetture")) testata.posizione = lettore.leggi_intero();
-
   EsitoRecord esito = EsitoRecord::avanti;
-  if (contiene_senza_caso(campo, "velocit")) {
-    esito = leggi_velocita(lettore, tab, stato);
+  for (const VoceGrammatica* voce : voci_riconosciute(Zona::treno, campo.testo)) {
+    apri_voce(tab, lettore, *voce, campo);
+    const auto valore = [&](std::size_t n) { return leggi_valore(lettore, tab, *voce, n); };
+    switch (voce->tipo) {
+      case TipoVoce::massa_frenata: testata.inizio_fermata = valore(0); break;
+      case TipoVoce::vetture: testata.posizione = valore(0); break;
+      case TipoVoce::velocita: esito = leggi_velocita(lettore, tab, *voce, stato); break;
+      case TipoVoce::aderenza: esito = leggi_aderenza(lettore, tab, *voce, stato); break;
+      case TipoVoce::orologio:
+        ripetizione.d1 = static_cast<std::int16_t>(valore(0));
+        ripetizione.d2 = static_cast<std::int16_t>(valore(1));
+        ripetizione.d3 = static_cast<std::int16_t>(valore(2));
+        break;
+      case TipoVoce::sabbia: ripetizione.rd2 = static_cast<std::int16_t>(valore(0)); break;
+      case TipoVoce::segnale: esito = leggi_segnale(lettore, tab, *voce); break;
+      case TipoVoce::rallentamento: esito = leggi_rallentamento(lettore, tab, *voce); break;
+      case TipoVoce::abbattimento: esito = leggi_abbattimento(lettore, tab, *voce); break;
+      case TipoVoce::stazione: esito = leggi_stazione(lettore, tab, *voce, stato, campo); break;
+      default: break;
+    }
     if (esito != EsitoRecord::avanti) return esito;
   }
-  if (contiene_senza_caso(campo, "aderenza")) {
-    esito = leggi_aderenza(lettore, tab, stato);
-    if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "orologio")) {
-    ripetizione.d1 = lettore.leggi_intero16();
-    ripetizione.d2 = lettore.leggi_intero16();
-    ripetizione.d3 = lettore.leggi_intero16();
-  }
-  if (contiene_senza_caso(campo, "sabbia")) ripetizione.rd2 = lettore.leggi_intero16();
-  if (contiene_senza_caso(campo, "segnale")) {
-    esito = leggi_segnale(lettore, tab);
-    if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "rallentamento")) {
-    esito = leggi_rallentamento(lettore, tab);
-    if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "abbattimento")) {
-    esito = leggi_abbattimento(lettore, tab);
-    if (esito != EsitoRecord::avanti) return esito;
-  }
-  if (contiene_senza_caso(campo, "stazione")) esito = leggi_stazione(lettore, tab, stato, campo);
   return esito;
 }
 
@@ -306,14 +302,21 @@ void trova_generale(LettoreCampi& lettore) {
   std::string campo;
   do {
     campo = lettore.leggi_campo();
-  } while (!contiene_senza_caso(campo, "[generale]") && !lettore.fine());
+  } while (!contiene_senza_caso(campo, sezioni(FileDescrizione::treno).front()) &&
+           !lettore.fine());
 }
 
 // The first and second values of each progressive must be multiples of 50.
 bool progressive_valide(const TabelleScenario& tab) {
+  const VoceGrammatica& voce = voce_grammatica(TipoVoce::progressiva);
+  const std::int32_t multiplo_primo = voce.campi[0].multiplo;
+  const std::int32_t multiplo_secondo = voce.campi[1].multiplo;
   for (int r = kRecordProgressivaTre; r <= kRecordProgressivaUno; ++r) {
     const Record& progressiva = tab.record[static_cast<std::size_t>(r)];
-    if (progressiva.inizio_fermata % 50 != 0 || progressiva.fine_fermata % 50 != 0) return false;
+    if (progressiva.inizio_fermata % multiplo_primo != 0 ||
+        progressiva.fine_fermata % multiplo_secondo != 0) {
+      return false;
+    }
   }
   return true;
 }
@@ -337,7 +340,7 @@ std::int32_t leggi_descrizione_treno(LettoreCampi& lettore, TabelleScenario& tab
   trova_generale(lettore);
   StatoTreno stato;
   stato.indice_cartelli = indice_cartelli;
-  std::string campo;
+  CampoChiave campo;
   while (prossimo_campo_chiave(lettore, campo)) {
     const EsitoRecord esito = leggi_voce_treno(lettore, tab, stato, campo);
     if (esito == EsitoRecord::errore) return stato.indice_stazione - 1;

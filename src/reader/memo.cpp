@@ -5,6 +5,8 @@
 #include <string>
 
 #include "reader/errore_esecuzione.h"
+#include "reader/grammatica.h"
+#include "reader/posa.h"
 #include "base/arrotondamento.h"
 
 namespace gs {
@@ -13,8 +15,7 @@ namespace {
 // The index of the cell at metres / 50 + offset: a real quotient, rounded half
 // to even once the offset is added. Whether the cell exists is cella_in's job.
 std::int64_t indice_cella(std::int64_t metri, int scostamento) {
-  return static_cast<std::int64_t>(
-      arrotonda_pari(static_cast<double>(metri) / 50.0 + scostamento));
+  return cella_della_posizione(metri, scostamento);
 }
 
 // What a signed 16-bit field keeps of a whole number: its low 16 bits.
@@ -46,13 +47,13 @@ void memo_avvicinamento(TabelleScenario& tab, std::int64_t avviso, std::int32_t 
   const std::int64_t prima = avviso - 1;
   for (int i = 0; i < kCelleAvvicinamento; ++i) {
     if (!cella_libera(cella_in(tab, prima - i))) {
+      rifiuta_cella(tab, prima - i);
       tab.codice_errore = CodiceErrore::avvicinamento_rallentamento_su_cella_occupata;
       return;
     }
   }
   for (int i = 0; i < kCelleAvvicinamento; ++i) {
-    Cella& cella = cella_in(tab, prima - i);
-    cella.tipo = kCellaAvvicinamentoRallentamento;
+    Cella& cella = posa_tipo(tab, prima - i, kCellaAvvicinamentoRallentamento);
     cella.valore1 = basso16(i + 1);
     if (d_v != 0) cella.valore2 = basso16(i + 1);
   }
@@ -89,7 +90,7 @@ void memo_montagna(TabelleScenario& tab, std::int32_t inizio, std::int32_t fine,
     Cella& cella = cella_in(tab, indice);
     ++conta;
     cella.montagna = basso8(tipo);
-    if (segna && conta % 4 == 0 && cella.tipo == kCellaLibera) cella.tipo = kCellaMontagna;
+    if (segna && conta % 4 == 0 && cella.tipo == kCellaLibera) posa_tipo(tab, indice, kCellaMontagna);
   }
 }
 
@@ -100,24 +101,29 @@ void memo_rallentamento(TabelleScenario& tab, const Rallentamento& r) {
   if (con_avviso) {
     avviso = &cella_in(tab, indice_avviso);
     if (!cella_libera(*avviso)) {
+      rifiuta_cella(tab, indice_avviso);
       tab.codice_errore = CodiceErrore::avviso_rallentamento_su_cella_occupata;
       return;
     }
   }
-  Cella& inizio = cella_in(tab, indice_cella(r.x, 1));
+  const std::int64_t indice_inizio = indice_cella(r.x, 1);
+  Cella& inizio = cella_in(tab, indice_inizio);
   if (!cella_libera(inizio)) {
+    rifiuta_cella(tab, indice_inizio);
     tab.codice_errore = CodiceErrore::inizio_rallentamento_su_cella_occupata;
     return;
   }
-  Cella& fine = cella_in(tab, indice_cella(static_cast<std::int64_t>(r.x) + r.l, 1));
+  const std::int64_t indice_fine = indice_cella(static_cast<std::int64_t>(r.x) + r.l, 1);
+  Cella& fine = cella_in(tab, indice_fine);
   if (!cella_libera(fine)) {
+    rifiuta_cella(tab, indice_fine);
     tab.codice_errore = CodiceErrore::fine_rallentamento_su_cella_occupata;
     return;
   }
 
-  fine.tipo = kCellaFineRallentamento;
-  inizio.tipo = kCellaInizioRallentamento;
-  if (avviso != nullptr) avviso->tipo = kCellaAvvisoRallentamento;
+  posa_tipo(tab, indice_fine, kCellaFineRallentamento);
+  posa_tipo(tab, indice_inizio, kCellaInizioRallentamento);
+  if (avviso != nullptr) posa_tipo(tab, indice_avviso, kCellaAvvisoRallentamento);
   if (r.d_v != 0) {
     if (avviso != nullptr) avviso->valore2 = basso16(r.d_v);
     inizio.valore2 = basso16(r.d_v);
@@ -136,11 +142,12 @@ void memo_segnale(TabelleScenario& tab, const Segnale& s) {
   const std::int64_t indice = indice_cella(s.posizione, 1);
   Cella& cella = cella_in(tab, indice);
   if (!cella_libera(cella)) {
+    rifiuta_cella(tab, indice);
     tab.codice_errore = CodiceErrore::segnale_su_cella_occupata;
     return;
   }
   const std::int64_t aspetto = static_cast<std::int64_t>(s.sx) * 3 + s.dx;
-  cella.tipo = kCellaSegnale;
+  posa_tipo(tab, indice, kCellaSegnale);
   cella.valore4 = basso16(static_cast<std::int64_t>(s.rapp) * 10 + aspetto);
   cella.valore1 = basso16(static_cast<std::int64_t>(s.s1) * 10 + s.d1);
   cella.valore2 = basso16(static_cast<std::int64_t>(s.s2) * 10 + s.d2);
@@ -154,20 +161,22 @@ void memo_segnale(TabelleScenario& tab, const Segnale& s) {
   for (int b = 1; b <= 4; ++b) {
     const std::int64_t marcata = indice - 2 * b;
     if (marcata < 0) break;
-    cella_in(tab, marcata).avvicinamento = basso8(aspetto * 10 + b);
+    posa_avvicinamento(tab, marcata, basso8(aspetto * 10 + b));
   }
 }
 
 void memo_indicatori_v_max(TabelleScenario& tab, const IndicatoreVelocita& b) {
-  Cella& cella = cella_in(tab, indice_cella(b.posizione, 1));
+  const std::int64_t indice = indice_cella(b.posizione, 1);
+  Cella& cella = cella_in(tab, indice);
   if (!cella_libera(cella)) {
+    rifiuta_cella(tab, indice);
     tab.codice_errore = CodiceErrore::indicatore_su_cella_occupata;
     return;
   }
   const std::int16_t codice_a = codice_velocita(b.vas, b.vad);
   const std::int16_t codice_b = codice_velocita(b.vbs, b.vbd);
   const std::int16_t codice_c = codice_velocita(b.vcs, b.vcd);
-  cella.tipo = kCellaIndicatoreVelocita;
+  posa_tipo(tab, indice, kCellaIndicatoreVelocita);
   cella.valore1 = codice_a;
   cella.valore2 = codice_b;
   cella.valore3 = codice_c;

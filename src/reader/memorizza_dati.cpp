@@ -43,40 +43,57 @@ void elimina_descrizione(const std::string& percorso, const OpzioniLettura& opzi
 
 }  // namespace
 
-EsitoLettura memorizza_dati(const IdentitaScenario& id, const Cartella& cartella,
-                            TabelleScenario& tab, const OpzioniLettura& opzioni) {
+EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* linea,
+                               const std::function<std::string()>& treno, TabelleScenario& tab) {
   tab.record[kRecordTestataScenario].nome = id.codice_scenario;
   tab.record[kRecordTestataRipetizione].nome = id.numero_treno;
   const std::string nome_linea = nome_descrizione_linea(id);
-  const std::string nome_treno = nome_descrizione_treno(id);
-  const std::string percorso_linea = cartella.file(nome_linea);
-  const std::string percorso_treno = cartella.file(nome_treno);
-
-  EsitoLettura esito{nome_linea, 0, {}, 0};
-  if (!file_esiste(percorso_linea)) {
+  EsitoLettura esito{nome_linea, 0, {}, 0, false};
+  if (linea == nullptr) {
     tab.codice_errore = CodiceErrore::descrizione_linea_mancante;
     return esito;
   }
-  // A run-time failure anywhere below becomes error 25 and takes both files.
+  // A run-time failure anywhere below becomes error 25.
   std::optional<LettoreCampi> lettore;
   try {
-    lettore.emplace(nome_linea, leggi_tutto(percorso_linea));
-    const EsitoLinea linea = leggi_descrizione_linea(*lettore, tab);
-    elimina_descrizione(percorso_linea, opzioni);
-    if (linea.leggi_treno) {
+    lettore.emplace(nome_linea, *linea);
+    const EsitoLinea letta = leggi_descrizione_linea(*lettore, tab);
+    if (letta.leggi_treno) {
       lettore.reset();
-      esito.file = nome_treno;
-      lettore.emplace(nome_treno, leggi_tutto(percorso_treno));
-      esito.numero_stazioni = leggi_descrizione_treno(*lettore, tab, linea.indice_cartelli);
-      elimina_descrizione(percorso_treno, opzioni);
+      esito.file = nome_descrizione_treno(id);
+      esito.treno_aperto = true;
+      lettore.emplace(esito.file, treno());
+      esito.numero_stazioni = leggi_descrizione_treno(*lettore, tab, letta.indice_cartelli);
     }
   } catch (const std::exception& guasto) {
     esito.motivo = guasto.what();
-    elimina_descrizione(percorso_linea, opzioni);
-    elimina_descrizione(percorso_treno, opzioni);
     tab.codice_errore = CodiceErrore::errore_esecuzione;
   }
   if (lettore) esito.riga = lettore->riga();
+  return esito;
+}
+
+EsitoLettura memorizza_dati(const IdentitaScenario& id, const Cartella& cartella,
+                            TabelleScenario& tab, const OpzioniLettura& opzioni) {
+  const std::string percorso_linea = cartella.file(nome_descrizione_linea(id));
+  const std::string percorso_treno = cartella.file(nome_descrizione_treno(id));
+  if (!file_esiste(percorso_linea)) return leggi_descrizioni(id, nullptr, {}, tab);
+  EsitoLettura esito;
+  try {
+    const std::string linea = leggi_tutto(percorso_linea);
+    esito = leggi_descrizioni(id, &linea, [&percorso_treno] { return leggi_tutto(percorso_treno); },
+                              tab);
+  } catch (const std::exception& guasto) {  // the line file itself could not be read
+    tab.record[kRecordTestataScenario].nome = id.codice_scenario;
+    tab.record[kRecordTestataRipetizione].nome = id.numero_treno;
+    esito = EsitoLettura{nome_descrizione_linea(id), 0, guasto.what(), 0, false};
+    tab.codice_errore = CodiceErrore::errore_esecuzione;
+  }
+  // Each description file goes once opened; after a run-time failure both go.
+  elimina_descrizione(percorso_linea, opzioni);
+  if (esito.treno_aperto || tab.codice_errore == CodiceErrore::errore_esecuzione) {
+    elimina_descrizione(percorso_treno, opzioni);
+  }
   return esito;
 }
 

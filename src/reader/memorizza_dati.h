@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "reader/tabelle.h"
@@ -28,7 +29,15 @@ struct EsitoLettura {
   std::int64_t riga = 0;
   std::string motivo;
   std::int32_t numero_stazioni = 0;
+  bool treno_aperto = false;  // the reader went on to the train description file
 };
+
+// The reading itself, on bytes: `linea` is the line description file's text
+// (none: the file is missing, error 101); `treno` gives the train file's text
+// once the line file has been read, and may throw ErroreEsecuzione. A run-time
+// failure becomes error 25 with its reason. Nothing touches the disk.
+EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* linea,
+                               const std::function<std::string()>& treno, TabelleScenario& tab);
 
 // Expects the record table cleared and the error code 0 (memorizza_percorso
 // does both). Deletes each description file once it has opened it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/codici_errore.h"
+#include "reader/registro_posa.h"
 #include "reader/tracciato_linea.h"
 
 namespace gs {
@@ -124,6 +125,7 @@ struct TabelleScenario {
   std::int32_t numero_celle = 0;      // the last cell index
   CodiceErrore codice_errore = CodiceErrore::nessuno;  // the last scenario error
   std::int32_t posizione_errore = 0;  // metres the error concerns
+  RegistroPosa* registro = nullptr;   // the placement log, where the caller keeps one
 };
 
 }  // namespace gs

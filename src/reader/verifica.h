@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/registro_posa.h"
+
 namespace gs {
 
 enum class Gravita { errore, avviso };
@@ -23,25 +25,6 @@ struct Diagnostica {
   std::int64_t colonna = 0;  // from 1, in bytes; 0 for the line as a whole
   std::string codice;        // short and stable: "unknown-keyword", "out-of-order", ...
   std::string messaggio;
-};
-
-// The kinds of entry the two files hold.
-enum class TipoVoce {
-  lunghezza, progressiva, sfondo, ripetizione, pendenza, curva, indicatore, montagna, cartello,
-  vetture, massa_frenata, sabbia, orologio, aderenza, velocita, stazione, segnale, rallentamento,
-  abbattimento,
-};
-
-// One entry as the author wrote it: where it stands and its position in metres
-// (0 for kinds without one), so that an error of the exact compile can be put
-// at its line.
-struct VoceLetta {
-  TipoVoce tipo{};
-  std::string file;
-  std::int64_t riga = 0;
-  std::int64_t colonna = 0;
-  std::int64_t posizione = 0;
-  std::string nome;  // a station's name
 };
 
 struct Verifica {

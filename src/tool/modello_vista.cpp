@@ -30,7 +30,7 @@ std::optional<std::int64_t> cella_della_voce(std::int64_t posizione, int scostam
       posizione > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
   }
-  return cella_di_posizione(static_cast<std::int32_t>(posizione), scostamento);
+  return cella_della_posizione(posizione, scostamento);
 }
 
 // Entries of kind `tipo` by their cell. Where two land on one cell, the first

@@ -289,11 +289,32 @@ TEST(LetturaLinea, CurveErrorsAndLimits) {
   EXPECT_EQ(senza.tab.profilo.punti, 0);
   EXPECT_EQ(senza.tab.celle.at(2).pendenza, 105);
 
-  // A curve running off the end of the profile fails.
+  // A curve whose start is on the track but which runs off the end of the
+  // profile fails.
   TabelleScenario tab;
   tab.flag_profilo = 1;
-  LettoreCampi lettore("linea.txt", file_linea("curvad2, 16990, 100\r\n"));
+  LettoreCampi lettore("linea.txt", file_linea("curvad2, 16850, 200\r\n"));
   EXPECT_THROW(leggi_descrizione_linea(lettore, tab), ErroreEsecuzione);
+}
+
+// A curve's start is range-checked as every position is: on a route of
+// 10000 m the track has 340 cells, so a start p fails once (p + 100) / 50
+// exceeds 340, that is from 16901 m on; reading then goes on to the train file.
+TEST(LetturaLinea, CurveStartIsRangeChecked) {
+  struct Caso {
+    std::int32_t inizio;
+    std::int32_t codice;
+  };
+  for (const Caso caso : {Caso{16900, 0}, Caso{16901, 15}, Caso{400000, 15}}) {
+    SCOPED_TRACE(caso.inizio);
+    const Lettura l =
+        leggi_linea(file_linea("curvad2, " + std::to_string(caso.inizio) + ", 0\r\n"), 1);
+    EXPECT_EQ(numero(l.tab.codice_errore), caso.codice);
+    if (caso.codice != 0) {
+      EXPECT_EQ(l.tab.posizione_errore, caso.inizio);
+    }
+    EXPECT_TRUE(l.esito.leggi_treno);
+  }
 }
 
 TEST(LetturaLinea, BoardsAndSignsTakeTheCellAfterTheirPosition) {

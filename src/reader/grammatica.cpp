@@ -1,0 +1,350 @@
+#include "reader/grammatica.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "base/arrotondamento.h"
+#include "reader/lettore_campi.h"
+
+namespace gs {
+namespace {
+
+using L = Larghezza;
+using E = Effetto;
+
+constexpr std::int64_t kMin32 = INT32_MIN;
+constexpr std::int64_t kMax32 = INT32_MAX;
+constexpr std::int64_t kMin16 = INT16_MIN;
+constexpr std::int64_t kMax16 = INT16_MAX;
+
+// A position in metres along the line, checked against the track.
+constexpr CampoGrammatica posizione(std::string_view significato) {
+  return {"position", L::intero32, "m", kMin32, kMax32, E::nessuno, 1, E::nessuno, significato};
+}
+constexpr CampoGrammatica numero(std::string_view nome, std::string_view significato,
+                                 L larghezza = L::intero32) {
+  return {nome, larghezza, "", kMin32, kMax32, E::nessuno, 1, E::nessuno, significato};
+}
+// One aspect digit of a signal: packed by tens with its neighbour.
+constexpr CampoGrammatica cifra(std::string_view nome, std::string_view significato) {
+  return {nome, L::intero32, "", 0, 9, E::cambia, 1, E::nessuno, significato};
+}
+// A clock or timetable time part.
+constexpr CampoGrammatica tempo(std::string_view nome, std::int64_t massimo, L larghezza) {
+  return {nome, larghezza, "", 0, massimo, E::sospetto, 1, E::nessuno,
+          "the time of day; outside a clock's range it is kept, but no clock shows it"};
+}
+
+// ---- The general section of the line file ----
+
+constexpr Chiave kChiaviLunghezza[] = {{"percorso"}, {"lunghezza"}};
+constexpr CampoGrammatica kCampiLunghezza[] = {
+    {"route length", L::intero32, "m", 0, 1000000, E::fallisce, 1, E::nessuno,
+     "the length of the route; the track runs 7000 m beyond it"}};
+
+constexpr Chiave kChiaviProgressivaTre[] = {{"tre", true}, {"progressiva", true}};
+constexpr Chiave kChiaviProgressivaDue[] = {{"due", true}, {"progressiva", true}};
+constexpr Chiave kChiaviProgressivaUno[] = {{"uno", true}, {"progressiva", true}};
+constexpr CampoGrammatica kCampiProgressiva[] = {
+    {"first value", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+     "the kilometric progressive where the line's numbering changes"},
+    {"second value", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+     "the progressive the numbering takes from there"},
+    numero("flag", "1: the second value grows by 100 m when the progressives are ordered")};
+
+constexpr Chiave kChiaviSfondoUno[] = {{"sfondo", true}, {"uno", true}};
+constexpr Chiave kChiaviSfondoDue[] = {{"sfondo", true}, {"due", true}};
+constexpr Chiave kChiaviSfondoTre[] = {{"sfondo", true}, {"tre", true}};
+constexpr CampoGrammatica kCampiSfondo[] = {
+    numero("background", "the number of the scenery background the simulator shows")};
+
+constexpr Chiave kChiaviRipetizione[] = {{"segnali", true}, {"ripetizione", true}};
+constexpr CampoGrammatica kCampiRipetizione[] = {
+    {"start", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+     "where signal repetition in the cab begins"},
+    {"end", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+     "where it ends; 0: no repetition at all"}};
+
+// ---- The rest of the line file ----
+
+constexpr Chiave kChiaviPendenza[] = {{"pendenza"}};
+constexpr CampoGrammatica kCampiPendenza[] = {
+    posizione("where the gradient begins; it holds up to the next gradient's position"),
+    {"gradient", L::intero32, "per mille", -100, 155, E::fallisce, 1, E::nessuno,
+     "the gradient, positive uphill; stored plus 100 in one byte"}};
+
+constexpr Chiave kChiaviCurva[] = {{"curva"}};
+constexpr CampoGrammatica kCampiCurva[] = {
+    posizione("where the curve begins; the line runs straight up to it"),
+    {"length", L::intero32, "m", 0, kMax32, E::fallisce, 1, E::nessuno,
+     "how long the curve is"}};
+
+constexpr Chiave kChiaviMontagna[] = {{"montagna"}};
+constexpr CampoGrammatica kCampiMontagna[] = {
+    posizione("where the mountain stretch begins"),
+    {"end", L::intero32, "m", kMin32, kMax32, E::nessuno, 1, E::nessuno,
+     "where it ends"},
+    numero("kind", "the scenery kind of the stretch; above 10: kind - 10, with a mark every 4th "
+                   "plain cell; 3 when it begins at most 150 m after the previous one ends")};
+
+constexpr Chiave kChiaviIndicatore[] = {{"indicatori_v"}};
+constexpr CampoGrammatica kCampiIndicatore[] = {
+    posizione("where the board stands"),
+    {"vas", L::intero32, "km/h", 0, 1635, E::cambia, 5, E::cambia,
+     "left-hand speed for rank A trains"},
+    {"vbs", L::intero32, "km/h", 0, 1635, E::cambia, 5, E::cambia,
+     "left-hand speed for rank B trains"},
+    {"vcs", L::intero32, "km/h", 0, 1635, E::cambia, 5, E::cambia,
+     "left-hand speed for rank C trains"},
+    {"strisces", L::intero32, "", 0, 3276, E::cambia, 1, E::nessuno, "left-hand stripes"},
+    {"vad", L::intero32, "km/h", 0, 495, E::cambia, 5, E::cambia,
+     "right-hand speed for rank A trains"},
+    {"vbd", L::intero32, "km/h", 0, 495, E::cambia, 5, E::cambia,
+     "right-hand speed for rank B trains"},
+    {"vcd", L::intero32, "km/h", 0, 495, E::cambia, 5, E::cambia,
+     "right-hand speed for rank C trains"},
+    {"strisced", L::intero32, "", 0, 9, E::cambia, 1, E::nessuno, "right-hand stripes"}};
+
+constexpr Chiave kChiaviCartello[] = {{"cartello"}, {"indicat"}};
+constexpr CampoGrammatica kCampiCartello[] = {posizione("where the sign stands")};
+
+// ---- The train file ----
+
+constexpr Chiave kChiaviMassa[] = {{"frenata"}, {"massa"}};
+constexpr CampoGrammatica kCampiMassa[] = {
+    {"braked mass", L::intero32, "%", 0, kMax32, E::sospetto, 1, E::nessuno,
+     "the braked-mass percentage of the train"}};
+
+constexpr Chiave kChiaviVetture[] = {{"vetture"}};
+constexpr CampoGrammatica kCampiVetture[] = {
+    {"coaches", L::intero32, "", 0, kMax32, E::sospetto, 1, E::nessuno,
+     "the number of coaches behind the locomotive"}};
+
+constexpr Chiave kChiaviVelocita[] = {{"velocit"}};
+constexpr CampoGrammatica kCampiVelocita[] = {
+    posizione("where the limit begins; it holds up to the next limit's position"),
+    {"speed", L::intero32, "km/h", -2, 1277, E::fallisce, 5, E::cambia,
+     "the speed limit; stored in steps of 5 km/h in one byte"}};
+
+constexpr Chiave kChiaviAderenza[] = {{"aderenza"}};
+constexpr CampoGrammatica kCampiAderenza[] = {
+    posizione("where the adhesion begins; it holds up to the next one's position"),
+    {"adhesion", L::intero32, "", 0, 255, E::cambia, 1, E::nessuno,
+     "the rail adhesion; stored in one byte"}};
+
+constexpr Chiave kChiaviOrologio[] = {{"orologio"}};
+constexpr CampoGrammatica kCampiOrologio[] = {tempo("hours", 23, L::intero16),
+                                              tempo("minutes", 59, L::intero16),
+                                              tempo("seconds", 59, L::intero16)};
+
+constexpr Chiave kChiaviSabbia[] = {{"sabbia"}};
+constexpr CampoGrammatica kCampiSabbia[] = {
+    numero("sand", "the sand the locomotive carries", L::intero16)};
+
+constexpr Chiave kChiaviSegnale[] = {{"segnale"}};
+constexpr CampoGrammatica kCampiSegnale[] = {
+    posizione("where the signal stands"),
+    {"sx", L::intero32, "", 0, 3, E::cambia, 1, E::nessuno,
+     "left-hand signal kind; 2 gives the signal its time"},
+    cifra("s1", "left-hand first aspect digit"),
+    cifra("s2", "left-hand second aspect digit"),
+    cifra("s3", "left-hand third aspect digit"),
+    {"rapp", L::intero32, "", 0, 3276, E::cambia, 1, E::nessuno,
+     "the signal's relation to the next one"},
+    {"dx", L::intero32, "", 0, 2, E::cambia, 1, E::nessuno, "right-hand signal kind"},
+    cifra("d1", "right-hand first aspect digit"),
+    cifra("d2", "right-hand second aspect digit"),
+    cifra("d3", "right-hand third aspect digit"),
+    {"tempo", L::intero32, "s", 0, 255, E::cambia, 1, E::nessuno,
+     "the signal's time, kept only with sx 2; 1 to 100 become 101"}};
+
+constexpr Chiave kChiaviRallentamento[] = {{"rallentamento"}};
+constexpr CampoGrammatica kCampiRallentamento[] = {
+    posizione("where the slowdown begins; its warning board stands 1200 m before"),
+    {"v", L::intero32, "km/h", 0, kMax16, E::cambia, 1, E::nessuno, "the slowdown's speed"},
+    {"l", L::intero32, "m", 0, kMax32, E::fallisce, 1, E::nessuno, "the slowdown's length"},
+    {"f_tt", L::intero32, "", kMin16, kMax16, E::cambia, 1, E::nessuno,
+     "carried on the start and end cells for the simulator"},
+    {"f_ta", L::intero32, "", kMin32, kMax32, E::nessuno, 1, E::nessuno,
+     "non-zero: four approach cells just before the warning board"},
+    {"d_v", L::intero32, "", kMin16, kMax16, E::cambia, 1, E::nessuno,
+     "non-zero: carried on the board, start and end cells, and counted on the approach cells"}};
+
+constexpr Chiave kChiaviAbbattimento[] = {{"abbattimento"}};
+constexpr CampoGrammatica kCampiAbbattimento[] = {
+    posizione("where the marker stands"),
+    {"value", L::intero32, "km/h", 0, kMax16, E::cambia, 1, E::nessuno,
+     "the speed the marker brings the train to; 0: a marker without a value"}};
+
+constexpr Chiave kChiaviStazione[] = {{"stazione"}};
+constexpr CampoGrammatica kCampiStazione[] = {
+    {"position", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+     "the station's position"},
+    {"kind", L::byte, "", 0, 255, E::nessuno, 1, E::nessuno,
+     "5, 6: stop zone to 150 m past it; 7, 8: a platform either side; 25 and above: no stop "
+     "marker and no approach marks"},
+    {"platform length", L::intero32, "m", kMin32, kMax32, E::nessuno, 100, E::fallisce,
+     "the platform; the stop zone is laid around it"},
+    numero("tps", "1 on the last station", L::byte),
+    numero("tab", "0 below a 600 m platform and on the first station", L::byte),
+    numero("mar", "non-zero: the stop zone ends 50 m further", L::byte),
+    numero("rd2", "", L::intero16),
+    numero("rd3", "", L::intero16),
+    numero("rap", "", L::byte),
+    numero("d1", "", L::intero16),
+    numero("d2", "", L::intero16),
+    numero("d3", "", L::intero16),
+    numero("ac", "the stop time: arrival is departure minus ac", L::byte),
+    tempo("hours", 23, L::intero32),
+    tempo("minutes", 59, L::intero32),
+    tempo("seconds", 59, L::intero32)};
+
+template <std::size_t N>
+constexpr std::span<const Chiave> c(const Chiave (&a)[N]) { return a; }
+template <std::size_t N>
+constexpr std::span<const CampoGrammatica> f(const CampoGrammatica (&a)[N]) { return a; }
+
+const VoceGrammatica kGrammatica[] = {
+    {TipoVoce::lunghezza, Zona::generale, "lunghezza percorso", c(kChiaviLunghezza),
+     f(kCampiLunghezza), false, -1, 0, 0, "record 84 (line length); sizes the track",
+     "the route's length", "lunghezza percorso,    82000"},
+    {TipoVoce::progressiva, Zona::generale, "progressiva chilometrica tre", c(kChiaviProgressivaTre),
+     f(kCampiProgressiva), false, -1, 0, 0, "record 81 (after ordering)",
+     "a change of the line's kilometric numbering", "progressiva chilometrica tre,    0, 0, 0"},
+    {TipoVoce::progressiva, Zona::generale, "progressiva chilometrica due", c(kChiaviProgressivaDue),
+     f(kCampiProgressiva), false, -1, 0, 0, "record 82 (after ordering)",
+     "a change of the line's kilometric numbering", "progressiva chilometrica due,    0, 0, 0"},
+    {TipoVoce::progressiva, Zona::generale, "progressiva chilometrica uno", c(kChiaviProgressivaUno),
+     f(kCampiProgressiva), false, -1, 0, 0, "record 83 (after ordering)",
+     "a change of the line's kilometric numbering", "progressiva chilometrica uno,    0, 0, 0"},
+    {TipoVoce::sfondo, Zona::generale, "sfondo uno", c(kChiaviSfondoUno), f(kCampiSfondo), false,
+     -1, 0, 0, "record 85, first background", "a scenery background", "sfondo uno,    1"},
+    {TipoVoce::sfondo, Zona::generale, "sfondo due", c(kChiaviSfondoDue), f(kCampiSfondo), false,
+     -1, 0, 0, "record 85, second background", "a scenery background", "sfondo due,    1"},
+    {TipoVoce::sfondo, Zona::generale, "sfondo tre", c(kChiaviSfondoTre), f(kCampiSfondo), false,
+     -1, 0, 0, "record 85, third background", "a scenery background", "sfondo tre,    1"},
+    {TipoVoce::ripetizione, Zona::generale, "ripetizione segnali 4 codici", c(kChiaviRipetizione),
+     f(kCampiRipetizione), false, -1, 0, 0, "record 86 (repetition start, end, code count)",
+     "the stretch with signal repetition in the cab; the keyword names its code system with a "
+     "4 or a 9",
+     "ripetizione segnali 4 codici,    4650,    79150"},
+    {TipoVoce::pendenza, Zona::linea, "pendenza", c(kChiaviPendenza), f(kCampiPendenza), false, 0,
+     100, 0, "the gradient of the cells from the previous gradient's position",
+     "a change of gradient", "pendenza,  14000,  -4"},
+    {TipoVoce::curva, Zona::linea, "curvas1", c(kChiaviCurva), f(kCampiCurva), false, 0, 100, 0,
+     "the line's plan, metre by metre",
+     "a curve: \"curvas\" bends left, \"curvad\" right; the digit 1 to 6 its sharpness",
+     "curvas2,   700,  100"},
+    {TipoVoce::montagna, Zona::linea, "montagna", c(kChiaviMontagna), f(kCampiMontagna), false, 0,
+     100, 0, "the mountain kind of the cells of the stretch", "a mountain stretch",
+     "montagna, 29100,29200,2"},
+    {TipoVoce::indicatore, Zona::linea, "indicatori_vmax", c(kChiaviIndicatore),
+     f(kCampiIndicatore), false, 0, 100, 1, "a board cell (type 6)",
+     "a speed board: the speeds for trains of rank A, B and C on each side",
+     "indicatori_vmax, 7800, 120, 130, 135, 0, 120, 130, 135, 0"},
+    {TipoVoce::cartello, Zona::linea, "cartello indicatore", c(kChiaviCartello), f(kCampiCartello),
+     true, 0, 100, 1, "a sign cell (type 14) and its text in a sign record (80 down)",
+     "a sign by the line with its text", "cartello indicatore,  18550, SIGNA"},
+    {TipoVoce::massa_frenata, Zona::treno, "percentuale massa frenata", c(kChiaviMassa),
+     f(kCampiMassa), false, -1, 0, 0, "record 84 (braked mass)", "the train's braked mass",
+     "percentuale massa frenata,    120"},
+    {TipoVoce::vetture, Zona::treno, "numero vetture", c(kChiaviVetture), f(kCampiVetture), false,
+     -1, 0, 0, "record 84 (coaches)", "the train's coaches", "numero vetture,    6"},
+    {TipoVoce::velocita, Zona::treno, "velocita' limite", c(kChiaviVelocita), f(kCampiVelocita),
+     false, 0, 100, 0, "the speed limit of the cells from the previous limit's position",
+     "a change of the train's speed limit", "velocita' limite ,   500    ,  115"},
+    {TipoVoce::aderenza, Zona::treno, "aderenza", c(kChiaviAderenza), f(kCampiAderenza), false, 0,
+     100, 0, "the adhesion of the cells from the previous adhesion's position",
+     "a change of rail adhesion", "aderenza,       0,    75"},
+    {TipoVoce::orologio, Zona::treno, "orologio", c(kChiaviOrologio), f(kCampiOrologio), false, -1,
+     0, 0, "record 86 (clock)", "the time of day the run begins",
+     "orologio,    18              6             40"},
+    {TipoVoce::sabbia, Zona::treno, "sabbia", c(kChiaviSabbia), f(kCampiSabbia), false, -1, 0, 0,
+     "record 86 (sand)", "the locomotive's sand", "sabbia,    300"},
+    {TipoVoce::segnale, Zona::treno, "segnale", c(kChiaviSegnale), f(kCampiSegnale), false, 0, 100,
+     1, "a signal cell (type 1) and approach marks on the 4 cells 100 to 400 m before it",
+     "a signal and its aspects", "segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0"},
+    {TipoVoce::rallentamento, Zona::treno, "rallentamento", c(kChiaviRallentamento),
+     f(kCampiRallentamento), false, 0, 100, 1,
+     "start and end cells (types 3, 2), a warning board 1200 m before (type 4) and, with f_ta, "
+     "four approach cells (type 5)",
+     "a temporary slowdown", "rallentamento, 40000, 60, 1000, 1, 1, 0"},
+    {TipoVoce::abbattimento, Zona::treno, "abbattimento", c(kChiaviAbbattimento),
+     f(kCampiAbbattimento), false, 0, 100, 0,
+     "an abbattimento marker cell (type 12 with a value, 13 without)",
+     "a marker that brings the train's speed down", "abbattimento, 30000, 180"},
+    {TipoVoce::stazione, Zona::treno, "stazione", c(kChiaviStazione), f(kCampiStazione), true, 0,
+     800, 0,
+     "a station record (1 up); a stop marker (type 10) on the cell before the stopping point and "
+     "approach marks 81 to 84 before it",
+     "a station or stop of the train's timetable",
+     "stazione,    2750,  2,  600,  0, 0, 1,  1,1,0,  4,1,1,   60,  18,10, 0, FIRENZE RIFREDI"},
+};
+
+constexpr std::string_view kSezioniLinea[] = {"[generale]", "[pendenze]", "[curve]",
+                                              "[cartelli]", "[montagne]", "[indicazioni]",
+                                              "[fine]"};
+constexpr std::string_view kSezioniTreno[] = {"[generale]", "[aderenze]", "[vel_limite]",
+                                              "[stazioni]", "[rallentamenti]", "[segnali]",
+                                              "[codici]",   "[fine]"};
+
+}  // namespace
+
+std::span<const VoceGrammatica> grammatica() { return kGrammatica; }
+
+const VoceGrammatica& voce_grammatica(TipoVoce tipo) {
+  return *std::find_if(std::begin(kGrammatica), std::end(kGrammatica),
+                       [tipo](const VoceGrammatica& v) { return v.tipo == tipo; });
+}
+
+bool riconosce(const VoceGrammatica& voce, std::string_view campo) {
+  return std::all_of(voce.chiavi.begin(), voce.chiavi.end(), [campo](const Chiave& k) {
+    return k.esatta ? contiene(campo, k.testo) : contiene_senza_caso(campo, k.testo);
+  });
+}
+
+std::vector<const VoceGrammatica*> voci_riconosciute(Zona zona, std::string_view campo,
+                                                     bool con_profilo) {
+  std::vector<const VoceGrammatica*> trovate;
+  for (const VoceGrammatica& v : kGrammatica) {
+    if (v.zona != zona || !riconosce(v, campo)) continue;
+    if (v.tipo == TipoVoce::curva && !con_profilo) continue;
+    trovate.push_back(&v);
+  }
+  return trovate;
+}
+
+std::optional<double> curvatura(std::string_view campo) {
+  static constexpr std::pair<char, double> kClassi[] = {
+      {'1', 0.0001}, {'2', 0.0002}, {'3', 0.0004}, {'4', 0.001}, {'5', 0.002}, {'6', 0.003}};
+  for (const auto& [cifra, k] : kClassi) {
+    if (campo.find(cifra) == std::string_view::npos) continue;
+    return contiene_senza_caso(campo, "s") ? -k : k;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> codici_ripetizione(std::string_view campo) {
+  if (contiene(campo, "4")) return 4;
+  if (contiene(campo, "9")) return 9;
+  return std::nullopt;
+}
+
+std::span<const std::string_view> sezioni(FileDescrizione file) {
+  if (file == FileDescrizione::linea) return kSezioniLinea;
+  return kSezioniTreno;
+}
+
+bool oltre_il_percorso(std::int32_t numero_celle, std::int64_t posizione, std::int32_t margine) {
+  const double celle_necessarie = (static_cast<double>(posizione) + margine) / 50.0;
+  return static_cast<double>(numero_celle) < celle_necessarie;
+}
+
+std::int64_t cella_della_posizione(std::int64_t posizione, int scostamento) {
+  return static_cast<std::int64_t>(
+      arrotonda_pari(static_cast<double>(posizione) / 50.0 + scostamento));
+}
+
+}  // namespace gs

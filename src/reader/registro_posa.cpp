@@ -1,0 +1,39 @@
+#include "reader/registro_posa.h"
+
+namespace gs {
+
+std::vector<std::int32_t>& RegistroPosa::autori(CosaPosata cosa) {
+  switch (cosa) {
+    case CosaPosata::tipo: return autori_tipo_;
+    case CosaPosata::avvicinamento: return autori_avvicinamento_;
+    case CosaPosata::valore_abbattimento: return autori_valore_;
+  }
+  return autori_tipo_;
+}
+
+const std::vector<std::int32_t>& RegistroPosa::autori(CosaPosata cosa) const {
+  return const_cast<RegistroPosa*>(this)->autori(cosa);
+}
+
+void RegistroPosa::posa(std::int64_t cella, CosaPosata cosa, std::int32_t nuovo,
+                        std::int32_t precedente) {
+  std::vector<std::int32_t>& chi = autori(cosa);
+  if (cella < 0) return;
+  const auto i = static_cast<std::size_t>(cella);
+  if (chi.size() <= i) chi.resize(i + 1, kNessunaVoce);
+  pose.push_back(Posa{cella, voce_corrente_, cosa, nuovo, precedente, chi[i], false});
+  chi[i] = voce_corrente_;
+}
+
+void RegistroPosa::rifiuto(std::int64_t cella, std::int32_t occupante_tipo) {
+  pose.push_back(Posa{cella, voce_corrente_, CosaPosata::tipo, 0, occupante_tipo,
+                      autore(cella, CosaPosata::tipo), true});
+}
+
+std::int32_t RegistroPosa::autore(std::int64_t cella, CosaPosata cosa) const {
+  const std::vector<std::int32_t>& chi = autori(cosa);
+  if (cella < 0 || static_cast<std::size_t>(cella) >= chi.size()) return kNessunaVoce;
+  return chi[static_cast<std::size_t>(cella)];
+}
+
+}  // namespace gs
