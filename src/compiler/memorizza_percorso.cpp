@@ -3,6 +3,7 @@
 #include "compiler/cammino_celle.h"
 #include "compiler/codice_gara.h"
 #include "compiler/file_compilati.h"
+#include "reader/errore_esecuzione.h"
 #include "reader/memorizza_dati.h"
 
 namespace gs {
@@ -63,6 +64,25 @@ EsitoCompilazione compila_scenario(const std::int32_t& j, const IdentitaScenario
   EsitoCompilazione esito;
   esito.lettura = memorizza_dati(id, descrizioni, tab, lettura);
   compila_percorso(id, uscita, tab, esito);
+  esito.codice_errore = tab.codice_errore;
+  esito.posizione_errore = tab.posizione_errore;
+  esito.numero_celle = tab.numero_celle;
+  return esito;
+}
+
+EsitoCompilazione compila_testi(const std::int32_t& j, const IdentitaScenario& id,
+                                const std::string* linea, const std::string* treno,
+                                TabelleScenario& tab) {
+  azzera_tabelle(j, tab);
+  EsitoCompilazione esito;
+  const auto testo_treno = [&]() -> std::string {
+    if (treno == nullptr) {
+      throw ErroreEsecuzione(nome_descrizione_treno(id) + ": the train description file is missing");
+    }
+    return *treno;
+  };
+  esito.lettura = leggi_descrizioni(id, linea, testo_treno, tab);
+  compila_percorso(id, std::nullopt, tab, esito);
   esito.codice_errore = tab.codice_errore;
   esito.posizione_errore = tab.posizione_errore;
   esito.numero_celle = tab.numero_celle;

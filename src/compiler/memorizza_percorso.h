@@ -55,6 +55,12 @@ EsitoCompilazione compila_scenario(const std::int32_t& j, const IdentitaScenario
                                    const std::optional<Cartella>& uscita,
                                    const OpzioniLettura& lettura, TabelleScenario& tab);
 
+// The same compile on the two description texts, in memory: nothing is read
+// from or written to the disk. A missing file is given as none.
+EsitoCompilazione compila_testi(const std::int32_t& j, const IdentitaScenario& id,
+                                const std::string* linea, const std::string* treno,
+                                TabelleScenario& tab);
+
 // Everything after reading: the cell walk, the header checks and stamps, the race
 // codes and the compiled files (into `uscita`, if given). Does nothing when there
 // is no track to compile. Fills the walk's, the checks' and the files' part of

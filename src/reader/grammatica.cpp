@@ -181,12 +181,12 @@ constexpr CampoGrammatica kCampiAbbattimento[] = {
 constexpr Chiave kChiaviStazione[] = {{"stazione"}};
 constexpr CampoGrammatica kCampiStazione[] = {
     {"position", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
-     "the station's position"},
+     "the station's position", true},
     {"kind", L::byte, "", 0, 255, E::nessuno, 1, E::nessuno,
      "5, 6: stop zone to 150 m past it; 7, 8: a platform either side; 25 and above: no stop "
      "marker and no approach marks"},
     {"platform length", L::intero32, "m", kMin32, kMax32, E::nessuno, 100, E::fallisce,
-     "the platform; the stop zone is laid around it"},
+     "the platform; the stop zone is laid around it", true},
     numero("tps", "1 on the last station", L::byte),
     numero("tab", "0 below a 600 m platform and on the first station", L::byte),
     numero("mar", "non-zero: the stop zone ends 50 m further", L::byte),

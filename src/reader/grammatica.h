@@ -46,6 +46,7 @@ struct CampoGrammatica {
   std::int32_t multiplo = 1;     // the step kept as written (1: any)
   Effetto non_multiplo = Effetto::nessuno;
   std::string_view significato;
+  bool subito = false;  // the reader checks its multiple as soon as it reads it, and stops there
 };
 
 // A keyword that the reader looks for anywhere inside the keyword field.

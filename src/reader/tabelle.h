@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/codici_errore.h"
@@ -82,6 +83,25 @@ struct Cella {
 
   friend bool operator==(const Cella&, const Cella&) = default;
 };
+
+// What a cell of `tipo` is, in words: "signal", "slowdown warning board", ...
+constexpr std::string_view nome_tipo_cella(std::uint8_t tipo) {
+  switch (tipo) {
+    case kCellaLibera: return "plain track";
+    case kCellaSegnale: return "signal";
+    case kCellaFineRallentamento: return "slowdown end";
+    case kCellaInizioRallentamento: return "slowdown start";
+    case kCellaAvvisoRallentamento: return "slowdown warning board";
+    case kCellaAvvicinamentoRallentamento: return "slowdown approach";
+    case kCellaIndicatoreVelocita: return "speed indicator board";
+    case kCellaFermata: return "stop marker";
+    case kCellaMontagna: return "mountain mark";
+    case kCellaAbbattimento: return "abbattimento marker";
+    case kCellaAbbattimentoSenzaValore: return "abbattimento marker without value";
+    case kCellaCartello: return "sign";
+    default: return "unknown type";
+  }
+}
 
 // Types 0 and 11 are free: a typed feature may be placed there.
 inline bool cella_libera(const Cella& cella) {

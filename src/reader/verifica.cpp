@@ -1,13 +1,14 @@
 #include "reader/verifica.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
+#include "base/arrotondamento.h"
 #include "base/testo_utf8.h"
+#include "reader/grammatica.h"
 #include "reader/lettore_campi.h"
 #include "reader/righe_descrizione.h"
 #include "reader/tabelle.h"
@@ -15,189 +16,183 @@
 namespace gs {
 namespace {
 
-// ---- The kinds of entry -------------------------------------------------------
+// ---- Words the messages share ---------------------------------------------------
 
-// A number of a record: its name, as the message says it.
-struct Regola {
-  TipoVoce tipo;
-  const char* nome;                   // as messages name the entry
-  std::vector<const char*> campi;     // the numbers after the keyword
-  bool con_testo = false;             // a text follows the numbers
-  int campo_posizione = -1;           // which number is a position in metres
-  int margine = 100;                  // the range check's margin (m)
-};
+std::string metri(std::int64_t m) { return std::to_string(m) + " m"; }
 
-const Regola kRegole[] = {
-    {TipoVoce::lunghezza, "lunghezza percorso", {"route length"}},
-    {TipoVoce::progressiva, "progressiva chilometrica", {"first value", "second value", "flag"}},
-    {TipoVoce::sfondo, "sfondo", {"background"}},
-    {TipoVoce::ripetizione, "ripetizione segnali", {"start", "end"}},
-    {TipoVoce::pendenza, "pendenza", {"position", "gradient"}, false, 0},
-    {TipoVoce::curva, "curva", {"start", "length"}, false, 0},
-    {TipoVoce::indicatore, "indicatori_vmax",
-     {"position", "vas", "vbs", "vcs", "strisces", "vad", "vbd", "vcd", "strisced"}, false, 0},
-    {TipoVoce::montagna, "montagna", {"start", "end", "kind"}, false, 0},
-    {TipoVoce::cartello, "cartello indicatore", {"position"}, true, 0},
-    {TipoVoce::vetture, "numero vetture", {"coaches"}},
-    {TipoVoce::massa_frenata, "percentuale massa frenata", {"braked mass"}},
-    {TipoVoce::sabbia, "sabbia", {"sand"}},
-    {TipoVoce::orologio, "orologio", {"hours", "minutes", "seconds"}},
-    {TipoVoce::aderenza, "aderenza", {"position", "adhesion"}, false, 0},
-    {TipoVoce::velocita, "velocita' limite", {"position", "speed"}, false, 0},
-    {TipoVoce::stazione, "stazione",
-     {"position", "kind", "platform length", "tps", "tab", "mar", "rd2", "rd3", "rap", "d1", "d2",
-      "d3", "ac", "hours", "minutes", "seconds"},
-     true, 0, 800},
-    {TipoVoce::segnale, "segnale",
-     {"position", "sx", "s1", "s2", "s3", "rapp", "dx", "d1", "d2", "d3", "tempo"}, false, 0},
-    {TipoVoce::rallentamento, "rallentamento", {"x", "v", "l", "f_tt", "f_ta", "d_v"}, false, 0},
-    {TipoVoce::abbattimento, "abbattimento", {"position", "value"}, false, 0},
-};
-
-const Regola& regola(TipoVoce tipo) {
-  return *std::find_if(std::begin(kRegole), std::end(kRegole),
-                       [tipo](const Regola& r) { return r.tipo == tipo; });
+std::string riferimento(const VoceLetta& v) {
+  return v.file + " line " + std::to_string(v.riga);
 }
 
-bool ha(std::string_view campo, std::string_view chiave) { return contiene_senza_caso(campo, chiave); }
-
-// The kind a keyword field names in the line file's general section, as the
-// reader tests it (some of its tests take the case as it is).
-std::optional<TipoVoce> tipo_generale(std::string_view c) {
-  if (ha(c, "percorso") && ha(c, "lunghezza")) return TipoVoce::lunghezza;
-  if (contiene(c, "progressiva") && (contiene(c, "tre") || contiene(c, "due") || contiene(c, "uno"))) {
-    return TipoVoce::progressiva;
+std::int64_t minimo_larghezza(Larghezza l) {
+  switch (l) {
+    case Larghezza::intero32: return std::numeric_limits<std::int32_t>::min();
+    case Larghezza::intero16: return std::numeric_limits<std::int16_t>::min();
+    case Larghezza::byte: return 0;
   }
-  if (contiene(c, "sfondo") && (contiene(c, "uno") || contiene(c, "due") || contiene(c, "tre"))) {
-    return TipoVoce::sfondo;
+  return 0;
+}
+
+std::int64_t massimo_larghezza(Larghezza l) {
+  switch (l) {
+    case Larghezza::intero32: return std::numeric_limits<std::int32_t>::max();
+    case Larghezza::intero16: return std::numeric_limits<std::int16_t>::max();
+    case Larghezza::byte: return 255;
   }
-  if (contiene(c, "segnali") && contiene(c, "ripetizione")) return TipoVoce::ripetizione;
-  return std::nullopt;
+  return 0;
 }
 
-std::optional<TipoVoce> tipo_linea(std::string_view c) {
-  if (ha(c, "pendenza")) return TipoVoce::pendenza;
-  if (ha(c, "curva")) return TipoVoce::curva;
-  if (ha(c, "montagna")) return TipoVoce::montagna;
-  if (ha(c, "indicatori_v")) return TipoVoce::indicatore;
-  if (ha(c, "cartello") && ha(c, "indicat")) return TipoVoce::cartello;
-  return std::nullopt;
+std::string nome_larghezza(Larghezza l) {
+  switch (l) {
+    case Larghezza::intero32: return "a 32-bit whole number";
+    case Larghezza::intero16: return "a 16-bit whole number (-32768 to 32767)";
+    case Larghezza::byte: return "one byte (0 to 255)";
+  }
+  return "";
 }
 
-std::optional<TipoVoce> tipo_treno(std::string_view c) {
-  if (ha(c, "frenata") && ha(c, "massa")) return TipoVoce::massa_frenata;
-  if (ha(c, "vetture")) return TipoVoce::vetture;
-  if (ha(c, "velocit")) return TipoVoce::velocita;
-  if (ha(c, "aderenza")) return TipoVoce::aderenza;
-  if (ha(c, "orologio")) return TipoVoce::orologio;
-  if (ha(c, "sabbia")) return TipoVoce::sabbia;
-  if (ha(c, "segnale")) return TipoVoce::segnale;
-  if (ha(c, "rallentamento")) return TipoVoce::rallentamento;
-  if (ha(c, "abbattimento")) return TipoVoce::abbattimento;
-  if (ha(c, "stazione")) return TipoVoce::stazione;
-  return std::nullopt;
+std::string con_unita(std::int64_t valore, std::string_view unita) {
+  std::string testo = std::to_string(valore);
+  if (!unita.empty()) testo += (unita == "%" ? "" : " ") + std::string(unita);
+  return testo;
 }
-
-const std::vector<std::string> kParoleGenerale = {
-    "lunghezza percorso", "progressiva chilometrica uno", "progressiva chilometrica due",
-    "progressiva chilometrica tre", "sfondo uno", "sfondo due", "sfondo tre",
-    "ripetizione segnali 4 codici"};
-const std::vector<std::string> kParoleLinea = {"pendenza", "curvas1", "curvad1", "montagna",
-                                               "indicatori_vmax", "cartello indicatore"};
-const std::vector<std::string> kParoleTreno = {
-    "numero vetture", "percentuale massa frenata", "sabbia", "orologio", "aderenza",
-    "velocita' limite", "stazione", "segnale", "rallentamento", "abbattimento"};
-const std::vector<std::string> kSezioniLinea = {"[generale]", "[pendenze]", "[curve]",
-                                                "[cartelli]", "[montagne]", "[indicazioni]",
-                                                "[fine]"};
-const std::vector<std::string> kSezioniTreno = {"[generale]", "[aderenze]", "[vel_limite]",
-                                                "[stazioni]", "[rallentamenti]", "[segnali]",
-                                                "[codici]", "[fine]"};
 
 // ---- The pass -----------------------------------------------------------------
 
-// An entry read, its numbers and its text.
+// A number of a line with the field it stands in.
+struct Gettone {
+  Campo campo;
+  std::size_t indice_campo = 0;
+};
+
+// The numbers of fields [da, campi.size()): a number ends at a blank as well as
+// at a comma, so one field may hold several; an empty field is one.
+std::vector<Gettone> numeri_della_riga(const std::vector<Campo>& campi, std::size_t da) {
+  std::vector<Gettone> risultato;
+  for (std::size_t c = da; c < campi.size(); ++c) {
+    for (const Campo& g : gettoni(campi, c, c + 1)) risultato.push_back(Gettone{g, c});
+  }
+  return risultato;
+}
+
+// An entry read: its grammar row, where it stands and its values.
 struct Voce {
-  TipoVoce tipo{};
+  const VoceGrammatica* regola = nullptr;
   const Riga* riga = nullptr;
   std::vector<Campo> numeri;
-  std::vector<std::int64_t> valori;  // as many as numeri, 0 where unreadable
+  std::vector<std::int64_t> valori;
   std::optional<Campo> testo;
+  std::size_t indice = 0;  // in Verifica::voci
+};
+
+// A position of an entry for the cause of many beyond the track.
+struct OltreIlPercorso {
+  std::string file;
+  std::int64_t riga = 0;
+  std::int64_t colonna = 0;
+  std::int64_t posizione = 0;
+  std::string nome;
 };
 
 class Controllo {
  public:
-  explicit Controllo(Verifica& v) : v_(v) {}
+  // Curve lines are entries whether or not the compile traces them: without
+  // the profile their numbers are passed over as fields that name nothing.
+  // the profile their numbers are passed over as fields that name nothing, and
+  // nothing about them is checked.
+  Controllo(Verifica& v, bool con_profilo) : v_(v), con_profilo_(con_profilo) {}
 
   void file_linea(const std::string& nome, std::string_view testo);
   void file_treno(const std::string& nome, std::string_view testo);
+  void oltre_il_percorso_insieme();
 
  private:
-  void segnala(Gravita g, const Riga* riga, std::int64_t colonna, const char* codice,
-               std::string messaggio) {
+  Diagnostica& segnala(Gravita g, const Riga* riga, std::int64_t colonna, const char* codice,
+                       std::string messaggio) {
     v_.diagnostiche.push_back(Diagnostica{g, file_, riga != nullptr ? riga->numero : 0, colonna,
-                                          codice, std::move(messaggio)});
+                                          codice, std::move(messaggio), {}});
+    return v_.diagnostiche.back();
   }
-  void errore(const Riga* r, std::int64_t col, const char* codice, std::string m) {
-    segnala(Gravita::errore, r, col, codice, std::move(m));
+  Diagnostica& errore(const Riga* r, std::int64_t col, const char* codice, std::string m) {
+    return segnala(Gravita::errore, r, col, codice, std::move(m));
   }
-  void avviso(const Riga* r, std::int64_t col, const char* codice, std::string m) {
-    segnala(Gravita::avviso, r, col, codice, std::move(m));
+  Diagnostica& avviso(const Riga* r, std::int64_t col, const char* codice, std::string m) {
+    return segnala(Gravita::avviso, r, col, codice, std::move(m));
+  }
+  void correla(Diagnostica& d, const VoceLetta& v, std::string messaggio) {
+    d.correlate.push_back(Correlata{v.file, v.riga, v.colonna, std::move(messaggio)});
   }
 
   std::vector<Riga> prepara(std::string_view testo);
-  void controlla_byte(const Riga& riga);
+  void controlla_byte(const Riga& riga, bool letta);
   std::optional<std::size_t> trova_generale(const std::vector<Riga>& righe);
+  void prima_del_generale(const std::vector<Riga>& righe, std::size_t generale,
+                          std::span<const Zona> zone);
   void fine_mancante(const std::vector<Riga>& righe);
-  bool intestazione(const Riga& riga, const std::vector<std::string>& sezioni);
-  bool commento(const Riga& riga) const;
-  std::optional<Voce> leggi_voce(TipoVoce tipo, const Riga& riga);
-  void sconosciuta(const Riga& riga, const std::vector<std::string>& parole, const char* dove);
+  bool intestazione(const Riga& riga);
+  bool commento(const Riga& riga);
+  void riga_di_voci(const Riga& riga, Zona zona);
+  void sconosciuta(const Riga& riga, Zona zona);
+  std::optional<Voce> leggi_voce(const VoceGrammatica& regola, const Riga& riga,
+                                 const std::vector<Gettone>& numeri, std::size_t& prossimo,
+                                 bool ultima);
+  void controlla_campi(const Voce& voce);
+  void controlla_valore(const Voce& voce, std::size_t n);
   void controlla_posizione(const Voce& voce);
   void in_ordine(const Voce& voce, Gravita gravita);
-  void intervallo(const Voce& voce, std::size_t n, std::int64_t minimo, std::int64_t massimo,
-                  const char* perche, Gravita g = Gravita::errore);
-  void multiplo(const Voce& voce, std::size_t n, std::int64_t passo, const char* codice,
-                Gravita g = Gravita::errore);
-  void controlla_linea(const Voce& voce);
-  void controlla_treno(const Voce& voce);
+  void controlla_voce(const Voce& voce);
   void controlla_stazione(const Voce& voce);
-  void ricorda(const Voce& voce);
+  void controlla_rallentamento(const Voce& voce);
+  void controlla_curva(const Voce& voce);
+  void ricorda(Voce& voce);
+  const VoceLetta& letta(const Voce& voce) const { return v_.voci[voce.indice]; }
 
   Verifica& v_;
+  bool con_profilo_ = true;
   std::string file_;
+  FileDescrizione tipo_file_ = FileDescrizione::linea;
   std::optional<std::int64_t> lunghezza_;  // the route length, once read
-  std::map<TipoVoce, std::pair<std::int64_t, const Riga*>> ultima_;  // last position per kind
+  std::map<TipoVoce, std::size_t> ultima_;  // last entry of each kind with a position
+  std::optional<std::size_t> curva_precedente_;
+  std::optional<std::size_t> rallentamento_precedente_;
+  std::optional<std::size_t> stazione_precedente_;
   std::optional<std::int64_t> orario_precedente_;
   int stazioni_ = 0;
   bool orologio_ = false;
   std::optional<std::int64_t> prima_velocita_;
   std::optional<std::int64_t> prima_aderenza_;
+  std::vector<OltreIlPercorso> oltre_;
 };
+
+// ---- Lines and bytes ----------------------------------------------------------
 
 std::vector<Riga> Controllo::prepara(std::string_view testo) {
   std::vector<Riga> righe = righe_di(testo);
   for (Riga& riga : righe) dividi_campi(riga);
-  for (const Riga& riga : righe) {
-    if (riga.virgolette_aperte) {
-      errore(&riga, riga.campi.back().colonna, "unclosed-quote",
-             "a quote opens here and is not closed on this line: the reader takes everything "
-             "up to the next quote, lines included, as one field");
-    }
-    controlla_byte(riga);
+  if (testo.substr(0, 3) == "\xEF\xBB\xBF" && !righe.empty()) {
+    avviso(&righe.front(), 1, "byte-order-mark",
+           "the file opens with a UTF-8 byte order mark (EF BB BF): the reader passes over "
+           "it with the title, but the file is meant to be Windows-1252; save it without the mark");
   }
   return righe;
 }
 
-void Controllo::controlla_byte(const Riga& riga) {
+void Controllo::controlla_byte(const Riga& riga, bool letta) {
   const std::string_view t = riga.testo;
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  for (std::size_t i = riga.numero == 1 && t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; i < t.size();
+       ++i) {
     const auto c = static_cast<unsigned char>(t[i]);
     if (c < 0x80) continue;
     if (sequenza_utf8_multibyte(t.substr(i)) > 0) {
-      errore(&riga, static_cast<std::int64_t>(i) + 1, "not-windows-1252",
-             "these bytes are UTF-8 text, which the simulator shows garbled: save the file as "
-             "Windows-1252 (\"Western European\" in most editors)");
+      if (letta) {
+        errore(&riga, static_cast<std::int64_t>(i) + 1, "not-windows-1252",
+               "these bytes are UTF-8 text, which the simulator shows garbled: save the file as "
+               "Windows-1252 (\"Western European\" in most editors)");
+      } else {
+        avviso(&riga, static_cast<std::int64_t>(i) + 1, "not-windows-1252",
+               "these bytes are UTF-8 text; the reader never reads this line, but the file is "
+               "meant to be Windows-1252 (\"Western European\" in most editors)");
+      }
       return;
     }
     if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
@@ -209,22 +204,40 @@ void Controllo::controlla_byte(const Riga& riga) {
   }
 }
 
-bool Controllo::commento(const Riga& riga) const {
-  return !riga.campi.empty() && riga.campi.front().testo.find('-') != std::string_view::npos;
+// A comment line: its first field holds a "-". The reader passes over that
+// field and takes the next one as a keyword field: a keyword there is an entry.
+bool Controllo::commento(const Riga& riga) {
+  if (riga.campi.empty() || riga.campi.front().testo.find('-') == std::string_view::npos) {
+    return false;
+  }
+  const Zona zona = tipo_file_ == FileDescrizione::treno ? Zona::treno : Zona::linea;
+  for (std::size_t i = 1; i < riga.campi.size(); ++i) {
+    const Campo& campo = riga.campi[i];
+    if (campo.testo.find('-') != std::string_view::npos) continue;
+    const auto voci = voci_riconosciute(zona, campo.testo);
+    if (voci.empty()) continue;
+    errore(&riga, campo.colonna, "comment-holds-keyword",
+           "the reader passes over a comment's first field only: it reads `" +
+               senza_spazi_in_coda(campo.testo) + "` as a `" + std::string(voci.front()->parola) +
+               "` entry and takes its numbers from what follows; start this field with \"-\" "
+               "too, or drop the comma before it");
+    return true;
+  }
+  return true;
 }
 
 std::optional<std::size_t> Controllo::trova_generale(const std::vector<Riga>& righe) {
+  const std::string_view generale = sezioni(tipo_file_).front();
   for (std::size_t i = 0; i < righe.size(); ++i) {
     for (const Campo& campo : righe[i].campi) {
-      if (ha(campo.testo, "[generale]")) return i;
+      if (contiene_senza_caso(campo.testo, generale)) return i;
     }
   }
-  // Not there: perhaps misspelt.
   for (const Riga& riga : righe) {
     if (riga.campi.empty()) continue;
     const std::string_view t = riga.campi.front().testo;
     if (t.find('[') == std::string_view::npos && t.find(']') == std::string_view::npos) continue;
-    if (somigliante(t, {"[generale]"})) {
+    if (somigliante(t, {std::string(generale)})) {
       errore(&riga, riga.campi.front().colonna, "missing-section",
              "no `[generale]` in this file, so the reader skips all of it: did you mean "
              "`[generale]` here?");
@@ -236,23 +249,47 @@ std::optional<std::size_t> Controllo::trova_generale(const std::vector<Riga>& ri
   return std::nullopt;
 }
 
+// Entries before "[generale]" are never read.
+void Controllo::prima_del_generale(const std::vector<Riga>& righe, std::size_t generale,
+                                   std::span<const Zona> zone) {
+  for (std::size_t i = 0; i < generale; ++i) {
+    const Riga& riga = righe[i];
+    controlla_byte(riga, false);
+    if (riga.campi.empty() || riga.campi.front().testo.find('-') != std::string_view::npos) {
+      continue;
+    }
+    for (const Zona zona : zone) {
+      const auto voci = voci_riconosciute(zona, riga.campi.front().testo);
+      if (voci.empty() || gettoni(riga.campi, 1, riga.campi.size()).empty()) continue;
+      errore(&riga, riga.campi.front().colonna, "before-general",
+             "this `" + std::string(voci.front()->parola) +
+                 "` entry stands before `[generale]`, where the reader reads nothing: it is lost; "
+                 "move it below `[generale]`");
+      break;
+    }
+  }
+}
+
 void Controllo::fine_mancante(const std::vector<Riga>& righe) {
   for (auto r = righe.rbegin(); r != righe.rend(); ++r) {
     if (r->testo.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (ha(r->testo, "[fine]")) return;
-    errore(&*r, 0, "missing-end",
-           "the file ends here without its closing `[fine]`: was it cut short?");
+    if (contiene_senza_caso(r->testo, sezioni(tipo_file_).back())) return;
+    avviso(&*r, 0, "missing-end",
+           "the file ends here without its closing `[fine]`: it compiles as it is, but was it "
+           "cut short?");
     return;
   }
 }
 
-bool Controllo::intestazione(const Riga& riga, const std::vector<std::string>& sezioni) {
+bool Controllo::intestazione(const Riga& riga) {
   if (riga.campi.empty()) return false;
   const std::string_view t = riga.campi.front().testo;
   if (t.find('[') == std::string_view::npos || t.find(']') == std::string_view::npos) return false;
   const std::string nome = minuscolo(senza_spazi_in_coda(t));
-  if (std::find(sezioni.begin(), sezioni.end(), nome) == sezioni.end()) {
-    const auto simile = somigliante(nome, sezioni);
+  std::vector<std::string> nomi;
+  for (const std::string_view s : sezioni(tipo_file_)) nomi.emplace_back(s);
+  if (std::find(nomi.begin(), nomi.end(), nome) == nomi.end()) {
+    const auto simile = somigliante(nome, nomi);
     avviso(&riga, riga.campi.front().colonna, "unknown-section",
            "section `" + senza_spazi_in_coda(t) + "` is not one this file has" +
                (simile ? "; did you mean `" + *simile + "`?" : ""));
@@ -260,356 +297,549 @@ bool Controllo::intestazione(const Riga& riga, const std::vector<std::string>& s
   return true;
 }
 
-void Controllo::sconosciuta(const Riga& riga, const std::vector<std::string>& parole,
-                            const char* dove) {
+// A keyword field that names no entry: a misspelt keyword, or a line whose
+// fields are parted by something other than commas.
+void Controllo::sconosciuta(const Riga& riga, Zona zona) {
   const Campo& campo = riga.campi.front();
   const std::string scritto = senza_spazi_in_coda(campo.testo);
+  std::vector<std::string> parole;
+  for (const VoceGrammatica& v : grammatica()) {
+    if (v.zona == zona && std::find(parole.begin(), parole.end(), v.parola) == parole.end()) {
+      parole.emplace_back(v.parola);
+    }
+  }
+  const std::size_t separatore = scritto.find_first_of("\t#;");
+  if (separatore != std::string::npos && riga.campi.size() == 1) {
+    const std::string prima = senza_spazi_in_coda(scritto.substr(0, separatore));
+    const auto simile = somigliante(prima, parole);
+    const bool nota = !voci_riconosciute(zona, prima).empty();
+    if (nota || simile) {
+      const char c = scritto[separatore];
+      errore(&riga, campo.colonna + static_cast<std::int64_t>(separatore), "wrong-separator",
+             std::string("the fields of this line are parted by ") +
+                 (c == '\t' ? "a tab" : c == '#' ? "\"#\"" : "\";\"") +
+                 ", not by commas: the reader takes the whole line as one field; write `" +
+                 (nota ? prima : *simile) + ", ...`");
+      return;
+    }
+  }
   const auto simile = somigliante(scritto, parole);
+  const char* dove = zona == Zona::generale ? "the general section"
+                     : zona == Zona::linea  ? "the line description file"
+                                            : "the train description file";
   errore(&riga, campo.colonna, "unknown-keyword",
          "`" + scritto + "` is no keyword of " + dove + ", so the reader skips this line" +
              (simile ? "; did you mean `" + *simile + "`?" : ""));
 }
 
-std::optional<Voce> Controllo::leggi_voce(TipoVoce tipo, const Riga& riga) {
-  const Regola& r = regola(tipo);
+// ---- One entry ----------------------------------------------------------------
+
+std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Riga& riga,
+                                          const std::vector<Gettone>& numeri,
+                                          std::size_t& prossimo, bool ultima) {
   Voce voce;
-  voce.tipo = tipo;
+  voce.regola = &regola;
   voce.riga = &riga;
-  const std::size_t attesi = r.campi.size();
-  if (r.con_testo) {
-    // The numbers, each a field of its own, then the text.
-    voce.numeri = gettoni(riga.campi, 1, 1 + attesi);
-    if (riga.campi.size() > 1 + attesi) voce.testo = riga.campi[1 + attesi];
-    if (riga.campi.size() > 2 + attesi) {
-      const Campo& dopo = riga.campi[2 + attesi];
+  const std::size_t attesi = regola.campi.size();
+  const std::int64_t fine_riga = static_cast<std::int64_t>(riga.testo.size()) + 1;
+  const std::string nome(regola.parola);
+  // The numbers in order, as the reader reads them: the first it cannot read
+  // ends the compile there.
+  for (std::size_t i = 0; i < attesi; ++i, ++prossimo) {
+    const CampoGrammatica& campo = regola.campi[i];
+    const bool al_nome = regola.con_testo && prossimo < numeri.size() &&
+                         numeri[prossimo].indice_campo + 1 == riga.campi.size() &&
+                         !intero(numeri[prossimo].campo.testo);
+    if (prossimo >= numeri.size() || al_nome) {
+      std::string elenco;
+      for (const CampoGrammatica& c : regola.campi) elenco += (elenco.empty() ? "" : ", ") + std::string(c.nome);
+      errore(&riga, voce.numeri.empty() ? fine_riga : voce.numeri.back().colonna, "missing-value",
+             "`" + nome + "` takes " + std::to_string(attesi) + " numbers (" + elenco +
+                 "), this line has " + std::to_string(i) +
+                 (al_nome ? " before the name: the reader reads the name as a number and fails"
+                          : ": the reader would take the missing ones from the next line") +
+                 " (scenario error 25)");
+      return std::nullopt;
+    }
+    const Campo& g = numeri[prossimo].campo;
+    const auto valore = intero(g.testo);
+    if (!valore) {
+      const bool separatore = g.testo.find_first_of("#;") != std::string_view::npos;
+      errore(&riga, g.colonna, separatore ? "wrong-separator" : "not-a-number",
+             std::string(campo.nome) + " of `" + nome + "` must be a whole number, found `" +
+                 testo_visibile(g.testo) + "`" +
+                 (separatore ? ": numbers are parted by commas" : "") +
+                 ": the compile fails here (scenario error 25)");
+      return std::nullopt;
+    }
+    if (*valore < minimo_larghezza(campo.larghezza) || *valore > massimo_larghezza(campo.larghezza)) {
+      errore(&riga, g.colonna, "out-of-range",
+             std::string(campo.nome) + " of `" + nome + "` is read as " +
+                 nome_larghezza(campo.larghezza) + ": " + std::to_string(*valore) +
+                 " does not fit, and the compile fails here (scenario error 25)");
+      return std::nullopt;
+    }
+    voce.numeri.push_back(g);
+    voce.valori.push_back(*valore);
+    if (campo.subito && *valore % campo.multiplo != 0) {
+      controlla_valore(voce, i);  // the reader stops at it and reads no further
+      return std::nullopt;
+    }
+  }
+  if (regola.con_testo) {
+    const std::size_t campo_testo =
+        voce.numeri.empty() ? 1 : numeri[prossimo - 1].indice_campo + 1;
+    if (campo_testo >= riga.campi.size()) {
+      errore(&riga, fine_riga, "missing-value",
+             "`" + nome + "` ends with its " +
+                 (regola.tipo == TipoVoce::stazione ? "name" : "text") + ", which is missing");
+      return std::nullopt;
+    }
+    voce.testo = riga.campi[campo_testo];
+    if (riga.campi.size() > campo_testo + 1) {
+      const Campo& dopo = riga.campi[campo_testo + 1];
       errore(&riga, dopo.colonna - 1, "text-cut-by-comma",
-             std::string("a comma cuts the ") + (tipo == TipoVoce::stazione ? "station name" : "sign text") +
+             std::string("a comma cuts the ") +
+                 (regola.tipo == TipoVoce::stazione ? "station name" : "sign text") +
                  ": the reader keeps `" + senza_spazi_in_coda(voce.testo->testo) +
                  "` and skips what follows; a name holds no comma");
     }
-  } else {
-    voce.numeri = gettoni(riga.campi, 1, riga.campi.size());
+    prossimo = numeri.size();
+  } else if (ultima && prossimo < numeri.size()) {
+    avviso(&riga, numeri[prossimo].campo.colonna, "extra-value",
+           "`" + nome + "` takes " + std::to_string(attesi) +
+               " numbers; the reader takes the rest as keyword fields of their own");
   }
-  const std::int64_t fine_riga = static_cast<std::int64_t>(riga.testo.size()) + 1;
-  if (voce.numeri.size() < attesi) {
-    errore(&riga, voce.numeri.empty() ? fine_riga : voce.numeri.back().colonna, "missing-value",
-           std::string("`") + r.nome + "` takes " + std::to_string(attesi) + " numbers (" +
-               [&] {
-                 std::string elenco;
-                 for (const char* c : r.campi) elenco += (elenco.empty() ? "" : ", ") + std::string(c);
-                 return elenco;
-               }() +
-               "), this line has " + std::to_string(voce.numeri.size()) +
-               ": the reader would take the missing ones from the next line");
-    return std::nullopt;
-  }
-  if (voce.numeri.size() > attesi && !r.con_testo) {
-    avviso(&riga, voce.numeri[attesi].colonna, "extra-value",
-           std::string("`") + r.nome + "` takes " + std::to_string(attesi) +
-               " numbers; the reader takes this one as the next line's keyword field");
-  }
-  if (r.con_testo && !voce.testo) {
-    errore(&riga, fine_riga, "missing-value",
-           std::string("`") + r.nome + "` ends with its " +
-               (tipo == TipoVoce::stazione ? "name" : "text") + ", which is missing");
-    return std::nullopt;
-  }
-  bool leggibili = true;
-  for (std::size_t i = 0; i < attesi; ++i) {
-    const auto valore = intero(voce.numeri[i].testo);
-    if (!valore || *valore < INT32_MIN || *valore > INT32_MAX) {
-      errore(&riga, voce.numeri[i].colonna, "not-a-number",
-             std::string(r.campi[i]) + " of `" + r.nome + "` must be a whole number, found `" +
-                 testo_visibile(voce.numeri[i].testo) + "`");
-      leggibili = false;
-    }
-    voce.valori.push_back(valore.value_or(0));
-  }
-  if (!leggibili) return std::nullopt;
   return voce;
 }
 
-void Controllo::ricorda(const Voce& voce) {
+void Controllo::ricorda(Voce& voce) {
   VoceLetta letta;
-  letta.tipo = voce.tipo;
+  letta.tipo = voce.regola->tipo;
   letta.file = file_;
   letta.riga = voce.riga->numero;
   letta.colonna = voce.riga->campi.front().colonna;
-  const Regola& r = regola(voce.tipo);
-  if (r.campo_posizione >= 0) letta.posizione = voce.valori[static_cast<std::size_t>(r.campo_posizione)];
-  if (voce.tipo == TipoVoce::stazione && voce.testo) letta.nome = senza_spazi_in_coda(voce.testo->testo);
+  if (voce.regola->campo_posizione >= 0) {
+    letta.posizione = voce.valori[static_cast<std::size_t>(voce.regola->campo_posizione)];
+  }
+  if (voce.testo) letta.nome = senza_spazi_in_coda(voce.testo->testo);
+  letta.valori = voce.valori;
+  for (const Campo& n : voce.numeri) {
+    letta.righe.push_back(voce.riga->numero);
+    letta.colonne.push_back(n.colonna);
+  }
+  voce.indice = v_.voci.size();
   v_.voci.push_back(std::move(letta));
 }
 
-void Controllo::intervallo(const Voce& voce, std::size_t n, std::int64_t minimo,
-                           std::int64_t massimo, const char* perche, Gravita g) {
+// What the compile stores of a value it changes, in words.
+std::string memorizzato(const Voce& voce, std::size_t n) {
+  const CampoGrammatica& campo = voce.regola->campi[n];
   const std::int64_t valore = voce.valori[n];
-  if (valore >= minimo && valore <= massimo) return;
-  const Regola& r = regola(voce.tipo);
-  segnala(g, voce.riga, voce.numeri[n].colonna, "out-of-range",
-          std::string(r.campi[n]) + " of `" + r.nome + "` must lie between " +
-              std::to_string(minimo) + " and " + std::to_string(massimo) + ", found " +
-              std::to_string(valore) + (*perche != '\0' ? std::string(": ") + perche : ""));
+  const bool sinistra = voce.regola->tipo == TipoVoce::indicatore && n >= 1 && n <= 3;
+  if (sinistra) {
+    const std::int64_t codice = valore * 20;
+    return "is stored as " + con_unita(codice / 100 * 5, campo.unita) + ", and adds " +
+           con_unita(codice % 100 * 5, campo.unita) + " to the right-hand speed";
+  }
+  if (campo.multiplo > 1 && valore % campo.multiplo != 0) {
+    const double passi = arrotonda_pari(static_cast<double>(valore) / campo.multiplo);
+    return "is stored as " +
+           con_unita(static_cast<std::int64_t>(passi) * campo.multiplo, campo.unita);
+  }
+  if (campo.massimo == 255) {
+    return "is stored as " + con_unita(static_cast<std::uint8_t>(valore), campo.unita);
+  }
+  if (campo.massimo == 9) return "carries into the neighbouring aspect digit";
+  if (campo.minimo >= -32768 && campo.massimo <= 32767) {
+    return "is stored as " +
+           con_unita(static_cast<std::int16_t>(static_cast<std::uint16_t>(valore)), campo.unita);
+  }
+  return "is not stored as written";
 }
 
-void Controllo::multiplo(const Voce& voce, std::size_t n, std::int64_t passo, const char* codice,
-                         Gravita g) {
+// What to write instead: the multiples around it, or the range.
+std::string da_scrivere(const CampoGrammatica& campo, std::int64_t valore) {
+  if (campo.multiplo > 1 && valore % campo.multiplo != 0 && valore >= campo.minimo &&
+      valore <= campo.massimo) {
+    const std::int64_t sotto = valore - ((valore % campo.multiplo) + campo.multiplo) % campo.multiplo;
+    return "write " + std::to_string(sotto) + " or " + std::to_string(sotto + campo.multiplo);
+  }
+  return "write a value from " + std::to_string(campo.minimo) + " to " +
+         std::to_string(campo.massimo) +
+         (campo.multiplo > 1 ? ", a multiple of " + std::to_string(campo.multiplo) : "");
+}
+
+void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
+  const CampoGrammatica& campo = voce.regola->campi[n];
   const std::int64_t valore = voce.valori[n];
-  if (valore % passo == 0) return;
-  const Regola& r = regola(voce.tipo);
-  segnala(g, voce.riga, voce.numeri[n].colonna, codice,
-          std::string(r.campi[n]) + " of `" + r.nome + "` must be a multiple of " +
-              std::to_string(passo) + ", found " + std::to_string(valore));
+  const std::string chi = std::string(campo.nome) + " of `" + std::string(voce.regola->parola) + "`";
+  const bool fuori = valore < campo.minimo || valore > campo.massimo;
+  const bool non_multiplo = campo.multiplo > 1 && valore % campo.multiplo != 0;
+  const std::int64_t colonna = voce.numeri[n].colonna;
+  const std::string limiti = "from " + std::to_string(campo.minimo) + " to " +
+                             std::to_string(campo.massimo);
+  if (fuori) {
+    switch (campo.fuori) {
+      case Effetto::nessuno: break;
+      case Effetto::fallisce:
+        errore(voce.riga, colonna, "out-of-range",
+               chi + " must lie " + limiti + ", found " + std::to_string(valore) +
+                   ": the compile fails on it");
+        return;
+      case Effetto::cambia:
+        errore(voce.riga, colonna, "value-changed",
+               chi + " " + std::to_string(valore) + " " + memorizzato(voce, n) + "; " +
+                   da_scrivere(campo, valore));
+        return;
+      case Effetto::sospetto:
+        avviso(voce.riga, colonna, "out-of-range",
+               chi + " should lie " + limiti + ", found " + std::to_string(valore));
+        return;
+    }
+  }
+  if (non_multiplo) {
+    switch (campo.non_multiplo) {
+      case Effetto::nessuno: break;
+      case Effetto::fallisce:
+        errore(voce.riga, colonna, "not-multiple",
+               chi + " must be a multiple of " + std::to_string(campo.multiplo) + ", found " +
+                   std::to_string(valore) + ": the compile fails on it");
+        return;
+      case Effetto::cambia:
+        errore(voce.riga, colonna, "value-changed",
+               chi + " " + con_unita(valore, campo.unita) + " " + memorizzato(voce, n) + "; " +
+                   da_scrivere(campo, valore));
+        return;
+      case Effetto::sospetto:
+        avviso(voce.riga, colonna, "not-multiple",
+               chi + " should be a multiple of " + std::to_string(campo.multiplo) + ", found " +
+                   std::to_string(valore));
+        return;
+    }
+  }
+}
+
+void Controllo::controlla_campi(const Voce& voce) {
+  for (std::size_t n = 0; n < voce.valori.size(); ++n) controlla_valore(voce, n);
 }
 
 void Controllo::controlla_posizione(const Voce& voce) {
-  const Regola& r = regola(voce.tipo);
+  const VoceGrammatica& r = *voce.regola;
   if (r.campo_posizione < 0 || !lunghezza_) return;
   const auto n = static_cast<std::size_t>(r.campo_posizione);
   const std::int64_t p = voce.valori[n];
-  const double celle = std::nearbyint(static_cast<double>(*lunghezza_ + kProlungamento) / 50.0);
-  if (celle < static_cast<double>(p + r.margine) / 50.0) {
-    errore(voce.riga, voce.numeri[n].colonna, "beyond-track",
-           "position " + std::to_string(p) + " m lies beyond the end of the track: the route is " +
-               std::to_string(*lunghezza_) + " m long and the track ends " +
-               std::to_string(kProlungamento) + " m after it (scenario error 15)");
-  } else if (p > *lunghezza_) {
+  const auto celle = static_cast<std::int32_t>(
+      arrotonda_pari(static_cast<double>(*lunghezza_ + kProlungamento) / 50.0));
+  if (oltre_il_percorso(celle, p, r.margine)) {
+    oltre_.push_back(OltreIlPercorso{file_, voce.riga->numero, voce.numeri[n].colonna, p,
+                                     std::string(r.parola)});
+    return;
+  }
+  if (p > *lunghezza_) {
     avviso(voce.riga, voce.numeri[n].colonna, "beyond-route",
-           "position " + std::to_string(p) + " m lies beyond the end of the route (" +
-               std::to_string(*lunghezza_) + " m)");
+           "position " + metri(p) + " lies beyond the end of the route (" + metri(*lunghezza_) +
+               "), on the track that runs on after it");
   } else if (p < 0) {
     errore(voce.riga, voce.numeri[n].colonna, "out-of-range",
-           "position " + std::to_string(p) + " m lies before the start of the line");
+           "position " + metri(p) + " lies before the start of the line");
   }
 }
 
+void Controllo::oltre_il_percorso_insieme() {
+  if (oltre_.empty() || !lunghezza_) return;
+  const VoceLetta* lunghezza = v_.voce_lunghezza ? &v_.voci[*v_.voce_lunghezza] : nullptr;
+  const std::string percorso = "the route is " + metri(*lunghezza_) + " long and the track ends " +
+                               metri(kProlungamento) + " after it";
+  if (oltre_.size() == 1 || lunghezza == nullptr) {
+    for (const OltreIlPercorso& o : oltre_) {
+      v_.diagnostiche.push_back(Diagnostica{
+          Gravita::errore, o.file, o.riga, o.colonna, "beyond-track",
+          "position " + metri(o.posizione) + " lies beyond the end of the track: " + percorso +
+              " (scenario error 15)",
+          {}});
+      if (lunghezza != nullptr) {
+        v_.diagnostiche.back().correlate.push_back(
+            Correlata{lunghezza->file, lunghezza->riga, lunghezza->colonna, "the route length"});
+      }
+    }
+    return;
+  }
+  // Many entries beyond the track: the route length is the cause.
+  const auto lontana = std::max_element(
+      oltre_.begin(), oltre_.end(),
+      [](const OltreIlPercorso& a, const OltreIlPercorso& b) { return a.posizione < b.posizione; });
+  std::string messaggio = "the route is " + metri(*lunghezza_) + " long, but " +
+                          std::to_string(oltre_.size()) +
+                          " entries lie beyond the end of its track (the farthest at " +
+                          metri(lontana->posizione) + ")";
+  if (*lunghezza_ * 1000 >= lontana->posizione && *lunghezza_ < 10000) {
+    messaggio += ": the length looks written in kilometres; write it in metres, " +
+                 std::to_string(*lunghezza_ * 1000);
+  } else {
+    messaggio += ": lengthen the route";
+  }
+  messaggio += " (scenario error 15)";
+  Diagnostica d{Gravita::errore, lunghezza->file, lunghezza->riga,
+                lunghezza->colonne.empty() ? lunghezza->colonna : lunghezza->colonne.front(),
+                "beyond-track", messaggio, {}};
+  for (const OltreIlPercorso& o : oltre_) {
+    d.correlate.push_back(Correlata{o.file, o.riga, o.colonna,
+                                    "`" + o.nome + "` at " + metri(o.posizione) +
+                                        " lies beyond the track"});
+  }
+  v_.diagnostiche.push_back(std::move(d));
+}
+
+// Positions of one kind go forwards; the same position twice loses the first.
 void Controllo::in_ordine(const Voce& voce, Gravita gravita) {
-  const Regola& r = regola(voce.tipo);
+  const VoceGrammatica& r = *voce.regola;
   const auto n = static_cast<std::size_t>(r.campo_posizione);
   const std::int64_t p = voce.valori[n];
-  const auto precedente = ultima_.find(voce.tipo);
-  if (precedente != ultima_.end() && p < precedente->second.first) {
-    segnala(gravita, voce.riga, voce.numeri[n].colonna, "out-of-order",
-            std::string("`") + r.nome + "` at " + std::to_string(p) + " m comes after the one at " +
-                std::to_string(precedente->second.first) + " m (line " +
-                std::to_string(precedente->second.second->numero) +
-                "): positions of one kind must go forwards");
+  const auto precedente = ultima_.find(r.tipo);
+  if (precedente != ultima_.end()) {
+    const VoceLetta& prima = v_.voci[precedente->second];
+    const bool riempimento = r.tipo == TipoVoce::pendenza || r.tipo == TipoVoce::velocita ||
+                             r.tipo == TipoVoce::aderenza;
+    if (riempimento && cella_della_posizione(p, 0) == cella_della_posizione(prima.posizione, 0) &&
+        p >= prima.posizione) {
+      Diagnostica& d = errore(voce.riga, voce.numeri[n].colonna, "same-position",
+                              "`" + std::string(r.parola) + "` at " + metri(p) +
+                                  " takes effect on the same cell as the one at " +
+                                  metri(prima.posizione) + " (" + riferimento(prima) +
+                                  "), whose value is then lost");
+      correla(d, prima, "the entry whose value is lost");
+    } else if (p < prima.posizione) {
+      Diagnostica& d = segnala(gravita, voce.riga, voce.numeri[n].colonna, "out-of-order",
+                               "`" + std::string(r.parola) + "` at " + metri(p) +
+                                   " comes after the one at " + metri(prima.posizione) + " (" +
+                                   riferimento(prima) +
+                                   "): positions of one kind must go forwards");
+      correla(d, prima, "the entry before");
+    }
   }
-  ultima_[voce.tipo] = {p, voce.riga};
+  ultima_[r.tipo] = voce.indice;
 }
 
-void Controllo::controlla_linea(const Voce& voce) {
-  switch (voce.tipo) {
+void Controllo::controlla_curva(const Voce& voce) {
+  const std::string_view c = voce.riga->campi.front().testo;
+  if (!curvatura(c)) {
+    errore(voce.riga, voce.riga->campi.front().colonna, "out-of-range",
+           "a curve names its sharpness with a digit 1 to 6 (\"curvas3\"), found none "
+           "(scenario error 103)");
+  }
+  const std::int64_t inizio = voce.valori[0];
+  const std::int64_t fine = inizio + voce.valori[1];
+  if (voce.valori[1] >= 0 && fine > kLunghezzaMassimaLinea) {
+    errore(voce.riga, voce.numeri[1].colonna, "beyond-track",
+           "the curve runs to " + metri(fine) + "; no curve may run past " +
+               metri(kLunghezzaMassimaLinea) + " (scenario error 103)");
+  } else if (voce.valori[1] >= 0 && lunghezza_ && fine > *lunghezza_ + kProlungamento - 2 &&
+             !oltre_il_percorso(static_cast<std::int32_t>(arrotonda_pari(
+                                    static_cast<double>(*lunghezza_ + kProlungamento) / 50.0)),
+                                inizio, voce.regola->margine)) {
+    errore(voce.riga, voce.numeri[1].colonna, "beyond-track",
+           "the curve runs to " + metri(fine) + ", past the end of the line profile (the route is " +
+               metri(*lunghezza_) + " long): the compile fails on it");
+  }
+  if (curva_precedente_) {
+    const VoceLetta& prima = v_.voci[*curva_precedente_];
+    const std::int64_t fine_prima = prima.valori[0] + prima.valori[1];
+    if (inizio < fine_prima && inizio >= prima.valori[0]) {
+      // The embedded line has such curves: it is how the reader is meant to be used.
+      Diagnostica& d = segnala(Gravita::informazione, voce.riga, voce.numeri[0].colonna,
+                               "curves-overlap",
+                              "the curve starts at " + metri(inizio) +
+                                  ", before the previous curve ends at " + metri(fine_prima) +
+                                  " (" + riferimento(prima) +
+                                  "): only its part after that is traced");
+      correla(d, prima, "the previous curve");
+    }
+  }
+  curva_precedente_ = voce.indice;
+}
+
+void Controllo::controlla_rallentamento(const Voce& voce) {
+  const std::int64_t x = voce.valori[0];
+  const std::int64_t l = voce.valori[2];
+  if (x <= kSenzaAvvisoFinoA) {
+    const bool con_avvicinamento = voce.valori[4] != 0;
+    segnala(con_avvicinamento ? Gravita::errore : Gravita::avviso, voce.riga,
+            voce.numeri[0].colonna, "slowdown-without-board",
+            "a slowdown that starts within the first " + metri(kSenzaAvvisoFinoA) +
+                " gets no warning board" +
+                (con_avvicinamento ? ", and its approach cells (f_ta) are lost" : "") +
+                ": the driver meets it unwarned");
+  }
+  if (rallentamento_precedente_) {
+    const VoceLetta& prima = v_.voci[*rallentamento_precedente_];
+    const std::int64_t fine_prima = prima.valori[0] + prima.valori[2];
+    if (x <= fine_prima && x + l >= prima.valori[0]) {
+      Diagnostica& d = errore(voce.riga, voce.numeri[0].colonna, "slowdowns-overlap",
+                              "this slowdown (" + metri(x) + " to " + metri(x + l) +
+                                  ") overlaps the one from " + metri(prima.valori[0]) + " to " +
+                                  metri(fine_prima) + " (" + riferimento(prima) +
+                                  "): the simulator cannot hold one slowdown inside another");
+      correla(d, prima, "the other slowdown");
+    }
+  }
+  rallentamento_precedente_ = voce.indice;
+}
+
+void Controllo::controlla_stazione(const Voce& voce) {
+  ++stazioni_;
+  const std::int64_t orario = (voce.valori[13] * 60 + voce.valori[14]) * 60 + voce.valori[15];
+  // The last station (tps 1 after the first) carries no departure of its own.
+  const bool ultima = stazioni_ > 1 && voce.valori[3] == 1;
+  if (!ultima && orario_precedente_ && orario < *orario_precedente_) {
+    Diagnostica& d = avviso(voce.riga, voce.numeri[13].colonna, "time-backwards",
+                            "this stop's time comes before the previous stop's: the timetable "
+                            "runs backwards");
+    if (stazione_precedente_) correla(d, v_.voci[*stazione_precedente_], "the previous stop");
+  }
+  if (!ultima) orario_precedente_ = orario;
+  stazione_precedente_ = voce.indice;
+}
+
+void Controllo::controlla_voce(const Voce& voce) {
+  const TipoVoce tipo = voce.regola->tipo;
+  if (tipo == TipoVoce::curva && !con_profilo_) return;
+  controlla_campi(voce);
+  if (voce.regola->campo_posizione >= 0) controlla_posizione(voce);
+  switch (tipo) {
     case TipoVoce::lunghezza:
-      intervallo(voce, 0, 0, kLunghezzaMassimaLinea, "the longest route is 1000000 m");
       lunghezza_ = voce.valori[0];
       v_.lunghezza = lunghezza_;
-      return;
-    case TipoVoce::progressiva:
-      multiplo(voce, 0, 50, "not-multiple");
-      multiplo(voce, 1, 50, "not-multiple");
+      v_.voce_lunghezza = voce.indice;
       return;
     case TipoVoce::ripetizione: {
-      multiplo(voce, 0, 50, "not-multiple");
-      multiplo(voce, 1, 50, "not-multiple");
       const std::string_view c = voce.riga->campi.front().testo;
-      if (!contiene(c, "4") && !contiene(c, "9")) {
+      if (!codici_ripetizione(c)) {
         errore(voce.riga, voce.riga->campi.front().colonna, "out-of-range",
                "`ripetizione segnali` names its code system with a 4 or a 9 (\"ripetizione "
                "segnali 4 codici\"), found neither");
       }
       if (voce.valori[1] != 0 && voce.valori[1] < voce.valori[0]) {
         errore(voce.riga, voce.numeri[1].colonna, "ends-before-start",
-               "the signal repetition ends at " + std::to_string(voce.valori[1]) +
-                   " m, before it starts at " + std::to_string(voce.valori[0]) + " m");
+               "the signal repetition ends at " + metri(voce.valori[1]) +
+                   ", before it starts at " + metri(voce.valori[0]));
       }
       return;
     }
     case TipoVoce::pendenza:
-      controlla_posizione(voce);
+    case TipoVoce::velocita:
+    case TipoVoce::aderenza:
       in_ordine(voce, Gravita::errore);
-      intervallo(voce, 1, -100, 155, "the reader stores it plus 100 in one byte");
+      if (tipo == TipoVoce::velocita && !prima_velocita_) prima_velocita_ = voce.valori[0];
+      if (tipo == TipoVoce::aderenza && !prima_aderenza_) prima_aderenza_ = voce.valori[0];
       return;
-    case TipoVoce::curva: {
-      controlla_posizione(voce);
-      in_ordine(voce, Gravita::errore);
-      const std::string_view c = voce.riga->campi.front().testo;
-      if (c.find_first_of("123456") == std::string_view::npos) {
-        errore(voce.riga, voce.riga->campi.front().colonna, "out-of-range",
-               "a curve names its class with a digit 1 to 6 (\"curvas3\"), found none "
-               "(scenario error 103)");
-      }
-      if (voce.valori[1] < 0) {
-        errore(voce.riga, voce.numeri[1].colonna, "ends-before-start",
-               "the curve's length is negative: it would end before it starts");
-      } else if (voce.valori[0] + voce.valori[1] > kLunghezzaMassimaLinea) {
-        errore(voce.riga, voce.numeri[1].colonna, "beyond-track",
-               "the curve runs to " + std::to_string(voce.valori[0] + voce.valori[1]) +
-                   " m; no curve may run past 1000000 m (scenario error 103)");
-      } else if (lunghezza_ && voce.valori[0] + voce.valori[1] > *lunghezza_ + kProlungamento - 2) {
-        errore(voce.riga, voce.numeri[1].colonna, "beyond-track",
-               "the curve runs to " + std::to_string(voce.valori[0] + voce.valori[1]) +
-                   " m, past the end of the line profile (the route is " +
-                   std::to_string(*lunghezza_) + " m long)");
-      }
-      return;
-    }
-    case TipoVoce::indicatore:
-      controlla_posizione(voce);
+    case TipoVoce::curva:
       in_ordine(voce, Gravita::avviso);
-      for (std::size_t n : {1u, 2u, 3u, 5u, 6u, 7u}) multiplo(voce, n, 5, "not-multiple", Gravita::avviso);
+      controlla_curva(voce);
       return;
     case TipoVoce::montagna:
-      controlla_posizione(voce);
       in_ordine(voce, Gravita::avviso);
       if (voce.valori[1] < voce.valori[0]) {
         errore(voce.riga, voce.numeri[1].colonna, "ends-before-start",
-               "the mountain stretch ends at " + std::to_string(voce.valori[1]) +
-                   " m, before it starts at " + std::to_string(voce.valori[0]) + " m");
+               "the mountain stretch ends at " + metri(voce.valori[1]) + ", before it starts at " +
+                   metri(voce.valori[0]) + ": it is lost");
       }
       return;
+    case TipoVoce::indicatore:
     case TipoVoce::cartello:
-      controlla_posizione(voce);
-      in_ordine(voce, Gravita::avviso);
-      return;
-    default: return;
-  }
-}
-
-void Controllo::controlla_stazione(const Voce& voce) {
-  controlla_posizione(voce);
-  in_ordine(voce, Gravita::errore);
-  ++stazioni_;
-  multiplo(voce, 0, 50, "not-multiple");
-  multiplo(voce, 2, 100, "not-multiple");
-  for (std::size_t n : {1u, 3u, 4u, 5u, 8u, 12u}) intervallo(voce, n, 0, 255, "it is stored in one byte");
-  for (std::size_t n : {6u, 7u, 9u, 10u, 11u}) intervallo(voce, n, -32768, 32767, "it is stored in 16 bits");
-  intervallo(voce, 13, 0, 23, "", Gravita::avviso);
-  intervallo(voce, 14, 0, 59, "", Gravita::avviso);
-  intervallo(voce, 15, 0, 59, "", Gravita::avviso);
-  const std::int64_t orario = (voce.valori[13] * 60 + voce.valori[14]) * 60 + voce.valori[15];
-  // The last station (tps 1 after the first) carries no departure of its own.
-  const bool ultima = stazioni_ > 1 && voce.valori[3] == 1;
-  if (!ultima && orario_precedente_ && orario < *orario_precedente_) {
-    avviso(voce.riga, voce.numeri[13].colonna, "time-backwards",
-           "this stop's time comes before the previous stop's: the timetable runs backwards");
-  }
-  if (!ultima) orario_precedente_ = orario;
-}
-
-void Controllo::controlla_treno(const Voce& voce) {
-  switch (voce.tipo) {
-    case TipoVoce::vetture:
-      intervallo(voce, 0, 0, INT32_MAX, "a train has no negative number of coaches");
-      return;
-    case TipoVoce::massa_frenata:
-      intervallo(voce, 0, 0, INT32_MAX, "a braked mass is no negative percentage");
-      return;
-    case TipoVoce::sabbia: intervallo(voce, 0, -32768, 32767, "it is stored in 16 bits"); return;
-    case TipoVoce::orologio:
-      orologio_ = true;
-      intervallo(voce, 0, 0, 23, "", Gravita::avviso);
-      intervallo(voce, 1, 0, 59, "", Gravita::avviso);
-      intervallo(voce, 2, 0, 59, "", Gravita::avviso);
-      return;
-    case TipoVoce::aderenza:
-      controlla_posizione(voce);
-      in_ordine(voce, Gravita::errore);
-      intervallo(voce, 1, 0, 255, "it is stored in one byte");
-      if (!prima_aderenza_) prima_aderenza_ = voce.valori[0];
-      return;
-    case TipoVoce::velocita:
-      controlla_posizione(voce);
-      in_ordine(voce, Gravita::errore);
-      intervallo(voce, 1, 0, 1275, "it is stored in steps of 5 km/h in one byte");
-      multiplo(voce, 1, 5, "not-multiple", Gravita::avviso);
-      if (!prima_velocita_) prima_velocita_ = voce.valori[0];
-      return;
     case TipoVoce::segnale:
-      controlla_posizione(voce);
-      in_ordine(voce, Gravita::avviso);
-      return;
+    case TipoVoce::abbattimento: in_ordine(voce, Gravita::avviso); return;
     case TipoVoce::rallentamento:
-      controlla_posizione(voce);
       in_ordine(voce, Gravita::avviso);
       if (voce.valori[2] < 0) {
         errore(voce.riga, voce.numeri[2].colonna, "ends-before-start",
                "the slowdown's length is negative: it would end before it starts");
       }
+      controlla_rallentamento(voce);
       return;
-    case TipoVoce::abbattimento:
-      controlla_posizione(voce);
-      in_ordine(voce, Gravita::avviso);
+    case TipoVoce::orologio: orologio_ = true; return;
+    case TipoVoce::stazione:
+      in_ordine(voce, Gravita::errore);
+      controlla_stazione(voce);
       return;
-    case TipoVoce::stazione: controlla_stazione(voce); return;
     default: return;
+  }
+}
+
+// Every entry the keyword field names, each with its numbers in turn.
+void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
+  const auto regole = voci_riconosciute(zona, riga.campi.front().testo);
+  if (regole.empty()) {
+    sconosciuta(riga, zona);
+    return;
+  }
+  const std::vector<Gettone> numeri = numeri_della_riga(riga.campi, 1);
+  std::size_t prossimo = 0;
+  for (std::size_t i = 0; i < regole.size(); ++i) {
+    auto voce = leggi_voce(*regole[i], riga, numeri, prossimo, i + 1 == regole.size());
+    if (!voce) return;
+    ricorda(*voce);
+    controlla_voce(*voce);
   }
 }
 
 void Controllo::file_linea(const std::string& nome, std::string_view testo) {
   file_ = nome;
+  tipo_file_ = FileDescrizione::linea;
   const std::vector<Riga> righe = prepara(testo);
   const auto generale = trova_generale(righe);
   if (!generale) return;
+  constexpr Zona kZone[] = {Zona::generale, Zona::linea};
+  prima_del_generale(righe, *generale, kZone);
   std::size_t i = *generale + 1;
+  controlla_byte(righe[*generale], true);
   const Riga* riga_generale = &righe[*generale];
-  // The general section, up to the next section header.
+  Zona zona = Zona::generale;
   for (; i < righe.size(); ++i) {
     const Riga& riga = righe[i];
+    controlla_byte(riga, true);
+    if (riga.virgolette_aperte) {
+      errore(&riga, riga.campi.back().colonna, "unclosed-quote",
+             "a quote opens here and is not closed on this line: the reader takes everything "
+             "up to the next quote, lines included, as one field");
+    }
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga)) continue;
-    if (intestazione(riga, kSezioniLinea)) break;
-    const auto tipo = tipo_generale(riga.campi.front().testo);
-    if (!tipo) {
-      sconosciuta(riga, kParoleGenerale, "the general section");
+    if (intestazione(riga)) {
+      zona = Zona::linea;
       continue;
     }
-    if (auto voce = leggi_voce(*tipo, riga)) {
-      controlla_linea(*voce);
-      ricorda(*voce);
-    }
+    riga_di_voci(riga, zona);
   }
   if (!lunghezza_) {
     errore(riga_generale, 0, "missing-entry",
            "the general section has no `lunghezza percorso`: without a route length there is no "
            "track to compile");
   }
-  for (; i < righe.size(); ++i) {
-    const Riga& riga = righe[i];
-    if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (commento(riga) || intestazione(riga, kSezioniLinea)) continue;
-    const auto tipo = tipo_linea(riga.campi.front().testo);
-    if (!tipo) {
-      sconosciuta(riga, kParoleLinea, "the line description file");
-      continue;
-    }
-    if (auto voce = leggi_voce(*tipo, riga)) {
-      controlla_linea(*voce);
-      ricorda(*voce);
-    }
-  }
   fine_mancante(righe);
 }
 
 void Controllo::file_treno(const std::string& nome, std::string_view testo) {
   file_ = nome;
+  tipo_file_ = FileDescrizione::treno;
   ultima_.clear();
   const std::vector<Riga> righe = prepara(testo);
   const auto generale = trova_generale(righe);
   if (!generale) return;
+  constexpr Zona kZone[] = {Zona::treno};
+  prima_del_generale(righe, *generale, kZone);
+  controlla_byte(righe[*generale], true);
   for (std::size_t i = *generale + 1; i < righe.size(); ++i) {
     const Riga& riga = righe[i];
+    controlla_byte(riga, true);
+    if (riga.virgolette_aperte) {
+      errore(&riga, riga.campi.back().colonna, "unclosed-quote",
+             "a quote opens here and is not closed on this line: the reader takes everything "
+             "up to the next quote, lines included, as one field");
+    }
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (commento(riga) || intestazione(riga, kSezioniTreno)) continue;
-    const auto tipo = tipo_treno(riga.campi.front().testo);
-    if (!tipo) {
-      sconosciuta(riga, kParoleTreno, "the train description file");
-      continue;
-    }
-    if (auto voce = leggi_voce(*tipo, riga)) {
-      controlla_treno(*voce);
-      ricorda(*voce);
-    }
+    if (commento(riga) || intestazione(riga)) continue;
+    riga_di_voci(riga, Zona::treno);
   }
   const Riga* inizio = &righe[*generale];
   if (!orologio_) {
@@ -629,37 +859,15 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
 
 }  // namespace
 
-Verifica verifica_descrizioni(const std::string& nome_linea, std::string_view linea,
-                              const std::string& nome_treno, std::string_view treno) {
+Verifica verifica_descrizioni(const std::string& nome_linea, std::optional<std::string_view> linea,
+                              const std::string& nome_treno, std::optional<std::string_view> treno,
+                              bool con_profilo) {
   Verifica verifica;
-  Controllo controllo(verifica);
-  controllo.file_linea(nome_linea, linea);
-  controllo.file_treno(nome_treno, treno);
+  Controllo controllo(verifica, con_profilo);
+  if (linea) controllo.file_linea(nome_linea, *linea);
+  if (treno) controllo.file_treno(nome_treno, *treno);
+  controllo.oltre_il_percorso_insieme();
   return verifica;
-}
-
-std::string testo_diagnostica(const Diagnostica& d) {
-  std::string testo = d.file;
-  if (d.riga > 0) {
-    testo += ':';
-    testo += std::to_string(d.riga);
-  }
-  if (d.riga > 0 && d.colonna > 0) {
-    testo += ':';
-    testo += std::to_string(d.colonna);
-  }
-  testo += d.gravita == Gravita::errore ? ": error: " : ": warning: ";
-  testo += d.messaggio;
-  testo += " [";
-  testo += d.codice;
-  testo += ']';
-  return testo;
-}
-
-bool con_errori(const std::vector<Diagnostica>& diagnostiche, bool severo) {
-  return std::any_of(diagnostiche.begin(), diagnostiche.end(), [severo](const Diagnostica& d) {
-    return d.gravita == Gravita::errore || severo;
-  });
 }
 
 }  // namespace gs

@@ -10,7 +10,7 @@
 #include "base/json.h"
 #include "documents/grafico_svg_pianta.h"
 #include "reader/lettura_linea.h"
-#include "tool/diagnosi.h"
+#include "analisi/analisi.h"
 #include "tool/unita_reali.h"
 
 namespace gs {
@@ -168,7 +168,7 @@ void Modello::diagnostiche() {
   for (const Diagnostica& d : in_.diagnostiche) {
     errori += d.gravita == Gravita::errore ? 1 : 0;
     j_.apri_oggetto();
-    j_.chiave("severity").stringa(d.gravita == Gravita::errore ? "error" : "warning");
+    j_.chiave("severity").stringa(nome_gravita(d.gravita));
     j_.chiave("file").stringa_sistema(d.file);
     j_.chiave("line").intero(d.riga);
     j_.chiave("column").intero(d.colonna);
@@ -507,11 +507,11 @@ std::string Modello::scrivi() {
   return j_.testo();
 }
 
-EsitoVista esito_vista(const Diagnosi& diagnosi) {
+EsitoVista esito_vista(const Analisi& diagnosi) {
   EsitoVista e;
   e.riuscita = diagnosi.esito.riuscita();
   if (diagnosi.esito.errore() != CodiceErrore::nessuno) e.codice = numero(diagnosi.esito.errore());
-  if (const auto d = diagnostica_compilazione(diagnosi.esito, diagnosi.verifica, diagnosi.id)) {
+  if (const auto d = diagnostica_compilazione(diagnosi)) {
     e.sigla = d->codice;
     e.messaggio = d->messaggio;
     e.file = d->file;
@@ -530,7 +530,7 @@ ScenarioCompilato scenario_da_tabelle(const TabelleScenario& tab) {
   return scenario;
 }
 
-std::string modello_diagnosi(const Diagnosi& diagnosi) {
+std::string modello_diagnosi(const Analisi& diagnosi) {
   const ScenarioCompilato scenario = scenario_da_tabelle(*diagnosi.tabelle);
   IngressoModello ingresso;
   ingresso.id = diagnosi.id;

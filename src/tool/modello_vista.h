@@ -48,10 +48,10 @@ ScenarioCompilato scenario_da_tabelle(const TabelleScenario& tab);
 // The model as one JSON document.
 std::string modello_json(const IngressoModello& ingresso);
 
-struct Diagnosi;
+struct Analisi;
 
 // The model of description files checked and compiled in memory.
-std::string modello_diagnosi(const Diagnosi& diagnosi);
+std::string modello_diagnosi(const Analisi& diagnosi);
 
 // The model of compiled files alone: every feature without its source.
 std::string modello_compilati(const IdentitaScenario& id, const ScenarioCompilato& scenario);

@@ -1,7 +1,7 @@
 // scenario_tool check: every problem of an author's description files, each
 // at its file, line and column, then the exact compile's error, if any;
 // nothing is written.
-#include "tool/diagnosi.h"
+#include "analisi/analisi.h"
 #include "tool/documento_json.h"
 #include "tool/strumento.h"
 #include "tool/strumento_comandi.h"
@@ -12,12 +12,21 @@ DocumentoJson diagnostiche_json(const std::vector<Diagnostica>& diagnostiche) {
   DocumentoJson lista = DocumentoJson::array();
   for (const Diagnostica& d : diagnostiche) {
     DocumentoJson voce;
-    voce["severity"] = d.gravita == Gravita::errore ? "error" : "warning";
+    voce["severity"] = std::string(nome_gravita(d.gravita));
     voce["file"] = stringa_sistema_json(d.file);
     voce["line"] = d.riga;
     voce["column"] = d.colonna;
     voce["code"] = stringa_json(d.codice);
     voce["message"] = stringa_sistema_json(d.messaggio);
+    voce["related"] = DocumentoJson::array();
+    for (const Correlata& c : d.correlate) {
+      DocumentoJson correlata;
+      correlata["file"] = stringa_sistema_json(c.file);
+      correlata["line"] = c.riga;
+      correlata["column"] = c.colonna;
+      correlata["message"] = stringa_sistema_json(c.messaggio);
+      voce["related"].push_back(std::move(correlata));
+    }
     lista.push_back(std::move(voce));
   }
   return lista;
@@ -25,15 +34,19 @@ DocumentoJson diagnostiche_json(const std::vector<Diagnostica>& diagnostiche) {
 
 std::pair<int, int> conta_diagnostiche(const std::vector<Diagnostica>& diagnostiche) {
   int errori = 0;
-  for (const Diagnostica& d : diagnostiche) errori += d.gravita == Gravita::errore ? 1 : 0;
-  return {errori, static_cast<int>(diagnostiche.size()) - errori};
+  int avvisi = 0;
+  for (const Diagnostica& d : diagnostiche) {
+    errori += d.gravita == Gravita::errore ? 1 : 0;
+    avvisi += d.gravita == Gravita::avviso ? 1 : 0;
+  }
+  return {errori, avvisi};
 }
 
 int comando_check(const Argomenti& argomenti, Uscite& uscite) {
   const std::string cartella = argomenti.posizionali.front();
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
-  const Diagnosi diagnosi = diagnostica(id, Cartella{cartella, '/'}, 1);
+  const Analisi diagnosi = analizza_cartella(id, Cartella{cartella, '/'}, 1);
   const auto [errori, avvisi] = conta_diagnostiche(diagnosi.diagnostiche);
   const bool severo = argomenti.ha("--strict");
 

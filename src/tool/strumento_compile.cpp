@@ -11,7 +11,7 @@
 #include "base/cartella_di_lavoro.h"
 #include "base/errore_file.h"
 #include "compiler/file_compilati.h"
-#include "tool/diagnosi.h"
+#include "analisi/analisi.h"
 #include "tool/documento_json.h"
 #include "tool/strumento.h"
 #include "tool/strumento_comandi.h"
@@ -145,7 +145,7 @@ int comando_compile(const Argomenti& argomenti, Uscite& uscite) {
   const std::int32_t j = argomenti.ha("--no-profile") ? 0 : 1;
   // Checked and compiled in memory first: on any error nothing is written,
   // unless the author asks for the files all the same.
-  const Diagnosi diagnosi = diagnostica(id, descrizioni, j);
+  const Analisi diagnosi = analizza_cartella(id, descrizioni, j);
   const EsitoCompilazione& esito = diagnosi.esito;
   const bool con_errori = diagnosi.con_errori();
   const bool da_scrivere = (!con_errori || argomenti.ha("--write-on-error")) &&

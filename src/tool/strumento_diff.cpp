@@ -14,7 +14,7 @@
 #include "compiler/lettura_compilati.h"
 #include "tool/argomenti.h"
 #include "tool/confronto.h"
-#include "tool/diagnosi.h"
+#include "analisi/analisi.h"
 #include "tool/strumento.h"
 #include "tool/strumento_comandi.h"
 
@@ -43,12 +43,12 @@ const char* nome_tipo(TipoCompilato tipo) {
 // files would hold it; a compile that fails is trouble, with its cause.
 LatoConfronto da_descrizioni(const IdentitaScenario& id, const std::string& dir) {
   const Cartella cartella{dir, '/'};
-  Diagnosi diagnosi = diagnostica(id, cartella, 1);
+  Analisi diagnosi = analizza_cartella(id, cartella, 1);
   if (!diagnosi.esito.riuscita()) {
     std::string messaggio("the description files in ");
     messaggio += testo_visibile(dir);
     messaggio += " do not compile, so there is nothing to compare";
-    if (auto d = diagnostica_compilazione(diagnosi.esito, diagnosi.verifica, id)) {
+    if (auto d = diagnostica_compilazione(diagnosi)) {
       d->file = cartella.file(d->file);
       messaggio += ": ";
       messaggio += testo_utf8(testo_diagnostica(*d));

@@ -5,7 +5,7 @@
 #include "compiler/lettura_compilati.h"
 #include "documents/grafico_svg.h"
 #include "tool/argomenti.h"
-#include "tool/diagnosi.h"
+#include "analisi/analisi.h"
 #include "tool/strumento.h"
 #include "tool/strumento_comandi.h"
 #include "tool/modello_vista.h"
@@ -29,7 +29,7 @@ int comando_plot(const Argomenti& argomenti, Uscite& uscite) {
   const ScenarioTrovato trovato = trova_scenario(dir, scelta);
   id = trovato.id;
   if (trovato.da_descrizioni) {
-    const Diagnosi diagnosi = diagnostica(id, cartella, 1);
+    const Analisi diagnosi = analizza_cartella(id, cartella, 1);
     for (const Diagnostica& d : diagnosi.diagnostiche) {
       uscite.errori << testo_diagnostica(d) << "\n";
     }

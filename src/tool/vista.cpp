@@ -5,7 +5,7 @@
 
 #include "base/errore_file.h"
 #include "base/lettura_file.h"
-#include "tool/diagnosi.h"
+#include "analisi/analisi.h"
 #include "tool/modello_vista.h"
 #include "tool/vista_risorse.h"
 
@@ -70,7 +70,7 @@ std::string modello_vista(const Cartella& cartella, const IdentitaScenario& id) 
   ingresso.diagnostiche = file_mancanti(cartella, id);
   if (!ingresso.diagnostiche.empty()) return modello_senza_compilazione(std::move(ingresso));
   try {
-    return modello_diagnosi(diagnostica(id, cartella, 1));
+    return modello_diagnosi(analizza_cartella(id, cartella, 1));
   } catch (const ErroreFile& errore) {
     // A file that changed between the look and the read (an editor saving it).
     const std::string& percorso = errore.percorso();

@@ -301,7 +301,11 @@ TEST(ScenarioTool, JsonGivesWindows1252TextAsUtf8) {
   test::scrivi_byte(treno, testo);
   const Esito controllato = strumento({"check", d, "--json"});
   EXPECT_EQ(controllato.stato, 1);
-  const auto diagnostiche = nlohmann::json::parse(controllato.uscita).at("diagnostics");
+  auto diagnostiche = nlohmann::json::array();
+  const auto tutte = nlohmann::json::parse(controllato.uscita).at("diagnostics");
+  for (const auto& d : tutte) {
+    if (d.at("severity") != "information") diagnostiche.push_back(d);
+  }
   ASSERT_EQ(diagnostiche.size(), 1u) << controllato.uscita;
   EXPECT_EQ(diagnostiche.at(0).at("file"), citta_utf8 + "_52806-.txt");
   EXPECT_NE(diagnostiche.at(0).at("message").get<std::string>().find("stazion\xC3\xA0"),

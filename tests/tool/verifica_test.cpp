@@ -79,7 +79,7 @@ const Caso kCasi[] = {
     {"misspelt station keyword", {kTreno, 38, "stazone,    2750,  2,  600,  0, 0, 1,  1,1,0,  4,1,1,   60,  18,10, 0, FIRENZE RIFREDI"},
      {kTreno, 38, "error", "unknown-keyword"}},
     {"misspelt [generale]", {kTreno, 4, "[genrale]"}, {kTreno, 4, "error", "missing-section"}},
-    {"train file cut short", {kTreno, 60, "", false, true}, {kTreno, 60, "error", "missing-end"}},
+    {"train file cut short", {kTreno, 60, "", false, true}, {kTreno, 60, "warning", "missing-end"}},
     {"unclosed quote", {kTreno, 39, "stazione,    7400,  4,  500,  0, 0, 1,  1,1,0,  4,1,1,   30,  18,15, 0, \"FIRENZE CASCINE"},
      {kTreno, 39, "error", "unclosed-quote"}},
     {"speed limits out of order", {kTreno, 16, "velocita' limite , 1000    ,  115"},
@@ -92,7 +92,7 @@ const Caso kCasi[] = {
      {kTreno, 37, "error", "text-cut-by-comma"}},
     {"UTF-8 in a station name", {kTreno, 37, "stazione,      0,  8, 400,  1, 0, 0,   4,0,0,  2,1,0,  1, 18,05, 0, CITT\xC3\x80"},
      {kTreno, 37, "error", "not-windows-1252"}},
-    {"negative coach count", {kTreno, 5, "numero vetture,    -6"}, {kTreno, 5, "error", "out-of-range"}},
+    {"negative coach count", {kTreno, 5, "numero vetture,    -6"}, {kTreno, 5, "warning", "out-of-range"}},
     {"gradient out of range", {kLinea, 23, "pendenza  , 14000   , 250"}, {kLinea, 23, "error", "out-of-range"}},
     {"last gradient out of range", {kLinea, 34, "pendenza  , 61000   , 250"},
      {kLinea, 34, "error", "out-of-range"}},
@@ -102,7 +102,7 @@ const Caso kCasi[] = {
      {kTreno, 40, "error", "beyond-track"}},
     {"no route length", {kLinea, 6, "", true}, {kLinea, 5, "error", "missing-entry"}},
     {"route shorter than its curves", {kLinea, 6, "lunghezza percorso,    60000"},
-     {kLinea, 84, "error", "beyond-track"}},
+     {kLinea, 6, "error", "beyond-track"}},
     {"curve without its class", {kLinea, 37, "curvas,   700,  100"}, {kLinea, 37, "error", "out-of-range"}},
     {"mountain ending before it starts", {kLinea, 114, "montagna, 29200,29100,2"},
      {kLinea, 114, "error", "ends-before-start"}},
@@ -160,7 +160,10 @@ TEST(Verifica, TheEmbeddedScenarioChecksClean) {
   const Esito esito = strumento({"check", d, "--strict", "--json"});
   EXPECT_EQ(esito.stato, 0) << esito.uscita;
   const auto json = nlohmann::json::parse(esito.uscita);
-  EXPECT_TRUE(json.at("diagnostics").empty());
+  // Notes say how the compile places an entry; nothing is wrong or looks wrong.
+  for (const auto& d : json.at("diagnostics")) {
+    EXPECT_EQ(d.at("severity"), "information") << d.dump();
+  }
   EXPECT_TRUE(json.at("error_code").is_null());
 }
 

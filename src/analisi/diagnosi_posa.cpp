@@ -1,0 +1,84 @@
+#include "analisi/diagnosi_posa.h"
+
+#include <string>
+
+#include "analisi/analisi.h"
+#include "reader/grammatica.h"
+
+namespace gs {
+namespace {
+
+std::string cella_in_parole(std::int64_t cella) {
+  return "cell " + std::to_string(cella) + " (" + std::to_string(cella * kMetriCella) + "-" +
+         std::to_string(cella * kMetriCella + kMetriCella - 1) + " m)";
+}
+
+std::string descrizione(const VoceLetta& v) {
+  std::string testo = "`" + std::string(voce_grammatica(v.tipo).parola) + "`";
+  if (!v.nome.empty() && v.tipo == TipoVoce::stazione) testo += " " + v.nome;
+  if (voce_grammatica(v.tipo).campo_posizione >= 0) testo += " at " + std::to_string(v.posizione) + " m";
+  return testo;
+}
+
+std::string luogo(const VoceLetta& v) { return v.file + ":" + std::to_string(v.riga); }
+
+Diagnostica alla_voce(const VoceLetta& v, const char* codice, std::string messaggio) {
+  return Diagnostica{Gravita::errore, v.file, v.riga, v.colonna, codice, std::move(messaggio), {}};
+}
+
+void correla(Diagnostica& d, const VoceLetta& v, std::string messaggio) {
+  d.correlate.push_back(Correlata{v.file, v.riga, v.colonna, std::move(messaggio)});
+}
+
+bool libero(std::int32_t tipo) { return tipo == kCellaLibera || tipo == kCellaMontagna; }
+
+}  // namespace
+
+std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
+  std::vector<Diagnostica> risultato;
+  const RegistroPosa& r = *a.registro;
+  const CodiceErrore errore = a.esito.errore();
+  const bool testate = errore == CodiceErrore::timbro_gia_presente ||
+                       errore == CodiceErrore::codice_gara_gia_presente;
+  for (const Posa& p : r.pose) {
+    if (p.rifiutata || p.voce == kNessunaVoce) continue;
+    const VoceLetta& chi = r.voci[static_cast<std::size_t>(p.voce)];
+    if (p.cosa == CosaPosata::tipo && !libero(p.precedente) &&
+        p.voce_precedente != kNessunaVoce && p.voce_precedente != p.voce) {
+      const VoceLetta& vittima = r.voci[static_cast<std::size_t>(p.voce_precedente)];
+      const std::string nuovo(nome_tipo_cella(static_cast<std::uint8_t>(p.nuovo)));
+      const std::string vecchio(nome_tipo_cella(static_cast<std::uint8_t>(p.precedente)));
+      Diagnostica d = alla_voce(
+          chi, "feature-overwritten",
+          "the " + nuovo + " of " + descrizione(chi) + " lands on " + cella_in_parole(p.cella) +
+              " and overwrites the " + vecchio + " of " + descrizione(vittima) + " (" +
+              luogo(vittima) + "): the simulator loses the " + vecchio + "; move one of them");
+      correla(d, vittima, "the " + vecchio + " lost on " + cella_in_parole(p.cella));
+      risultato.push_back(std::move(d));
+    }
+    if (p.cosa == CosaPosata::tipo && p.cella == 1 && !testate && p.nuovo != kCellaMontagna) {
+      risultato.push_back(alla_voce(
+          chi, "header-cell",
+          "the " + std::string(nome_tipo_cella(static_cast<std::uint8_t>(p.nuovo))) + " of " +
+              descrizione(chi) +
+              " lands on cell 1, where the compile writes its stamps over the cell's first two "
+              "values: move it at least 50 m further"));
+    }
+  }
+  // The walk lowering a marker's value that an author wrote.
+  for (const Posa& p : r.pose) {
+    if (p.cosa != CosaPosata::valore_abbattimento) continue;
+    const std::int32_t autore = r.autore(p.cella, CosaPosata::tipo);
+    if (autore == kNessunaVoce) continue;
+    const VoceLetta& chi = r.voci[static_cast<std::size_t>(autore)];
+    risultato.push_back(alla_voce(
+        chi, "value-changed",
+        "the compile lowers this marker's value from " + std::to_string(p.precedente) + " to " +
+            std::to_string(p.nuovo) +
+            ", as the slowdown warning board after the signal beyond it requires; write " +
+            std::to_string(p.nuovo)));
+  }
+  return risultato;
+}
+
+}  // namespace gs
