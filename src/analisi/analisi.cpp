@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include "analisi/diagnosi_posa.h"
@@ -141,9 +142,32 @@ const VoceLetta* stazione_precedente(const RegistroPosa& registro, const VoceLet
   return nullptr;
 }
 
+// The entries whose features hold the cells the walk found taken.
+void occupanti(const Analisi& a, std::initializer_list<std::int64_t> celle, Diagnostica& d) {
+  const RegistroPosa& registro = *a.registro;
+  const std::vector<Cella>& tutte = a.tabelle->celle;
+  for (const std::int64_t cella : celle) {
+    if (cella < 0 || static_cast<std::size_t>(cella) >= tutte.size()) continue;
+    const std::int32_t autore = registro.autore(cella, CosaPosata::tipo);
+    if (autore == kNessunaVoce) continue;
+    const VoceLetta& chi = registro.voci[static_cast<std::size_t>(autore)];
+    const std::uint8_t tipo = tutte[static_cast<std::size_t>(cella)].tipo;
+    d.correlate.push_back(Correlata{chi.file, chi.riga, chi.colonna,
+                                    "the " + std::string(nome_tipo_cella(tipo)) + " of " +
+                                        descrizione_voce(chi) + " holds " + cella_in_parole(cella)});
+  }
+}
+
 void spiega(const Analisi& a, const VoceLetta* voce, Diagnostica& d) {
   const CodiceErrore codice = a.esito.errore();
-  if (collisione(codice)) {
+  const std::int64_t cella_errore = a.esito.posizione_errore / kMetriCella;
+  if (codice == C::nessuna_cella_abbattimento_segnale) {
+    d.messaggio += ": the two cells before the signal on " + cella_in_parole(cella_errore) +
+                   " are taken";
+    occupanti(a, {cella_errore, cella_errore - 1, cella_errore - 2}, d);
+  } else if (codice == C::nessuna_cella_abbattimento_rallentamento) {
+    occupanti(a, {cella_errore - 1, cella_errore, cella_errore + 1}, d);
+  } else if (collisione(codice)) {
     occupante(a, d);
   } else if (codice == C::stazioni_troppo_vicine && voce != nullptr) {
     if (const VoceLetta* prima = stazione_precedente(*a.registro, *voce)) {

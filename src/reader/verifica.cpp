@@ -132,6 +132,8 @@ class Controllo {
   bool intestazione(const Riga& riga);
   bool commento(const Riga& riga);
   void riga_di_voci(const Riga& riga, Zona zona);
+  bool separatore_sbagliato(const Riga& riga, const std::vector<const VoceGrammatica*>& regole,
+                            std::size_t numeri);
   void sconosciuta(const Riga& riga, Zona zona);
   std::optional<Voce> leggi_voce(const VoceGrammatica& regola, const Riga& riga,
                                  const std::vector<Gettone>& numeri, std::size_t& prossimo,
@@ -536,6 +538,23 @@ void Controllo::controlla_posizione(const Voce& voce) {
                                      std::string(r.parola)});
     return;
   }
+  if (p % kMetriCella != 0) {
+    const std::int64_t cella = cella_della_posizione(p, r.scostamento);
+    const std::string metri_cella = std::to_string(cella * kMetriCella) + "-" +
+                                    std::to_string(cella * kMetriCella + kMetriCella - 1) + " m";
+    if (r.scostamento != 0) {
+      avviso(voce.riga, voce.numeri[n].colonna, "lands-on-cell",
+             "`" + std::string(r.parola) + "` at " + metri(p) + " lands on cell " +
+                 std::to_string(cella) + " (" + metri_cella + "), as at " +
+                 metri((cella - r.scostamento) * kMetriCella) +
+                 ": write a multiple of 50 to say where it stands");
+    } else if (r.tipo != TipoVoce::montagna && r.tipo != TipoVoce::curva &&
+               r.tipo != TipoVoce::stazione) {
+      segnala(Gravita::informazione, voce.riga, voce.numeri[n].colonna, "lands-on-cell",
+              "`" + std::string(r.parola) + "` at " + metri(p) + " takes effect from cell " +
+                  std::to_string(cella) + " (" + metri_cella + ")");
+    }
+  }
   if (p > *lunghezza_) {
     avviso(voce.riga, voce.numeri[n].colonna, "beyond-route",
            "position " + metri(p) + " lies beyond the end of the route (" + metri(*lunghezza_) +
@@ -646,9 +665,11 @@ void Controllo::controlla_curva(const Voce& voce) {
     const VoceLetta& prima = v_.voci[*curva_precedente_];
     const std::int64_t fine_prima = prima.valori[0] + prima.valori[1];
     if (inizio < fine_prima && inizio >= prima.valori[0]) {
-      // The embedded line has such curves: it is how the reader is meant to be used.
-      Diagnostica& d = segnala(Gravita::informazione, voce.riga, voce.numeri[0].colonna,
-                               "curves-overlap",
+      // Curves that share up to two cells' length are how lines are commonly
+      // written (the embedded line has several): a note. More cuts a curve short.
+      const Gravita gravita = fine_prima - inizio <= 2 * kMetriCella ? Gravita::informazione
+                                                                      : Gravita::errore;
+      Diagnostica& d = segnala(gravita, voce.riga, voce.numeri[0].colonna, "curves-overlap",
                               "the curve starts at " + metri(inizio) +
                                   ", before the previous curve ends at " + metri(fine_prima) +
                                   " (" + riferimento(prima) +
@@ -766,6 +787,27 @@ void Controllo::controlla_voce(const Voce& voce) {
   }
 }
 
+// A keyword field that holds the entry's numbers too, parted by tabs, "#" or
+// ";" instead of commas: the reader reads the whole line as the keyword field.
+bool Controllo::separatore_sbagliato(const Riga& riga,
+                                     const std::vector<const VoceGrammatica*>& regole,
+                                     std::size_t numeri) {
+  const Campo& chiave = riga.campi.front();
+  const std::string scritto = senza_spazi_in_coda(chiave.testo);
+  const std::size_t separatore = scritto.find_first_of("\t#;");
+  if (separatore == std::string::npos || numeri >= regole.front()->campi.size()) return false;
+  const std::size_t cifra = scritto.find_first_of("0123456789", separatore);
+  if (cifra == std::string::npos) return false;
+  const char c = scritto[separatore];
+  errore(&riga, chiave.colonna + static_cast<std::int64_t>(separatore), "wrong-separator",
+         std::string("the fields of this line are parted by ") +
+             (c == '\t' ? "a tab" : c == '#' ? "\"#\"" : "\";\"") +
+             ", not by commas: the reader takes the whole line as the keyword field of `" +
+             std::string(regole.front()->parola) +
+             "` and looks for its numbers on the next line; part them with commas");
+  return true;
+}
+
 // Every entry the keyword field names, each with its numbers in turn.
 void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
   const auto regole = voci_riconosciute(zona, riga.campi.front().testo);
@@ -774,6 +816,7 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
     return;
   }
   const std::vector<Gettone> numeri = numeri_della_riga(riga.campi, 1);
+  if (separatore_sbagliato(riga, regole, numeri.size())) return;
   std::size_t prossimo = 0;
   for (std::size_t i = 0; i < regole.size(); ++i) {
     auto voce = leggi_voce(*regole[i], riga, numeri, prossimo, i + 1 == regole.size());
