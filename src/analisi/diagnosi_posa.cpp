@@ -1,6 +1,9 @@
 #include "analisi/diagnosi_posa.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "analisi/analisi.h"
 #include "reader/grammatica.h"
@@ -36,6 +39,9 @@ bool libero(std::int32_t tipo) { return tipo == kCellaLibera || tipo == kCellaMo
 
 std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
   std::vector<Diagnostica> risultato;
+  std::vector<Diagnostica> avvicinamenti;
+  std::set<std::pair<std::int32_t, std::int32_t>> coppie;        // writer, victim of marks
+  std::set<std::pair<std::int32_t, std::int32_t>> sovrascritte;  // writer, victim of a cell
   const RegistroPosa& r = *a.registro;
   const CodiceErrore errore = a.esito.errore();
   const bool testate = errore == CodiceErrore::timbro_gia_presente ||
@@ -45,6 +51,7 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
     const VoceLetta& chi = r.voci[static_cast<std::size_t>(p.voce)];
     if (p.cosa == CosaPosata::tipo && !libero(p.precedente) &&
         p.voce_precedente != kNessunaVoce && p.voce_precedente != p.voce) {
+      sovrascritte.insert({p.voce, p.voce_precedente});
       const VoceLetta& vittima = r.voci[static_cast<std::size_t>(p.voce_precedente)];
       const std::string nuovo(nome_tipo_cella(static_cast<std::uint8_t>(p.nuovo)));
       const std::string vecchio(nome_tipo_cella(static_cast<std::uint8_t>(p.precedente)));
@@ -56,6 +63,21 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
       correla(d, vittima, "the " + vecchio + " lost on " + cella_in_parole(p.cella));
       risultato.push_back(std::move(d));
     }
+    // Marks replacing marks: the reader means a later signal to take the
+    // cells over, so it is said once for the pair, as a warning.
+    if (p.cosa == CosaPosata::avvicinamento && p.precedente != 0 &&
+        p.voce_precedente != kNessunaVoce && p.voce_precedente != p.voce &&
+        coppie.insert({p.voce, p.voce_precedente}).second) {
+      const VoceLetta& vittima = r.voci[static_cast<std::size_t>(p.voce_precedente)];
+      Diagnostica d = alla_voce(
+          chi, "feature-overwritten",
+          "the approach marks of " + descrizione(chi) + " replace those of " +
+              descrizione(vittima) + " (" + luogo(vittima) + ") from " + cella_in_parole(p.cella) +
+              ": the driver loses the earlier approach marks");
+      d.gravita = Gravita::avviso;
+      correla(d, vittima, "the entry whose approach marks are replaced");
+      avvicinamenti.push_back(std::move(d));
+    }
     if (p.cosa == CosaPosata::tipo && p.cella == 1 && !testate && p.nuovo != kCellaMontagna) {
       risultato.push_back(alla_voce(
           chi, "header-cell",
@@ -64,6 +86,13 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
               " lands on cell 1, where the compile writes its stamps over the cell's first two "
               "values: move it at least 50 m further"));
     }
+  }
+  for (Diagnostica& d : avvicinamenti) {
+    const bool gia_detta = std::any_of(sovrascritte.begin(), sovrascritte.end(), [&](const auto& c) {
+      const VoceLetta& chi = r.voci[static_cast<std::size_t>(c.first)];
+      return chi.file == d.file && chi.riga == d.riga;
+    });
+    if (!gia_detta) risultato.push_back(std::move(d));
   }
   // The walk lowering a marker's value that an author wrote.
   for (const Posa& p : r.pose) {

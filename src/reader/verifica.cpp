@@ -130,7 +130,7 @@ class Controllo {
                           std::span<const Zona> zone);
   void fine_mancante(const std::vector<Riga>& righe);
   bool intestazione(const Riga& riga);
-  bool commento(const Riga& riga);
+  bool commento(const Riga& riga, Zona zona);
   void riga_di_voci(const Riga& riga, Zona zona);
   bool separatore_sbagliato(const Riga& riga, const std::vector<const VoceGrammatica*>& regole,
                             std::size_t numeri);
@@ -160,7 +160,10 @@ class Controllo {
   std::optional<std::size_t> stazione_precedente_;
   std::optional<std::int64_t> orario_precedente_;
   int stazioni_ = 0;
+  int stazioni_viste_ = 0;  // read or not
   bool orologio_ = false;
+  bool velocita_vista_ = false;
+  bool aderenza_vista_ = false;
   std::optional<std::int64_t> prima_velocita_;
   std::optional<std::int64_t> prima_aderenza_;
   std::vector<OltreIlPercorso> oltre_;
@@ -208,11 +211,10 @@ void Controllo::controlla_byte(const Riga& riga, bool letta) {
 
 // A comment line: its first field holds a "-". The reader passes over that
 // field and takes the next one as a keyword field: a keyword there is an entry.
-bool Controllo::commento(const Riga& riga) {
+bool Controllo::commento(const Riga& riga, Zona zona) {
   if (riga.campi.empty() || riga.campi.front().testo.find('-') == std::string_view::npos) {
     return false;
   }
-  const Zona zona = tipo_file_ == FileDescrizione::treno ? Zona::treno : Zona::linea;
   for (std::size_t i = 1; i < riga.campi.size(); ++i) {
     const Campo& campo = riga.campi[i];
     if (campo.testo.find('-') != std::string_view::npos) continue;
@@ -778,7 +780,6 @@ void Controllo::controlla_voce(const Voce& voce) {
       }
       controlla_rallentamento(voce);
       return;
-    case TipoVoce::orologio: orologio_ = true; return;
     case TipoVoce::stazione:
       in_ordine(voce, Gravita::errore);
       controlla_stazione(voce);
@@ -815,6 +816,12 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
     sconosciuta(riga, zona);
     return;
   }
+  for (const VoceGrammatica* regola : regole) {
+    if (regola->tipo == TipoVoce::orologio) orologio_ = true;
+    if (regola->tipo == TipoVoce::stazione) ++stazioni_viste_;
+    if (regola->tipo == TipoVoce::velocita) velocita_vista_ = true;
+    if (regola->tipo == TipoVoce::aderenza) aderenza_vista_ = true;
+  }
   const std::vector<Gettone> numeri = numeri_della_riga(riga.campi, 1);
   if (separatore_sbagliato(riga, regole, numeri.size())) return;
   std::size_t prossimo = 0;
@@ -847,7 +854,7 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
              "up to the next quote, lines included, as one field");
     }
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (commento(riga)) continue;
+    if (commento(riga, zona)) continue;
     if (intestazione(riga)) {
       zona = Zona::linea;
       continue;
@@ -881,22 +888,22 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
              "up to the next quote, lines included, as one field");
     }
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (commento(riga) || intestazione(riga)) continue;
+    if (commento(riga, Zona::treno) || intestazione(riga)) continue;
     riga_di_voci(riga, Zona::treno);
   }
   const Riga* inizio = &righe[*generale];
   if (!orologio_) {
     avviso(inizio, 0, "missing-entry", "no `orologio`: the run begins at 00:00:00");
   }
-  if (!prima_velocita_ || *prima_velocita_ > 0) {
+  if ((!prima_velocita_ && !velocita_vista_) || (prima_velocita_ && *prima_velocita_ > 0)) {
     avviso(inizio, 0, "missing-entry",
            "no `velocita' limite` from 0 m: the track before the first speed limit gets 0 km/h");
   }
-  if (!prima_aderenza_ || *prima_aderenza_ > 0) {
+  if ((!prima_aderenza_ && !aderenza_vista_) || (prima_aderenza_ && *prima_aderenza_ > 0)) {
     avviso(inizio, 0, "missing-entry",
            "no `aderenza` from 0 m: the track before the first adhesion value gets 0");
   }
-  if (stazioni_ == 0) avviso(inizio, 0, "missing-entry", "the train has no `stazione`");
+  if (stazioni_viste_ == 0) avviso(inizio, 0, "missing-entry", "the train has no `stazione`");
   fine_mancante(righe);
 }
 
