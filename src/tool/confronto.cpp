@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/testo_utf8.h"
+#include "reader/grammatica.h"
 #include "tool/confronto_record.h"
 #include "tool/confronto_testo.h"
 #include "tool/unita_reali.h"
@@ -183,7 +184,7 @@ DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
   const auto indice = [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); };
   switch (tipo) {
     case kCellaSegnale:
-      return {"signal", "signal", 1,
+      return {"signal", "signal", voce_grammatica(TipoVoce::segnale).scostamento,
               {{"left kind", "", kValore4,
                 [](const Cella& c, const Contesto&) { return testo_intero(aspetti_segnale(c).tipo_sinistro); }},
                {"left aspects", "", kValore1 | kValore2 | kValore3,
@@ -200,12 +201,12 @@ DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
     case kCellaInizioRallentamento:
       return {tipo == kCellaInizioRallentamento ? "slowdown_start" : "slowdown_end",
               tipo == kCellaInizioRallentamento ? "slowdown start" : "slowdown end",
-              1,
+              voce_grammatica(TipoVoce::rallentamento).scostamento,
               {{"speed", "km/h", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }},
                {"d_v", "", kValore2, [](const Cella& c, const Contesto&) { return testo_intero(c.valore2); }},
                {"f_tt", "", kValore3, [](const Cella& c, const Contesto&) { return testo_intero(c.valore3); }}}};
     case kCellaAvvisoRallentamento:
-      return {"slowdown_warning", "slowdown warning board", 1,
+      return {"slowdown_warning", "slowdown warning board", voce_grammatica(TipoVoce::rallentamento).scostamento,
               {{"speed", "km/h", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }},
                {"d_v", "", kValore2, [](const Cella& c, const Contesto&) { return testo_intero(c.valore2); }}}};
     case kCellaAvvicinamentoRallentamento:
@@ -213,7 +214,7 @@ DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
               {{"step", "", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }},
                {"d_v step", "", kValore2, [](const Cella& c, const Contesto&) { return testo_intero(c.valore2); }}}};
     case kCellaIndicatoreVelocita:
-      return {"speed_board", "speed board", 1,
+      return {"speed_board", "speed board", voce_grammatica(TipoVoce::indicatore).scostamento,
               {{"left speeds", "km/h", kValore1 | kValore2 | kValore3,
                 [](const Cella& c, const Contesto&) { return velocita_tabella(c, true); }},
                {"right speeds", "km/h", kValore1 | kValore2 | kValore3,
@@ -230,12 +231,12 @@ DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
                           : CampoTipo{"station record", "", kValore1, indice}}};
     case kCellaMontagna: return {"mountain_mark", "mountain mark", 0, {}};
     case kCellaAbbattimento:
-      return {"abbattimento_marker", "abbattimento marker", 0,
+      return {"abbattimento_marker", "abbattimento marker", voce_grammatica(TipoVoce::abbattimento).scostamento,
               {{"value", "", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }}}};
     case kCellaAbbattimentoSenzaValore:
       return {"abbattimento_marker_without_value", "abbattimento marker without value", 0, {}};
     case kCellaCartello:
-      return {"sign", "sign", 1,
+      return {"sign", "sign", voce_grammatica(TipoVoce::cartello).scostamento,
               {con_record ? CampoTipo{"text", "", kValore1,
                                       [](const Cella& c, const Contesto& x) { return nome_record(x, c.valore1); },
                                       true}

@@ -258,7 +258,7 @@ void Modello::stazioni() {
 }
 
 void Modello::segnali() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::segnale, 1, Precedenza::prima);
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::segnale, voce_grammatica(TipoVoce::segnale).scostamento, Precedenza::prima);
   const auto lato = [this](const char* chiave, int tipo, const int (&cifre)[3]) {
     j_.chiave(chiave).apri_oggetto().chiave("kind").intero(tipo).chiave("aspects").apri_lista();
     for (const int c : cifre) j_.intero(c);
@@ -272,7 +272,7 @@ void Modello::segnali() {
     const VoceLetta* voce = fonte_di(da, cella);
     const AspettiSegnale a = aspetti_segnale(c);
     j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, 1));
+    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::segnale).scostamento));
     j_.chiave("cell").intero(cella);
     lato("left", a.tipo_sinistro, a.cifre_sinistre);
     lato("right", a.tipo_destro, a.cifre_destre);
@@ -285,7 +285,7 @@ void Modello::segnali() {
 }
 
 void Modello::indicatori() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::indicatore, 1, Precedenza::prima);
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::indicatore, voce_grammatica(TipoVoce::indicatore).scostamento, Precedenza::prima);
   j_.chiave("boards").apri_lista();
   for (std::size_t k = 0; k < celle().size(); ++k) {
     const Cella& c = celle()[k];
@@ -297,7 +297,7 @@ void Modello::indicatori() {
                                                   coppia_velocita(c.valore3)};
     const Strisce strisce = strisce_indicatore(c.valore4);
     j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, 1));
+    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::indicatore).scostamento));
     j_.chiave("cell").intero(cella);
     j_.chiave("left_kmh").apri_lista();
     for (const auto& r : ranghi) j_.intero(r.sinistra_kmh);
@@ -315,8 +315,8 @@ void Modello::indicatori() {
 // From each start cell to the next end cell, as the plot pairs them; a start
 // with no end runs on to the end of the track.
 void Modello::rallentamenti() {
-  constexpr std::int64_t kCelleAvviso = 1200 / kMetriPerCella;
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::rallentamento, 1, Precedenza::prima);
+  constexpr std::int64_t kCelleAvviso = kAnticipoAvviso / kMetriPerCella;
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::rallentamento, voce_grammatica(TipoVoce::rallentamento).scostamento, Precedenza::prima);
   const auto n = static_cast<std::int64_t>(celle().size());
   j_.chiave("slowdowns").apri_lista();
   for (std::int64_t k = 0; k < n; ++k) {
@@ -328,7 +328,7 @@ void Modello::rallentamenti() {
     const bool con_avviso =
         avviso >= 0 && celle()[static_cast<std::size_t>(avviso)].tipo == kCellaAvvisoRallentamento;
     const VoceLetta* voce = fonte_di(da, k);
-    const std::int64_t da_metri = posizione(voce, k, 1);
+    const std::int64_t da_metri = posizione(voce, k, voce_grammatica(TipoVoce::rallentamento).scostamento);
     j_.apri_oggetto();
     j_.chiave("start").intero(da_metri);
     j_.chiave("end").intero(fine < n ? da_metri + metri(fine - k) : metri(n));
@@ -336,7 +336,7 @@ void Modello::rallentamenti() {
     j_.chiave("end_cell");
     if (fine < n) j_.intero(fine); else j_.nullo();
     j_.chiave("warning");
-    if (con_avviso) j_.intero(da_metri - 1200); else j_.nullo();
+    if (con_avviso) j_.intero(da_metri - kAnticipoAvviso); else j_.nullo();
     j_.chiave("speed_kmh").intero(inizio.valore1);
     j_.chiave("d_v").intero(inizio.valore2);
     j_.chiave("f_tt").intero(inizio.valore3);
@@ -348,7 +348,7 @@ void Modello::rallentamenti() {
 }
 
 void Modello::abbattimenti() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::abbattimento, 0, Precedenza::prima);
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::abbattimento, voce_grammatica(TipoVoce::abbattimento).scostamento, Precedenza::prima);
   j_.chiave("markers").apri_lista();
   for (std::size_t k = 0; k < celle().size(); ++k) {
     const Cella& c = celle()[k];
@@ -356,7 +356,7 @@ void Modello::abbattimenti() {
     const auto cella = static_cast<std::int64_t>(k);
     const VoceLetta* voce = fonte_di(da, cella);
     j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, 0));
+    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::abbattimento).scostamento));
     j_.chiave("cell").intero(cella);
     j_.chiave("value");
     if (c.tipo == kCellaAbbattimento) j_.intero(c.valore1); else j_.nullo();
@@ -370,7 +370,7 @@ void Modello::abbattimenti() {
 }
 
 void Modello::cartelli() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::cartello, 1, Precedenza::prima);
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::cartello, voce_grammatica(TipoVoce::cartello).scostamento, Precedenza::prima);
   j_.chiave("signs").apri_lista();
   for (std::size_t k = 0; k < celle().size(); ++k) {
     const Cella& c = celle()[k];
@@ -378,7 +378,7 @@ void Modello::cartelli() {
     const auto cella = static_cast<std::int64_t>(k);
     const VoceLetta* voce = fonte_di(da, cella);
     j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, 1));
+    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::cartello).scostamento));
     j_.chiave("cell").intero(cella);
     j_.chiave("text");
     if (c.valore1 >= 1 && c.valore1 <= kRecordPrimoCartello) {
@@ -394,7 +394,7 @@ void Modello::cartelli() {
 
 // Runs of cells of one mountain kind.
 void Modello::montagne() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::montagna, 0, Precedenza::prima);
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::montagna, voce_grammatica(TipoVoce::montagna).scostamento, Precedenza::prima);
   const std::size_t n = celle().size();
   j_.chiave("mountains").apri_lista();
   for (std::size_t k = 0; k < n;) {
@@ -419,7 +419,7 @@ void Modello::montagne() {
 // that sets it from its first cell, where there is one.
 template <typename Valore>
 void Modello::tratti(const char* chiave, const char* unita, TipoVoce tipo, Valore valore_di) {
-  const FontiPerCella da = fonti(in_.voci, tipo, 0, Precedenza::ultima);
+  const FontiPerCella da = fonti(in_.voci, tipo, voce_grammatica(tipo).scostamento, Precedenza::ultima);
   const std::size_t n = celle_con_dati(celle());
   j_.chiave(chiave).apri_lista();
   for (std::size_t k = 0; k < n;) {
