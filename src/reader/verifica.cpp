@@ -144,6 +144,7 @@ class Controllo {
   void in_ordine(const Voce& voce, Gravita gravita);
   void controlla_voce(const Voce& voce);
   void controlla_stazione(const Voce& voce);
+  void controlla_segnale(const Voce& voce);
   void controlla_rallentamento(const Voce& voce);
   void controlla_curva(const Voce& voce);
   void ricorda(Voce& voce);
@@ -160,6 +161,7 @@ class Controllo {
   std::optional<std::size_t> stazione_precedente_;
   std::optional<std::int64_t> orario_precedente_;
   int stazioni_ = 0;
+  int montagne_ = 0;
   int stazioni_viste_ = 0;  // read or not
   bool orologio_ = false;
   bool velocita_vista_ = false;
@@ -214,6 +216,16 @@ void Controllo::controlla_byte(const Riga& riga, bool letta) {
 bool Controllo::commento(const Riga& riga, Zona zona) {
   if (riga.campi.empty() || riga.campi.front().testo.find('-') == std::string_view::npos) {
     return false;
+  }
+  const std::string_view primo = riga.campi.front().testo;
+  const auto nominate = voci_riconosciute(zona, primo);
+  if (primo.front() != '-' && !nominate.empty() && !gettoni(riga.campi, 1, riga.campi.size()).empty()) {
+    errore(&riga, riga.campi.front().colonna + static_cast<std::int64_t>(primo.find('-')),
+           "comment-holds-keyword",
+           "the \"-\" in `" + senza_spazi_in_coda(primo) +
+               "` makes the reader take this line for a comment: the `" +
+               std::string(nominate.front()->parola) + "` entry is lost; drop the \"-\"");
+    return true;
   }
   for (std::size_t i = 1; i < riga.campi.size(); ++i) {
     const Campo& campo = riga.campi[i];
@@ -409,7 +421,9 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
                  "` and skips what follows; a name holds no comma");
     }
     prossimo = numeri.size();
-  } else if (ultima && prossimo < numeri.size()) {
+  } else if (ultima && prossimo < numeri.size() &&
+             std::any_of(numeri.begin() + static_cast<std::ptrdiff_t>(prossimo), numeri.end(),
+                         [](const Gettone& g) { return !g.campo.testo.empty(); })) {
     avviso(&riga, numeri[prossimo].campo.colonna, "extra-value",
            "`" + nome + "` takes " + std::to_string(attesi) +
                " numbers; the reader takes the rest as keyword fields of their own");
@@ -694,6 +708,13 @@ void Controllo::controlla_rallentamento(const Voce& voce) {
                 (con_avvicinamento ? ", and its approach cells (f_ta) are lost" : "") +
                 ": the driver meets it unwarned");
   }
+  if (l >= 0 && cella_della_posizione(x + l, voce.regola->scostamento) ==
+                    cella_della_posizione(x, voce.regola->scostamento)) {
+    errore(voce.riga, voce.numeri[2].colonna, "out-of-range",
+           "a slowdown of " + metri(l) +
+               " ends on the cell it starts on: the start overwrites its end, which the "
+               "simulator then never meets; make it at least 50 m long");
+  }
   if (rallentamento_precedente_) {
     const VoceLetta& prima = v_.voci[*rallentamento_precedente_];
     const std::int64_t fine_prima = prima.valori[0] + prima.valori[2];
@@ -707,6 +728,29 @@ void Controllo::controlla_rallentamento(const Voce& voce) {
     }
   }
   rallentamento_precedente_ = voce.indice;
+}
+
+// A signal's time is kept only for sx 2, and 1 to 100 become 101; its approach
+// marks 100 to 400 m before it are left out where they would fall before cell 0.
+void Controllo::controlla_segnale(const Voce& voce) {
+  const std::int64_t sx = voce.valori[1];
+  const std::int64_t tempo = voce.valori[10];
+  if (tempo != 0 && sx != 2) {
+    errore(voce.riga, voce.numeri[10].colonna, "value-changed",
+           "tempo " + std::to_string(tempo) + " of `segnale` is kept only when sx is 2 (here " +
+               std::to_string(sx) + "): it is stored as 0; write 0, or sx 2");
+  } else if (tempo >= 1 && tempo <= 100) {
+    errore(voce.riga, voce.numeri[10].colonna, "value-changed",
+           "tempo " + std::to_string(tempo) +
+               " of `segnale` is stored as 101: times from 1 to 100 become 101; write 0 or 101");
+  }
+  const std::int64_t cella = cella_della_posizione(voce.valori[0], voce.regola->scostamento);
+  if (cella - 8 < 0 && cella >= 0) {
+    avviso(voce.riga, voce.numeri[0].colonna, "lands-on-cell",
+           "the signal stands on cell " + std::to_string(cella) +
+               ", so near the start that some of its approach marks, 100 to 400 m before it, "
+               "would fall before the line and are left out");
+  }
 }
 
 void Controllo::controlla_stazione(const Voce& voce) {
@@ -762,15 +806,23 @@ void Controllo::controlla_voce(const Voce& voce) {
       return;
     case TipoVoce::montagna:
       in_ordine(voce, Gravita::avviso);
+      if (++montagne_ == kNumeroMontagne + 1) {
+        errore(voce.riga, voce.riga->campi.front().colonna, "out-of-range",
+               "this is mountain stretch " + std::to_string(montagne_) + "; the tables hold " +
+                   std::to_string(kNumeroMontagne) + ": the compile fails here (scenario error 25)");
+      }
       if (voce.valori[1] < voce.valori[0]) {
         errore(voce.riga, voce.numeri[1].colonna, "ends-before-start",
                "the mountain stretch ends at " + metri(voce.valori[1]) + ", before it starts at " +
                    metri(voce.valori[0]) + ": it is lost");
       }
       return;
+    case TipoVoce::segnale:
+      in_ordine(voce, Gravita::avviso);
+      controlla_segnale(voce);
+      return;
     case TipoVoce::indicatore:
     case TipoVoce::cartello:
-    case TipoVoce::segnale:
     case TipoVoce::abbattimento: in_ordine(voce, Gravita::avviso); return;
     case TipoVoce::rallentamento:
       in_ordine(voce, Gravita::avviso);

@@ -196,6 +196,26 @@ const Caso kCasi[] = {
       sostituisci(kLinea, 18, "pendenza  , 14000  , 155"),
       sostituisci(kTreno, 7, "sabbia,    32767")},
      nessun_errore()},
+    {"trailing commas and a negative gradient written with its sign",
+     {sostituisci(kLinea, 16, "pendenza  , 7500   , -5,"),
+      sostituisci(kTreno, 11, "aderenza,    9000,    70,")},
+     pulito()},
+
+    // ---- What the compile does to a signal, a slowdown or a keyword field.
+    {"signal time below 101", {sostituisci(kTreno, 38, "segnale,   8500, 2, 4, 0, 0, 0,     2, 1, 0, 0, 50")},
+     errore(kTreno, 38, {"value-changed"})},
+    {"signal time without sx 2", {sostituisci(kTreno, 38, "segnale,   8500, 1, 4, 0, 0, 0,     2, 1, 0, 0, 190")},
+     errore(kTreno, 38, {"value-changed"})},
+    {"slowdown ending on its own start cell",
+     {sostituisci(kTreno, 30, "rallentamento, 10000, 30, 20, 1, 1, 0")},
+     errore(kTreno, 30, {"out-of-range"})},
+    {"signal so near the start that its approach marks fall off the line",
+     {sostituisci(kTreno, 36, "segnale,   150, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0")},
+     avviso(kTreno, 36, "lands-on-cell")},
+    {"a hyphen in the keyword field turns the entry into a comment",
+     {sostituisci(kTreno, 38, "segnale-3,   8500, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0")},
+     errore(kTreno, 38, {"comment-holds-keyword"})},
+
     // 540 cells: a position p is refused once (p + 100) / 50 passes 540, a
     // station once (p + 800) / 50 does; beyond the route but on the track.
     {"positions on the last cells the track takes",
