@@ -96,22 +96,6 @@ const VoceLetta* voce_di(const Analisi& a) {
   return &registro.voci.back();
 }
 
-std::string riferimento(const VoceLetta& v) {
-  return v.file + " line " + std::to_string(v.riga);
-}
-
-std::string descrizione_voce(const VoceLetta& v) {
-  std::string testo = "`" + std::string(voce_grammatica(v.tipo).parola) + "`";
-  if (!v.nome.empty() && v.tipo == TipoVoce::stazione) testo += " " + v.nome;
-  if (voce_grammatica(v.tipo).campo_posizione >= 0) testo += " at " + std::to_string(v.posizione) + " m";
-  return testo;
-}
-
-std::string cella_in_parole(std::int64_t cella) {
-  return "cell " + std::to_string(cella) + " (" + std::to_string(cella * kMetriCella) + "-" +
-         std::to_string(cella * kMetriCella + kMetriCella - 1) + " m)";
-}
-
 // The occupant of a cell a placement was refused on, in words and as a place.
 void occupante(const Analisi& a, Diagnostica& d) {
   const RegistroPosa& registro = *a.registro;
@@ -123,7 +107,7 @@ void occupante(const Analisi& a, Diagnostica& d) {
                       std::string(nome_tipo_cella(tipo));
   if (rifiutata->voce_precedente != kNessunaVoce) {
     const VoceLetta& chi = registro.voci[static_cast<std::size_t>(rifiutata->voce_precedente)];
-    testo += ", laid by " + descrizione_voce(chi) + " (" + riferimento(chi) + ")";
+    testo += ", laid by " + descrizione_voce(chi) + " (" + luogo_voce(chi) + ")";
     d.correlate.push_back(Correlata{chi.file, chi.riga, chi.colonna,
                                     "the " + std::string(nome_tipo_cella(tipo)) + " of " +
                                         descrizione_voce(chi) + " holds " +
@@ -174,11 +158,11 @@ void spiega(const Analisi& a, const VoceLetta* voce, Diagnostica& d) {
       d.messaggio += prima->posizione > voce->posizione
                          ? ": station " + voce->nome + " at " + std::to_string(voce->posizione) +
                                " m comes after " + prima->nome + " at " +
-                               std::to_string(prima->posizione) + " m (" + riferimento(*prima) +
+                               std::to_string(prima->posizione) + " m (" + luogo_voce(*prima) +
                                "): the stations are out of order"
                          : ": the stop zone of " + voce->nome +
                                " starts less than 350 m after that of " + prima->nome + " (" +
-                               riferimento(*prima) + ") ends";
+                               luogo_voce(*prima) + ") ends";
       d.correlate.push_back(Correlata{prima->file, prima->riga, prima->colonna, "the station before"});
     }
   } else if (codice == C::oltre_fine_percorso) {

@@ -11,20 +11,6 @@
 namespace gs {
 namespace {
 
-std::string cella_in_parole(std::int64_t cella) {
-  return "cell " + std::to_string(cella) + " (" + std::to_string(cella * kMetriCella) + "-" +
-         std::to_string(cella * kMetriCella + kMetriCella - 1) + " m)";
-}
-
-std::string descrizione(const VoceLetta& v) {
-  std::string testo = "`" + std::string(voce_grammatica(v.tipo).parola) + "`";
-  if (!v.nome.empty() && v.tipo == TipoVoce::stazione) testo += " " + v.nome;
-  if (voce_grammatica(v.tipo).campo_posizione >= 0) testo += " at " + std::to_string(v.posizione) + " m";
-  return testo;
-}
-
-std::string luogo(const VoceLetta& v) { return v.file + ":" + std::to_string(v.riga); }
-
 Diagnostica alla_voce(const VoceLetta& v, const char* codice, std::string messaggio) {
   return Diagnostica{Gravita::errore, v.file, v.riga, v.colonna, codice, std::move(messaggio), {}};
 }
@@ -57,9 +43,9 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
       const std::string vecchio(nome_tipo_cella(static_cast<std::uint8_t>(p.precedente)));
       Diagnostica d = alla_voce(
           chi, "feature-overwritten",
-          "the " + nuovo + " of " + descrizione(chi) + " lands on " + cella_in_parole(p.cella) +
-              " and overwrites the " + vecchio + " of " + descrizione(vittima) + " (" +
-              luogo(vittima) + "): the simulator loses the " + vecchio + "; move one of them");
+          "the " + nuovo + " of " + descrizione_voce(chi) + " lands on " + cella_in_parole(p.cella) +
+              " and overwrites the " + vecchio + " of " + descrizione_voce(vittima) + " (" +
+              luogo_voce(vittima) + "): the simulator loses the " + vecchio + "; move one of them");
       correla(d, vittima, "the " + vecchio + " lost on " + cella_in_parole(p.cella));
       risultato.push_back(std::move(d));
     }
@@ -71,8 +57,8 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
       const VoceLetta& vittima = r.voci[static_cast<std::size_t>(p.voce_precedente)];
       Diagnostica d = alla_voce(
           chi, "feature-overwritten",
-          "the approach marks of " + descrizione(chi) + " replace those of " +
-              descrizione(vittima) + " (" + luogo(vittima) + ") from " + cella_in_parole(p.cella) +
+          "the approach marks of " + descrizione_voce(chi) + " replace those of " +
+              descrizione_voce(vittima) + " (" + luogo_voce(vittima) + ") from " + cella_in_parole(p.cella) +
               ": the driver loses the earlier approach marks");
       d.gravita = Gravita::avviso;
       correla(d, vittima, "the entry whose approach marks are replaced");
@@ -82,7 +68,7 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
       risultato.push_back(alla_voce(
           chi, "header-cell",
           "the " + std::string(nome_tipo_cella(static_cast<std::uint8_t>(p.nuovo))) + " of " +
-              descrizione(chi) +
+              descrizione_voce(chi) +
               " lands on cell 1, where the compile writes its stamps over the cell's first two "
               "values: move it at least 50 m further"));
     }

@@ -342,6 +342,11 @@ bool oltre_il_percorso(std::int32_t numero_celle, std::int64_t posizione, std::i
   return static_cast<double>(numero_celle) < celle_necessarie;
 }
 
+std::string cella_in_parole(std::int64_t cella) {
+  return "cell " + std::to_string(cella) + " (" + std::to_string(cella * kMetriCella) + "-" +
+         std::to_string(cella * kMetriCella + kMetriCella - 1) + " m)";
+}
+
 std::int64_t cella_della_posizione(std::int64_t posizione, int scostamento) {
   return static_cast<std::int64_t>(
       arrotonda_pari(static_cast<double>(posizione) / 50.0 + scostamento));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,9 @@ bool oltre_il_percorso(std::int32_t numero_celle, std::int64_t posizione, std::i
 // The cell a position lands on: p / 50 + scostamento as a real number, rounded
 // half to even.
 std::int64_t cella_della_posizione(std::int64_t posizione, int scostamento);
+
+// The metres a cell covers, in words: "cell 21 (1050-1099 m)".
+std::string cella_in_parole(std::int64_t cella);
 
 inline constexpr std::int32_t kMetriCella = 50;
 inline constexpr std::int32_t kDistanzaMinimaStazioni = 350;  // between stop zones (m)

@@ -2,6 +2,18 @@
 
 namespace gs {
 
+std::string luogo_voce(const VoceLetta& voce) {
+  return voce.file + ":" + std::to_string(voce.riga);
+}
+
+std::string descrizione_voce(const VoceLetta& voce) {
+  const VoceGrammatica& regola = voce_grammatica(voce.tipo);
+  std::string testo = "`" + std::string(regola.parola) + "`";
+  if (!voce.nome.empty() && voce.tipo == TipoVoce::stazione) testo += " " + voce.nome;
+  if (regola.campo_posizione >= 0) testo += " at " + std::to_string(voce.posizione) + " m";
+  return testo;
+}
+
 std::vector<std::int32_t>& RegistroPosa::autori(CosaPosata cosa) {
   switch (cosa) {
     case CosaPosata::tipo: return autori_tipo_;

@@ -25,6 +25,12 @@ struct VoceLetta {
   std::vector<std::int64_t> colonne;  // and its column
 };
 
+// Where an entry stands, as editors jump to it: "FILE:LINE".
+std::string luogo_voce(const VoceLetta& voce);
+
+// An entry in words: "`segnale` at 1000 m", "`stazione` SIGNA at 15900 m".
+std::string descrizione_voce(const VoceLetta& voce);
+
 inline constexpr std::int32_t kNessunaVoce = -1;  // placed by the compile's walk
 
 enum class CosaPosata : std::uint8_t { tipo, avvicinamento, valore_abbattimento };

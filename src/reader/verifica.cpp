@@ -20,10 +20,6 @@ namespace {
 
 std::string metri(std::int64_t m) { return std::to_string(m) + " m"; }
 
-std::string riferimento(const VoceLetta& v) {
-  return v.file + " line " + std::to_string(v.riga);
-}
-
 std::int64_t minimo_larghezza(Larghezza l) {
   switch (l) {
     case Larghezza::intero32: return std::numeric_limits<std::int32_t>::min();
@@ -588,9 +584,15 @@ void Controllo::oltre_il_percorso_insieme() {
                                metri(kProlungamento) + " after it";
   if (oltre_.size() == 1 || lunghezza == nullptr) {
     for (const OltreIlPercorso& o : oltre_) {
+      const auto dopo = std::count_if(v_.voci.begin(), v_.voci.end(), [&o](const VoceLetta& v) {
+        return v.file == o.file && v.riga > o.riga;
+      });
       v_.diagnostiche.push_back(Diagnostica{
           Gravita::errore, o.file, o.riga, o.colonna, "beyond-track",
           "position " + metri(o.posizione) + " lies beyond the end of the track: " + percorso +
+              (dopo > 0 ? "; the compile reads no further in this file, so the " +
+                              std::to_string(dopo) + " entries after it are lost"
+                        : std::string()) +
               " (scenario error 15)",
           {}});
       if (lunghezza != nullptr) {
@@ -641,14 +643,14 @@ void Controllo::in_ordine(const Voce& voce, Gravita gravita) {
       Diagnostica& d = errore(voce.riga, voce.numeri[n].colonna, "same-position",
                               "`" + std::string(r.parola) + "` at " + metri(p) +
                                   " takes effect on the same cell as the one at " +
-                                  metri(prima.posizione) + " (" + riferimento(prima) +
+                                  metri(prima.posizione) + " (" + luogo_voce(prima) +
                                   "), whose value is then lost");
       correla(d, prima, "the entry whose value is lost");
     } else if (p < prima.posizione) {
       Diagnostica& d = segnala(gravita, voce.riga, voce.numeri[n].colonna, "out-of-order",
                                "`" + std::string(r.parola) + "` at " + metri(p) +
                                    " comes after the one at " + metri(prima.posizione) + " (" +
-                                   riferimento(prima) +
+                                   luogo_voce(prima) +
                                    "): positions of one kind must go forwards");
       correla(d, prima, "the entry before");
     }
@@ -688,7 +690,7 @@ void Controllo::controlla_curva(const Voce& voce) {
       Diagnostica& d = segnala(gravita, voce.riga, voce.numeri[0].colonna, "curves-overlap",
                               "the curve starts at " + metri(inizio) +
                                   ", before the previous curve ends at " + metri(fine_prima) +
-                                  " (" + riferimento(prima) +
+                                  " (" + luogo_voce(prima) +
                                   "): only its part after that is traced");
       correla(d, prima, "the previous curve");
     }
@@ -722,7 +724,7 @@ void Controllo::controlla_rallentamento(const Voce& voce) {
       Diagnostica& d = errore(voce.riga, voce.numeri[0].colonna, "slowdowns-overlap",
                               "this slowdown (" + metri(x) + " to " + metri(x + l) +
                                   ") overlaps the one from " + metri(prima.valori[0]) + " to " +
-                                  metri(fine_prima) + " (" + riferimento(prima) +
+                                  metri(fine_prima) + " (" + luogo_voce(prima) +
                                   "): the simulator cannot hold one slowdown inside another");
       correla(d, prima, "the other slowdown");
     }
