@@ -78,6 +78,7 @@ struct Voce {
   std::vector<Campo> numeri;
   std::vector<std::int64_t> valori;
   std::optional<Campo> testo;
+  std::int64_t colonna_chiave = 0;  // where its keyword field begins
   std::size_t indice = 0;  // in Verifica::voci
 };
 
@@ -132,8 +133,7 @@ class Controllo {
                             std::size_t numeri);
   void sconosciuta(const Riga& riga, Zona zona);
   std::optional<Voce> leggi_voce(const VoceGrammatica& regola, const Riga& riga,
-                                 const std::vector<Gettone>& numeri, std::size_t& prossimo,
-                                 bool ultima);
+                                 const std::vector<Gettone>& numeri, std::size_t& prossimo);
   void controlla_campi(const Voce& voce);
   void controlla_valore(const Voce& voce, std::size_t n);
   void controlla_posizione(const Voce& voce);
@@ -348,7 +348,7 @@ void Controllo::sconosciuta(const Riga& riga, Zona zona) {
 
 std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Riga& riga,
                                           const std::vector<Gettone>& numeri,
-                                          std::size_t& prossimo, bool ultima) {
+                                          std::size_t& prossimo) {
   Voce voce;
   voce.regola = &regola;
   voce.riga = &riga;
@@ -417,12 +417,6 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
                  "` and skips what follows; a name holds no comma");
     }
     prossimo = numeri.size();
-  } else if (ultima && prossimo < numeri.size() &&
-             std::any_of(numeri.begin() + static_cast<std::ptrdiff_t>(prossimo), numeri.end(),
-                         [](const Gettone& g) { return !g.campo.testo.empty(); })) {
-    avviso(&riga, numeri[prossimo].campo.colonna, "extra-value",
-           "`" + nome + "` takes " + std::to_string(attesi) +
-               " numbers; the reader takes the rest as keyword fields of their own");
   }
   return voce;
 }
@@ -432,7 +426,7 @@ void Controllo::ricorda(Voce& voce) {
   letta.tipo = voce.regola->tipo;
   letta.file = file_;
   letta.riga = voce.riga->numero;
-  letta.colonna = voce.riga->campi.front().colonna;
+  letta.colonna = voce.colonna_chiave;
   if (voce.regola->campo_posizione >= 0) {
     letta.posizione = voce.valori[static_cast<std::size_t>(voce.regola->campo_posizione)];
   }
@@ -865,25 +859,46 @@ bool Controllo::separatore_sbagliato(const Riga& riga,
 
 // Every entry the keyword field names, each with its numbers in turn.
 void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
-  const auto regole = voci_riconosciute(zona, riga.campi.front().testo);
-  if (regole.empty()) {
-    sconosciuta(riga, zona);
+  std::size_t chiave = 0;  // the keyword field: the first, or one after an entry's numbers
+  while (true) {
+    const auto regole = voci_riconosciute(zona, riga.campi[chiave].testo);
+    if (regole.empty()) {
+      sconosciuta(riga, zona);
+      return;
+    }
+    for (const VoceGrammatica* regola : regole) {
+      if (regola->tipo == TipoVoce::orologio) orologio_ = true;
+      if (regola->tipo == TipoVoce::stazione) ++stazioni_viste_;
+      if (regola->tipo == TipoVoce::velocita) velocita_vista_ = true;
+      if (regola->tipo == TipoVoce::aderenza) aderenza_vista_ = true;
+    }
+    const std::vector<Gettone> numeri = numeri_della_riga(riga.campi, chiave + 1);
+    if (chiave == 0 && separatore_sbagliato(riga, regole, numeri.size())) return;
+    std::size_t prossimo = 0;
+    for (const VoceGrammatica* regola : regole) {
+      auto voce = leggi_voce(*regola, riga, numeri, prossimo);
+      if (!voce) return;
+      voce->colonna_chiave = riga.campi[chiave].colonna;
+      ricorda(*voce);
+      controlla_voce(*voce);
+    }
+    // What follows the numbers the reader reads as keyword fields: another
+    // entry where one opens a field, else something too many.
+    const auto resto = std::find_if(numeri.begin() + static_cast<std::ptrdiff_t>(prossimo),
+                                    numeri.end(), [](const Gettone& g) { return !g.campo.testo.empty(); });
+    if (resto == numeri.end()) return;
+    const Campo& campo = riga.campi[resto->indice_campo];
+    const bool apre_campo = campo.colonna == resto->campo.colonna;
+    if (apre_campo && !voci_riconosciute(zona, campo.testo).empty()) {
+      chiave = resto->indice_campo;
+      continue;
+    }
+    std::size_t attesi = 0;
+    for (const VoceGrammatica* regola : regole) attesi += regola->campi.size();
+    avviso(&riga, resto->campo.colonna, "extra-value",
+           "`" + std::string(regole.back()->parola) + "` takes " + std::to_string(attesi) +
+               " numbers; the reader takes the rest as keyword fields of their own");
     return;
-  }
-  for (const VoceGrammatica* regola : regole) {
-    if (regola->tipo == TipoVoce::orologio) orologio_ = true;
-    if (regola->tipo == TipoVoce::stazione) ++stazioni_viste_;
-    if (regola->tipo == TipoVoce::velocita) velocita_vista_ = true;
-    if (regola->tipo == TipoVoce::aderenza) aderenza_vista_ = true;
-  }
-  const std::vector<Gettone> numeri = numeri_della_riga(riga.campi, 1);
-  if (separatore_sbagliato(riga, regole, numeri.size())) return;
-  std::size_t prossimo = 0;
-  for (std::size_t i = 0; i < regole.size(); ++i) {
-    auto voce = leggi_voce(*regole[i], riga, numeri, prossimo, i + 1 == regole.size());
-    if (!voce) return;
-    ricorda(*voce);
-    controlla_voce(*voce);
   }
 }
 
