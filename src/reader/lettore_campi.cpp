@@ -6,32 +6,12 @@
 #include <utility>
 
 #include "reader/errore_esecuzione.h"
+#include "reader/lessico.h"
 
 namespace gs {
 namespace {
 
-bool spazio(char c) { return c == ' ' || c == '\t'; }
-bool cifra(char c) { return c >= '0' && c <= '9'; }
-
 char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Past this the digits of a number no longer matter: it fits no field.
-constexpr std::int64_t kOltreOgniCampo = std::int64_t{1} << 40;
-
-// An optional "+" or "-" and one or more decimal digits; nothing else is a
-// whole number. Values beyond every field's range stop growing.
-std::optional<std::int64_t> valore_intero(std::string_view cifre) {
-  std::size_t i = 0;
-  const bool negativo = !cifre.empty() && cifre[0] == '-';
-  if (!cifre.empty() && (cifre[0] == '-' || cifre[0] == '+')) ++i;
-  if (i == cifre.size()) return std::nullopt;
-  std::int64_t valore = 0;
-  for (; i < cifre.size(); ++i) {
-    if (!cifra(cifre[i])) return std::nullopt;
-    valore = std::min(valore * 10 + (cifre[i] - '0'), kOltreOgniCampo);
-  }
-  return negativo ? -valore : valore;
-}
 
 }  // namespace
 
@@ -42,7 +22,7 @@ std::string LettoreCampi::leggi_campo() {
   richiedi_dati();
   salta_spazi();
   segna_inizio_campo();
-  if (!fine() && testo_[posizione_] == '"') {
+  if (!fine() && testo_[posizione_] == kVirgolette) {
     std::string campo = leggi_tra_virgolette();
     salta_fino_al_delimitatore();
     consuma_delimitatore();
@@ -98,7 +78,7 @@ std::string_view LettoreCampi::leggi_cifre() {
   richiedi_dati();
   segna_inizio_campo();
   const std::size_t inizio = posizione_;
-  while (!fine() && !spazio(testo_[posizione_]) && testo_[posizione_] != ',' && !a_fine_riga()) {
+  while (!fine() && !fine_numero(testo_[posizione_])) {
     ++posizione_;
   }
   const std::string_view cifre(testo_.data() + inizio, posizione_ - inizio);
@@ -121,16 +101,12 @@ void LettoreCampi::richiedi_dati() const {
 }
 
 bool LettoreCampi::a_fine_riga() const {
-  return !fine() && (testo_[posizione_] == '\r' || testo_[posizione_] == '\n');
+  return !fine() && fine_riga(testo_[posizione_]);
 }
 
 // One line end: CR LF, LF alone or CR alone.
 void LettoreCampi::consuma_fine_riga() {
-  if (testo_[posizione_] == '\r' && posizione_ + 1 < testo_.size() &&
-      testo_[posizione_ + 1] == '\n') {
-    ++posizione_;
-  }
-  ++posizione_;
+  posizione_ += lunghezza_fine_riga(testo_, posizione_);
   ++riga_corrente_;
   inizio_riga_ = posizione_;
 }
@@ -140,13 +116,13 @@ void LettoreCampi::salta_spazi() {
 }
 
 void LettoreCampi::salta_fino_al_delimitatore() {
-  while (!fine() && testo_[posizione_] != ',' && !a_fine_riga()) ++posizione_;
+  while (!fine() && !fine_campo(testo_[posizione_])) ++posizione_;
 }
 
 // One comma or one line end, if it comes next.
 void LettoreCampi::consuma_delimitatore() {
   if (fine()) return;
-  if (testo_[posizione_] == ',') {
+  if (testo_[posizione_] == kSeparatoreCampi) {
     ++posizione_;
   } else if (a_fine_riga()) {
     consuma_fine_riga();
@@ -158,7 +134,7 @@ void LettoreCampi::consuma_delimitatore() {
 std::string LettoreCampi::leggi_tra_virgolette() {
   ++posizione_;
   std::string campo;
-  while (!fine() && testo_[posizione_] != '"') {
+  while (!fine() && testo_[posizione_] != kVirgolette) {
     if (a_fine_riga()) {
       const std::size_t inizio = posizione_;
       consuma_fine_riga();

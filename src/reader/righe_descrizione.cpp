@@ -1,30 +1,19 @@
 #include "reader/righe_descrizione.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "reader/lessico.h"
 
 namespace gs {
-namespace {
-
-bool spazio(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
 std::vector<Riga> righe_di(std::string_view testo) {
   std::vector<Riga> righe;
   std::size_t inizio = 0;
   std::int64_t numero = 1;
   while (inizio < testo.size()) {
     std::size_t fine = inizio;
-    while (fine < testo.size() && testo[fine] != '\r' && testo[fine] != '\n') ++fine;
+    while (fine < testo.size() && !fine_riga(testo[fine])) ++fine;
     righe.push_back(Riga{numero++, testo.substr(inizio, fine - inizio), {}, false});
-    if (fine < testo.size() && testo[fine] == '\r') {
-      ++fine;
-      if (fine < testo.size() && testo[fine] == '\n') ++fine;
-    } else if (fine < testo.size()) {
-      ++fine;  // a line feed alone
-    }
-    inizio = fine;
+    inizio = fine + lunghezza_fine_riga(testo, fine);
   }
   return righe;
 }
@@ -35,8 +24,8 @@ void dividi_campi(Riga& riga) {
   while (true) {
     while (i < t.size() && spazio(t[i])) ++i;
     const std::size_t inizio = i;
-    if (i < t.size() && t[i] == '"') {
-      const std::size_t chiusa = t.find('"', i + 1);
+    if (i < t.size() && t[i] == kVirgolette) {
+      const std::size_t chiusa = t.find(kVirgolette, i + 1);
       if (chiusa == std::string_view::npos) {
         riga.virgolette_aperte = true;
         riga.campi.push_back(Campo{t.substr(i + 1), static_cast<std::int64_t>(i) + 1});
@@ -44,9 +33,9 @@ void dividi_campi(Riga& riga) {
       }
       riga.campi.push_back(
           Campo{t.substr(i + 1, chiusa - i - 1), static_cast<std::int64_t>(i) + 1});
-      i = t.find(',', chiusa);
+      i = t.find(kSeparatoreCampi, chiusa);
     } else {
-      const std::size_t virgola = t.find(',', i);
+      const std::size_t virgola = t.find(kSeparatoreCampi, i);
       const std::size_t fine = virgola == std::string_view::npos ? t.size() : virgola;
       riga.campi.push_back(Campo{t.substr(inizio, fine - inizio), static_cast<std::int64_t>(i) + 1});
       i = virgola;
@@ -77,16 +66,6 @@ std::vector<Campo> gettoni(const std::vector<Campo>& campi, std::size_t da, std:
   return risultato;
 }
 
-std::optional<std::int64_t> intero(std::string_view t) {
-  std::string_view cifre = t;
-  if (!cifre.empty() && cifre.front() == '+') cifre.remove_prefix(1);
-  std::int64_t valore = 0;
-  const auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), valore);
-  if (errore != std::errc{} || fine != cifre.data() + cifre.size() || cifre.empty()) {
-    return std::nullopt;
-  }
-  return valore;
-}
 
 std::string minuscolo(std::string_view t) {
   std::string s(t);

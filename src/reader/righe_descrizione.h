@@ -34,9 +34,6 @@ void dividi_campi(Riga& riga);
 // well as at a comma, so one field may hold several; an empty field is one.
 std::vector<Campo> gettoni(const std::vector<Campo>& campi, std::size_t da, std::size_t fino);
 
-// A whole number written in `t` (an optional sign, then digits only).
-std::optional<std::int64_t> intero(std::string_view t);
-
 std::string minuscolo(std::string_view t);
 std::string senza_spazi_in_coda(std::string_view t);
 

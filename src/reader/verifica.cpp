@@ -9,6 +9,7 @@
 #include "base/arrotondamento.h"
 #include "base/testo_utf8.h"
 #include "reader/grammatica.h"
+#include "reader/lessico.h"
 #include "reader/lettore_campi.h"
 #include "reader/righe_descrizione.h"
 #include "reader/tabelle.h"
@@ -361,7 +362,7 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
     const CampoGrammatica& campo = regola.campi[i];
     const bool al_nome = regola.con_testo && prossimo < numeri.size() &&
                          numeri[prossimo].indice_campo + 1 == riga.campi.size() &&
-                         !intero(numeri[prossimo].campo.testo);
+                         !valore_intero(numeri[prossimo].campo.testo);
     if (prossimo >= numeri.size() || al_nome) {
       std::string elenco;
       for (const CampoGrammatica& c : regola.campi) elenco += (elenco.empty() ? "" : ", ") + std::string(c.nome);
@@ -374,7 +375,7 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
       return std::nullopt;
     }
     const Campo& g = numeri[prossimo].campo;
-    const auto valore = intero(g.testo);
+    const auto valore = valore_intero(g.testo);
     if (!valore) {
       const bool separatore = g.testo.find_first_of("#;") != std::string_view::npos;
       errore(&riga, g.colonna, separatore ? "wrong-separator" : "not-a-number",
