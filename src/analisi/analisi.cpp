@@ -185,16 +185,26 @@ void spiega(const Analisi& a, const VoceLetta* voce, Diagnostica& d) {
 // fail; none.
 Diagnostica* gia_detta(Analisi& a, const Diagnostica& compilazione) {
   const CodiceErrore codice = a.esito.errore();
+  Diagnostica* trovata = nullptr;  // the last that says the compile fails before its line
   for (Diagnostica& d : a.diagnostiche) {
     if (d.gravita != Gravita::errore) continue;
     if (codice == C::oltre_fine_percorso && d.codice == "beyond-track") return &d;
+    if (codice == C::generale_mancante && d.codice == "missing-section" &&
+        d.file == nome_descrizione_linea(a.id)) {
+      return &d;
+    }
     if (d.file != compilazione.file) continue;
     if (d.riga == compilazione.riga && !collisione(codice)) return &d;
-    // A run-time failure is met at the line after a line short of numbers.
+    // A run-time failure is met at the line after a line short of numbers, or
+    // later still (a gradient out of range fails when the next one fills the cells).
     if (codice == C::errore_esecuzione && d.riga + 1 == compilazione.riga) return &d;
+    if (codice == C::errore_esecuzione && d.riga <= compilazione.riga &&
+        d.messaggio.find("compile fails") != std::string::npos) {
+      trovata = &d;
+    }
     if (codice == C::progressiva_non_multipla && d.codice == "not-multiple") return &d;
   }
-  return nullptr;
+  return trovata;
 }
 
 // File order: the line file's diagnostics first, then the train file's.
@@ -222,6 +232,11 @@ std::optional<Diagnostica> diagnostica_compilazione(const Analisi& a) {
   if (codice == C::nessuno) {
     if (esito.percorso_presente) return std::nullopt;
     d.file = nome_descrizione_linea(a.id);
+    if (a.verifica.voce_lunghezza) {
+      const VoceLetta& lunghezza = a.verifica.voci[*a.verifica.voce_lunghezza];
+      d.riga = lunghezza.riga;
+      d.colonna = lunghezza.colonna;
+    }
     d.codice = "no-track";
     d.messaggio =
         "no track to compile: the line description file gives no usable `lunghezza percorso`";

@@ -1,12 +1,14 @@
 // The scenario error codes: one enumeration, and one table that gives each
-// code its short name, whether it carries a position in metres, and its
-// meaning. The reader, the recorders, the walk, the messages and the
-// documentation all take them from here.
+// code its short name, whether it carries a position in metres, its meaning,
+// an example that gives it and the usual fix. The reader, the recorders, the
+// walk, the messages and the documentation all take them from here.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "base/esempio_codice.h"
 
 namespace gs {
 
@@ -51,7 +53,7 @@ struct VoceErrore {
   std::string_view sigla;         // short stable name, e.g. "signal-cell-taken"
   bool con_posizione;             // the code sets the error position (metres)
   std::string_view significato;  // a short English phrase
-  std::string_view esempio;      // an entry that gives it
+  EsempioCodice esempio;         // entries that give it
   std::string_view rimedio;      // the usual fix
 };
 

@@ -5,17 +5,13 @@
 #include <optional>
 
 #include "compiler/minimo.h"
+#include "reader/celle_aggiunte.h"
 #include "reader/posa.h"
 
 namespace gs {
 namespace {
 
 using Indice = std::int32_t;
-
-constexpr Indice kCelleAvantiAvviso = 20;  // rule A looks this far back from a board
-constexpr Indice kPrimaCellaSegnaleA = 3;  // ... but never at a signal before this cell
-constexpr Indice kPassoRipetizione = 8;    // cells between repeat markers
-constexpr Indice kCelleCercaSegnale = 12;  // after the end, how far to look for a signal
 
 Indice ultima_cella(const TabelleScenario& tab) {
   return static_cast<Indice>(tab.celle.size()) - 1;
@@ -63,7 +59,8 @@ void marca_prima_del_segnale(TabelleScenario& tab, Indice segnale) {
 
 // Rule A: every signal in the 20 cells before the warning board, down to cell 3.
 void regola_a(TabelleScenario& tab, Indice avviso) {
-  for (Indice s = 1; s <= kCelleAvantiAvviso && avviso - s >= kPrimaCellaSegnaleA; ++s) {
+  for (Indice s = 1; s <= kCelleSegnaliPrimaAvviso && avviso - s >= kPrimaCellaSegnaleAvviso;
+       ++s) {
     if (cella(tab, avviso - s).tipo == kCellaSegnale) marca_prima_del_segnale(tab, avviso - s);
   }
 }
@@ -71,10 +68,14 @@ void regola_a(TabelleScenario& tab, Indice avviso) {
 // B1: three groups of three candidates, 5 .. 7, 11 .. 13 and 18 .. 20 cells
 // before the start; a group runs only when its farthest candidate is cell 1 or later.
 void marcatori_avvicinamento(TabelleScenario& tab, Indice inizio) {
-  for (const Indice vicino : {5, 11, 18}) {
-    if (inizio - (vicino + 2) < 1) continue;
-    const Indice c = inizio - vicino;
-    if (!marca_primo_libero(tab, {c, c - 1, c - 2})) {
+  for (const Indice vicino : kGruppiAvvicinamento) {
+    const Indice lontano = vicino + kCandidatiGruppo - 1;
+    if (inizio - lontano < 1) continue;
+    bool posato = false;
+    for (Indice c = inizio - vicino; c >= inizio - lontano && !posato; --c) {
+      posato = marca_primo_libero(tab, {c}).has_value();
+    }
+    if (!posato) {
       registra_errore(tab, CodiceErrore::nessuna_cella_abbattimento_avvicinamento, inizio);
     }
   }

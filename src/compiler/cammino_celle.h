@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
+#include "reader/celle_aggiunte.h"
 #include "reader/tabelle.h"
 
 namespace gs {
-
-inline constexpr std::int16_t kValoreAbbattimento = 180;        // a placed marker's first value
-inline constexpr std::int16_t kVelocitaSenzaRipetizione = 110;  // km/h: no repeat markers from here
 
 // Walks cells 1 .. N - 2 (N the last cell) once, in increasing order: rule A at
 // each warning board (type 4), rule B at each slowdown start (type 3). Never looks

@@ -3,6 +3,7 @@
 #include "compiler/cammino_celle.h"
 #include "compiler/codice_gara.h"
 #include "compiler/file_compilati.h"
+#include "reader/celle_aggiunte.h"
 #include "reader/errore_esecuzione.h"
 #include "reader/memorizza_dati.h"
 
@@ -29,7 +30,7 @@ void azzera_tabelle(std::int32_t j, TabelleScenario& tab) {
 // check's code, or none.
 CodiceErrore controlla_e_timbra_testate(TabelleScenario& tab) {
   Record& testata = tab.record[kRecordTestataScenario];
-  Cella& prima = tab.celle[1];
+  Cella& prima = tab.celle[kCellaTimbri];
   if (testata.rd2 != 0 || prima.valore1 != 0) return CodiceErrore::timbro_gia_presente;
   testata.rd2 = kTimbroScenario;
   prima.valore1 = kTimbroPercorso;

@@ -41,8 +41,8 @@ constexpr CampoGrammatica tempo(std::string_view nome, std::int64_t massimo, L l
 
 constexpr Chiave kChiaviLunghezza[] = {{"percorso"}, {"lunghezza"}};
 constexpr CampoGrammatica kCampiLunghezza[] = {
-    {"route length", L::intero32, "m", 0, 1000000, E::fallisce, 1, E::nessuno,
-     "the length of the route; the track runs 7000 m beyond it"}};
+    {"route length", L::intero32, "m", kMin32, 1000000, E::fallisce, 1, E::nessuno,
+     "the length of the route from its origin; the track is laid from it"}};
 
 constexpr Chiave kChiaviProgressivaTre[] = {{"tre", true}, {"progressiva", true}};
 constexpr Chiave kChiaviProgressivaDue[] = {{"due", true}, {"progressiva", true}};
@@ -65,7 +65,7 @@ constexpr CampoGrammatica kCampiRipetizione[] = {
     {"start", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
      "where signal repetition in the cab begins"},
     {"end", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
-     "where it ends; 0: no repetition at all"}};
+     "where it ends; 0: no repetition at all (0 codes)"}};
 
 // ---- The rest of the line file ----
 
@@ -93,18 +93,18 @@ constexpr Chiave kChiaviIndicatore[] = {{"indicatori_v"}};
 constexpr CampoGrammatica kCampiIndicatore[] = {
     posizione("where the board stands"),
     {"vas", L::intero32, "km/h", 0, 1635, E::cambia, 5, E::cambia,
-     "left-hand speed for rank A trains"},
+     "left-hand speed for rank A trains; 0: none shown"},
     {"vbs", L::intero32, "km/h", 0, 1635, E::cambia, 5, E::cambia,
-     "left-hand speed for rank B trains"},
+     "left-hand speed for rank B trains; 0: none shown"},
     {"vcs", L::intero32, "km/h", 0, 1635, E::cambia, 5, E::cambia,
-     "left-hand speed for rank C trains"},
+     "left-hand speed for rank C trains; 0: none shown"},
     {"strisces", L::intero32, "", 0, 3276, E::cambia, 1, E::nessuno, "left-hand stripes"},
     {"vad", L::intero32, "km/h", 0, 495, E::cambia, 5, E::cambia,
-     "right-hand speed for rank A trains"},
+     "right-hand speed for rank A trains; 0: none shown"},
     {"vbd", L::intero32, "km/h", 0, 495, E::cambia, 5, E::cambia,
-     "right-hand speed for rank B trains"},
+     "right-hand speed for rank B trains; 0: none shown"},
     {"vcd", L::intero32, "km/h", 0, 495, E::cambia, 5, E::cambia,
-     "right-hand speed for rank C trains"},
+     "right-hand speed for rank C trains; 0: none shown"},
     {"strisced", L::intero32, "", 0, 9, E::cambia, 1, E::nessuno, "right-hand stripes"}};
 
 constexpr Chiave kChiaviCartello[] = {{"cartello"}, {"indicat"}};
@@ -152,8 +152,9 @@ constexpr CampoGrammatica kCampiSegnale[] = {
     cifra("s2", "left-hand second aspect digit"),
     cifra("s3", "left-hand third aspect digit"),
     {"rapp", L::intero32, "", 0, 3276, E::cambia, 1, E::nessuno,
-     "the signal's relation to the next one"},
-    {"dx", L::intero32, "", 0, 2, E::cambia, 1, E::nessuno, "right-hand signal kind"},
+     "packed with the two kinds into the cell's fourth value"},
+    {"dx", L::intero32, "", 0, 2, E::cambia, 1, E::nessuno,
+     "right-hand signal kind; kinds and digits are packed together (below)"},
     cifra("d1", "right-hand first aspect digit"),
     cifra("d2", "right-hand second aspect digit"),
     cifra("d3", "right-hand third aspect digit"),
@@ -162,41 +163,41 @@ constexpr CampoGrammatica kCampiSegnale[] = {
 
 constexpr Chiave kChiaviRallentamento[] = {{"rallentamento"}};
 constexpr CampoGrammatica kCampiRallentamento[] = {
-    posizione("where the slowdown begins; its warning board stands 1200 m before"),
+    posizione("where the slowdown begins, x"),
     {"v", L::intero32, "km/h", 0, kMax16, E::cambia, 1, E::nessuno, "the slowdown's speed"},
     {"l", L::intero32, "m", 0, kMax32, E::fallisce, 1, E::nessuno, "the slowdown's length"},
     {"f_tt", L::intero32, "", kMin16, kMax16, E::cambia, 1, E::nessuno,
-     "carried on the start and end cells for the simulator"},
+     "a value for the simulator, carried on the start and end cells"},
     {"f_ta", L::intero32, "", kMin32, kMax32, E::nessuno, 1, E::nessuno,
-     "non-zero: four approach cells just before the warning board"},
+     "not 0: approach cells just before the warning board (none without a board)"},
     {"d_v", L::intero32, "", kMin16, kMax16, E::cambia, 1, E::nessuno,
-     "non-zero: carried on the board, start and end cells, and counted on the approach cells"}};
+     "not 0: carried on the board, start and end cells, and counting the approach cells"}};
 
 constexpr Chiave kChiaviAbbattimento[] = {{"abbattimento"}};
 constexpr CampoGrammatica kCampiAbbattimento[] = {
     posizione("where the marker stands"),
     {"value", L::intero32, "km/h", 0, kMax16, E::cambia, 1, E::nessuno,
-     "the speed the marker brings the train to; 0: a marker without a value"}};
+     "the value the marker carries; 0: a marker without a value"}};
 
 constexpr Chiave kChiaviStazione[] = {{"stazione"}};
 constexpr CampoGrammatica kCampiStazione[] = {
     {"position", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
      "the station's position", true},
     {"kind", L::byte, "", 0, 255, E::nessuno, 1, E::nessuno,
-     "5, 6: stop zone to 150 m past it; 7, 8: a platform either side; 25 and above: no stop "
-     "marker and no approach marks"},
+     "the station kind: it shapes the stop zone and chooses the marks before it (below)"},
     {"platform length", L::intero32, "m", kMin32, kMax32, E::nessuno, 100, E::fallisce,
-     "the platform; the stop zone is laid around it", true},
-    numero("tps", "1 on the last station", L::byte),
-    numero("tab", "0 below a 600 m platform and on the first station", L::byte),
-    numero("mar", "non-zero: the stop zone ends 50 m further", L::byte),
-    numero("rd2", "", L::intero16),
-    numero("rd3", "", L::intero16),
-    numero("rap", "", L::byte),
-    numero("d1", "", L::intero16),
-    numero("d2", "", L::intero16),
-    numero("d3", "", L::intero16),
-    numero("ac", "the stop time: arrival is departure minus ac", L::byte),
+     "the platform, L; the stop zone is laid around it", true},
+    numero("tps", "1 on the first and the last station, 0 elsewhere", L::byte),
+    numero("tab", "kept in the station record; forced to 0 on a short platform and on the "
+                  "first station (below)", L::byte),
+    numero("mar", "not 0: a centred stop zone ends one cell further (below)", L::byte),
+    numero("rd2", "first group, first value; kept in the station record", L::intero16),
+    numero("rd3", "first group, second value; kept in the station record", L::intero16),
+    numero("rap", "first group, third value; kept in the station record", L::byte),
+    numero("d1", "second group, first value; kept in the station record", L::intero16),
+    numero("d2", "second group, second value; kept in the station record", L::intero16),
+    numero("d3", "second group, third value; kept in the station record", L::intero16),
+    numero("ac", "the stop time in seconds: arrival is departure minus ac", L::byte),
     tempo("hours", 23, L::intero32),
     tempo("minutes", 59, L::intero32),
     tempo("seconds", 59, L::intero32)};
@@ -209,7 +210,9 @@ constexpr std::span<const CampoGrammatica> f(const CampoGrammatica (&a)[N]) { re
 const VoceGrammatica kGrammatica[] = {
     {TipoVoce::lunghezza, Zona::generale, "lunghezza percorso", c(kChiaviLunghezza),
      f(kCampiLunghezza), false, -1, 0, 0, "record 84 (line length); sizes the track",
-     "the route's length", "lunghezza percorso,    82000"},
+     "the route's length: it sizes the track, so it comes before every entry with a position; "
+     "without one there is no track to compile",
+     "lunghezza percorso,    82000"},
     {TipoVoce::progressiva, Zona::generale, "progressiva chilometrica tre", c(kChiaviProgressivaTre),
      f(kCampiProgressiva), false, -1, 0, 0, "record 81 (after ordering)",
      "a change of the line's kilometric numbering", "progressiva chilometrica tre,    0, 0, 0"},
@@ -231,14 +234,15 @@ const VoceGrammatica kGrammatica[] = {
      "4 or a 9",
      "ripetizione segnali 4 codici,    4650,    79150"},
     {TipoVoce::pendenza, Zona::linea, "pendenza", c(kChiaviPendenza), f(kCampiPendenza), false, 0,
-     100, 0, "the gradient of the cells from the previous gradient's position",
+     100, 0, "the gradient byte of the cells, from this position up to the next gradient's",
      "a change of gradient", "pendenza,  14000,  -4"},
     {TipoVoce::curva, Zona::linea, "curvas1", c(kChiaviCurva), f(kCampiCurva), false, 0, 100, 0,
-     "the line's plan, metre by metre",
+     "the line's plan, metre by metre, when the compile traces it",
      "a curve: \"curvas\" bends left, \"curvad\" right; the digit 1 to 6 its sharpness",
      "curvas2,   700,  100"},
     {TipoVoce::montagna, Zona::linea, "montagna", c(kChiaviMontagna), f(kCampiMontagna), false, 0,
-     100, 0, "the mountain kind of the cells of the stretch", "a mountain stretch",
+     100, 0, "the mountain kind of the cells of the stretch, and mountain marks (type 11)",
+     "a mountain stretch",
      "montagna, 29100,29200,2"},
     {TipoVoce::indicatore, Zona::linea, "indicatori_vmax", c(kChiaviIndicatore),
      f(kCampiIndicatore), false, 0, 100, 1, "a board cell (type 6)",
@@ -253,32 +257,34 @@ const VoceGrammatica kGrammatica[] = {
     {TipoVoce::vetture, Zona::treno, "numero vetture", c(kChiaviVetture), f(kCampiVetture), false,
      -1, 0, 0, "record 84 (coaches)", "the train's coaches", "numero vetture,    6"},
     {TipoVoce::velocita, Zona::treno, "velocita' limite", c(kChiaviVelocita), f(kCampiVelocita),
-     false, 0, 100, 0, "the speed limit of the cells from the previous limit's position",
+     false, 0, 100, 0,
+     "the speed limit byte of the cells, from this position up to the next limit's",
      "a change of the train's speed limit", "velocita' limite ,   500    ,  115"},
     {TipoVoce::aderenza, Zona::treno, "aderenza", c(kChiaviAderenza), f(kCampiAderenza), false, 0,
-     100, 0, "the adhesion of the cells from the previous adhesion's position",
+     100, 0, "the adhesion byte of the cells, from this position up to the next adhesion's",
      "a change of rail adhesion", "aderenza,       0,    75"},
     {TipoVoce::orologio, Zona::treno, "orologio", c(kChiaviOrologio), f(kCampiOrologio), false, -1,
-     0, 0, "record 86 (clock)", "the time of day the run begins",
+     0, 0, "record 86 (clock)", "the time of day the run begins; without one, 00:00:00",
      "orologio,    18              6             40"},
     {TipoVoce::sabbia, Zona::treno, "sabbia", c(kChiaviSabbia), f(kCampiSabbia), false, -1, 0, 0,
      "record 86 (sand)", "the locomotive's sand", "sabbia,    300"},
     {TipoVoce::segnale, Zona::treno, "segnale", c(kChiaviSegnale), f(kCampiSegnale), false, 0, 100,
-     1, "a signal cell (type 1) and approach marks on the 4 cells 100 to 400 m before it",
+     1, "a signal cell (type 1), and approach marks on the cells before it",
      "a signal and its aspects", "segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0"},
     {TipoVoce::rallentamento, Zona::treno, "rallentamento", c(kChiaviRallentamento),
      f(kCampiRallentamento), false, 0, 100, 1,
-     "start and end cells (types 3, 2), a warning board 1200 m before (type 4) and, with f_ta, "
-     "four approach cells (type 5)",
+     "a start and an end cell (types 3 and 2), a warning board before it (type 4) and, with "
+     "f_ta, approach cells before the board (type 5)",
      "a temporary slowdown", "rallentamento, 40000, 60, 1000, 1, 1, 0"},
     {TipoVoce::abbattimento, Zona::treno, "abbattimento", c(kChiaviAbbattimento),
      f(kCampiAbbattimento), false, 0, 100, 0,
      "an abbattimento marker cell (type 12 with a value, 13 without)",
-     "a marker that brings the train's speed down", "abbattimento, 30000, 180"},
+     "an abbattimento marker on the line, as the compile also places near slowdowns",
+     "abbattimento, 30000, 180"},
     {TipoVoce::stazione, Zona::treno, "stazione", c(kChiaviStazione), f(kCampiStazione), true, 0,
      800, 0,
-     "a station record (1 up); a stop marker (type 10) on the cell before the stopping point and "
-     "approach marks 81 to 84 before it",
+     "a station record (from record 1 upwards), a stop marker (type 10) on the cell before its "
+     "stopping point and, for most kinds, approach marks before that",
      "a station or stop of the train's timetable",
      "stazione,    2750,  2,  600,  0, 0, 1,  1,1,0,  4,1,1,   60,  18,10, 0, FIRENZE RIFREDI"},
 };

@@ -1,11 +1,14 @@
 #include "reader/lettura_treno.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <limits>
 #include <string>
 
 #include "reader/errore_esecuzione.h"
 #include "reader/lettura_linea.h"
+#include "reader/celle_aggiunte.h"
 #include "reader/memo.h"
 #include "reader/posa.h"
 #include "base/arrotondamento.h"
@@ -146,19 +149,23 @@ EsitoRecord leggi_abbattimento(LettoreCampi& lettore, TabelleScenario& tab,
 }
 
 // The stop zone around the station's position for a platform of `banchina` m.
+bool tipo_tra(std::uint8_t tipo, std::span<const std::int32_t> tipi) {
+  return std::find(tipi.begin(), tipi.end(), tipo) != tipi.end();
+}
+
 void zona_di_fermata(LettoreCampi& lettore, Record& r, std::int32_t banchina) {
   const std::int64_t p = r.posizione;
-  if (r.tipo == 5 || r.tipo == 6) {
+  if (tipo_tra(r.tipo, kTipiZonaOltre)) {
     r.inizio_fermata = intero32(lettore, p - banchina, "stop zone start");
-    r.fine_fermata = intero32(lettore, p + 150, "stop zone end");
+    r.fine_fermata = intero32(lettore, p + kOltreZonaCorta, "stop zone end");
     r.mar = 0;
-  } else if (r.tipo == 7 || r.tipo == 8) {
+  } else if (tipo_tra(r.tipo, kTipiZonaSimmetrica)) {
     r.inizio_fermata = intero32(lettore, p - banchina, "stop zone start");
     r.fine_fermata = intero32(lettore, p + banchina, "stop zone end");
     r.mar = 0;
   } else {
     const double mezza = static_cast<double>(banchina) / 2.0;
-    const double oltre = r.mar != 0 ? 50.0 : 0.0;
+    const double oltre = r.mar != 0 ? kOltreConMar : 0.0;
     r.inizio_fermata =
         intero32(lettore, arrotonda_pari(static_cast<double>(p) - mezza), "stop zone start");
     r.fine_fermata =
@@ -166,23 +173,24 @@ void zona_di_fermata(LettoreCampi& lettore, Record& r, std::int32_t banchina) {
   }
 }
 
-// Approach marks 81 .. 84 on the four cells 100 .. 250 m before the stopping
-// point, where they fall beyond cell 1.
+// Approach marks on the cells before the stop marker's, where they fall
+// beyond the stamps' cell.
 void segna_avvicinamento(TabelleScenario& tab, const Record& r) {
-  for (int z = 1; z <= 4; ++z) {
-    const double cella = static_cast<double>(r.fine_fermata) / 50.0 - z - 1;
-    if (cella > 1) {
+  for (int z = 1; z <= kMarcheFermata; ++z) {
+    const double cella =
+        static_cast<double>(r.fine_fermata) / kMetriCella + kScostamentoFermata - z;
+    if (cella > kCellaTimbri) {
       posa_avvicinamento(tab, static_cast<std::int64_t>(arrotonda_pari(cella)),
-                         static_cast<std::uint8_t>(80 + z));
+                         static_cast<std::uint8_t>(kBaseMarcaFermata + z));
     }
   }
 }
 
 // The stop marker on the cell before the stopping point; false, with error 24,
-// when that cell is 1 or lower.
+// when that cell is the stamps' cell or lower.
 bool segna_fermata(TabelleScenario& tab, const Record& r, std::int32_t indice) {
-  const double cella = static_cast<double>(r.fine_fermata) / 50.0 - 1;
-  if (cella <= 1) {
+  const double cella = static_cast<double>(r.fine_fermata) / kMetriCella + kScostamentoFermata;
+  if (cella <= kCellaTimbri) {
     tab.codice_errore = CodiceErrore::fermata_nei_primi_100_m;
     return false;
   }
@@ -241,13 +249,13 @@ EsitoRecord leggi_stazione(LettoreCampi& lettore, TabelleScenario& tab, const Vo
   r.nome = campo.testo;
 
   zona_di_fermata(lettore, r, banchina);
-  if (banchina < 600) r.tab = 0;
+  if (banchina < kBanchinaConTab) r.tab = 0;
   if (indice == 1) {
     r.mar = 0;
     r.tab = 0;
   }
   if (r.tipo < kTipoStazioneSenzaFermata) {
-    if (r.tipo != 5 && r.tipo != 6) segna_avvicinamento(tab, r);
+    if (!tipo_tra(r.tipo, kTipiZonaOltre)) segna_avvicinamento(tab, r);
     if (!segna_fermata(tab, r, indice)) return EsitoRecord::errore;
   }
   if (indice > 1) {

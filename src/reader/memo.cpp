@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "reader/celle_aggiunte.h"
 #include "reader/errore_esecuzione.h"
 #include "reader/grammatica.h"
 #include "reader/posa.h"
@@ -11,6 +12,9 @@
 
 namespace gs {
 namespace {
+
+// The offset of a kind's cell, as the grammar gives it.
+int scostamento_di(TipoVoce tipo) { return voce_grammatica(tipo).scostamento; }
 
 // The index of the cell at metres / 50 + offset: a real quotient, rounded half
 // to even once the offset is added. Whether the cell exists is cella_in's job.
@@ -38,21 +42,18 @@ std::int16_t codice_velocita(std::int32_t vs, std::int32_t vd) {
   return static_cast<std::int16_t>(codice);
 }
 
-// The slowdown's approach cells: the four cells just before the warning board.
-constexpr int kCelleAvvicinamento = 4;
-
 // Writes the approach cells in front of the warning board on cell `avviso`,
 // or sets error 20 and writes nothing when one of them is taken.
 void memo_avvicinamento(TabelleScenario& tab, std::int64_t avviso, std::int32_t d_v) {
   const std::int64_t prima = avviso - 1;
-  for (int i = 0; i < kCelleAvvicinamento; ++i) {
+  for (int i = 0; i < kCelleAvvicinamentoRallentamento; ++i) {
     if (!cella_libera(cella_in(tab, prima - i))) {
       rifiuta_cella(tab, prima - i);
       tab.codice_errore = CodiceErrore::avvicinamento_rallentamento_su_cella_occupata;
       return;
     }
   }
-  for (int i = 0; i < kCelleAvvicinamento; ++i) {
+  for (int i = 0; i < kCelleAvvicinamentoRallentamento; ++i) {
     Cella& cella = posa_tipo(tab, prima - i, kCellaAvvicinamentoRallentamento);
     cella.valore1 = basso16(i + 1);
     if (d_v != 0) cella.valore2 = basso16(i + 1);
@@ -95,8 +96,9 @@ void memo_montagna(TabelleScenario& tab, std::int32_t inizio, std::int32_t fine,
 }
 
 void memo_rallentamento(TabelleScenario& tab, const Rallentamento& r) {
-  const bool con_avviso = r.x > 1500;
-  const std::int64_t indice_avviso = indice_cella(static_cast<std::int64_t>(r.x) - 1200, 1);
+  const bool con_avviso = r.x > kSenzaAvvisoFinoA;
+  const int s = scostamento_di(TipoVoce::rallentamento);
+  const std::int64_t indice_avviso = indice_cella(std::int64_t{r.x} - kAnticipoAvviso, s);
   Cella* avviso = nullptr;
   if (con_avviso) {
     avviso = &cella_in(tab, indice_avviso);
@@ -106,14 +108,14 @@ void memo_rallentamento(TabelleScenario& tab, const Rallentamento& r) {
       return;
     }
   }
-  const std::int64_t indice_inizio = indice_cella(r.x, 1);
+  const std::int64_t indice_inizio = indice_cella(r.x, s);
   Cella& inizio = cella_in(tab, indice_inizio);
   if (!cella_libera(inizio)) {
     rifiuta_cella(tab, indice_inizio);
     tab.codice_errore = CodiceErrore::inizio_rallentamento_su_cella_occupata;
     return;
   }
-  const std::int64_t indice_fine = indice_cella(static_cast<std::int64_t>(r.x) + r.l, 1);
+  const std::int64_t indice_fine = indice_cella(static_cast<std::int64_t>(r.x) + r.l, s);
   Cella& fine = cella_in(tab, indice_fine);
   if (!cella_libera(fine)) {
     rifiuta_cella(tab, indice_fine);
@@ -139,7 +141,7 @@ void memo_rallentamento(TabelleScenario& tab, const Rallentamento& r) {
 }
 
 void memo_segnale(TabelleScenario& tab, const Segnale& s) {
-  const std::int64_t indice = indice_cella(s.posizione, 1);
+  const std::int64_t indice = indice_cella(s.posizione, scostamento_di(TipoVoce::segnale));
   Cella& cella = cella_in(tab, indice);
   if (!cella_libera(cella)) {
     rifiuta_cella(tab, indice);
@@ -158,15 +160,15 @@ void memo_segnale(TabelleScenario& tab, const Segnale& s) {
 
   // Marks 100 .. 400 m before the signal; those that would fall before the
   // first cell (a signal near the origin) are left out.
-  for (int b = 1; b <= 4; ++b) {
-    const std::int64_t marcata = indice - 2 * b;
+  for (int b = 1; b <= kMarcheSegnale; ++b) {
+    const std::int64_t marcata = indice - std::int64_t{kPassoMarcheSegnale} * b;
     if (marcata < 0) break;
     posa_avvicinamento(tab, marcata, basso8(aspetto * 10 + b));
   }
 }
 
 void memo_indicatori_v_max(TabelleScenario& tab, const IndicatoreVelocita& b) {
-  const std::int64_t indice = indice_cella(b.posizione, 1);
+  const std::int64_t indice = indice_cella(b.posizione, scostamento_di(TipoVoce::indicatore));
   Cella& cella = cella_in(tab, indice);
   if (!cella_libera(cella)) {
     rifiuta_cella(tab, indice);

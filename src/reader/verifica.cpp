@@ -159,9 +159,11 @@ class Controllo {
   std::optional<std::int64_t> orario_precedente_;
   int stazioni_ = 0;
   int montagne_ = 0;
+  int commenti_di_fila_ = 0;  // comment fields the reader has just passed over
   int stazioni_viste_ = 0;  // read or not
   bool orologio_ = false;
   bool velocita_vista_ = false;
+  bool lunghezza_vista_ = false;
   bool aderenza_vista_ = false;
   std::optional<std::int64_t> prima_velocita_;
   std::optional<std::int64_t> prima_aderenza_;
@@ -224,16 +226,30 @@ bool Controllo::commento(const Riga& riga, Zona zona) {
                std::string(nominate.front()->parola) + "` entry is lost; drop the \"-\"");
     return true;
   }
-  for (std::size_t i = 1; i < riga.campi.size(); ++i) {
+  // The reader passes over at most `limite` fields holding "-" in a row; the
+  // field after them is read as a keyword field whatever it holds.
+  const int limite = zona == Zona::generale ? kCommentiGenerale : kCommentiSezioni;
+  for (std::size_t i = 0; i < riga.campi.size(); ++i) {
     const Campo& campo = riga.campi[i];
-    if (campo.testo.find('-') != std::string_view::npos) continue;
+    const bool trattino = campo.testo.find('-') != std::string_view::npos;
+    if (trattino && commenti_di_fila_ < limite) {
+      ++commenti_di_fila_;
+      continue;
+    }
+    commenti_di_fila_ = 0;
     const auto voci = voci_riconosciute(zona, campo.testo);
     if (voci.empty()) continue;
     errore(&riga, campo.colonna, "comment-holds-keyword",
-           "the reader passes over a comment's first field only: it reads `" +
-               senza_spazi_in_coda(campo.testo) + "` as a `" + std::string(voci.front()->parola) +
-               "` entry and takes its numbers from what follows; start this field with \"-\" "
-               "too, or drop the comma before it");
+           trattino ? "this is comment field " + std::to_string(limite + 1) +
+                          " in a row, which the reader reads as a keyword field: it takes `" +
+                          senza_spazi_in_coda(campo.testo) + "` for a `" +
+                          std::string(voci.front()->parola) +
+                          "` entry; drop its keyword, or put an entry between the comments"
+                    : "the reader passes over a comment's first field only: it reads `" +
+                          senza_spazi_in_coda(campo.testo) + "` as a `" +
+                          std::string(voci.front()->parola) +
+                          "` entry and takes its numbers from what follows; start this field "
+                          "with \"-\" too, or drop the comma before it");
     return true;
   }
   return true;
@@ -615,7 +631,10 @@ void Controllo::oltre_il_percorso_insieme() {
   Diagnostica d{Gravita::errore, lunghezza->file, lunghezza->riga,
                 lunghezza->colonne.empty() ? lunghezza->colonna : lunghezza->colonne.front(),
                 "beyond-track", messaggio, {}};
-  for (const OltreIlPercorso& o : oltre_) {
+  // The first few consequences as places; the message counts them all.
+  constexpr std::size_t kConseguenzeMostrate = 5;
+  for (std::size_t i = 0; i < std::min(oltre_.size(), kConseguenzeMostrate); ++i) {
+    const OltreIlPercorso& o = oltre_[i];
     d.correlate.push_back(Correlata{o.file, o.riga, o.colonna,
                                     "`" + o.nome + "` at " + metri(o.posizione) +
                                         " lies beyond the track"});
@@ -772,6 +791,11 @@ void Controllo::controlla_voce(const Voce& voce) {
   if (voce.regola->campo_posizione >= 0) controlla_posizione(voce);
   switch (tipo) {
     case TipoVoce::lunghezza:
+      if (voce.valori[0] < 0) {
+        avviso(voce.riga, voce.numeri[0].colonna, "out-of-range",
+               "a route length of " + metri(voce.valori[0]) + " is negative: the track then ends " +
+                   metri(voce.valori[0] + kProlungamento) + " from the origin");
+      }
       lunghezza_ = voce.valori[0];
       v_.lunghezza = lunghezza_;
       v_.voce_lunghezza = voce.indice;
@@ -860,6 +884,7 @@ bool Controllo::separatore_sbagliato(const Riga& riga,
 
 // Every entry the keyword field names, each with its numbers in turn.
 void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
+  commenti_di_fila_ = 0;
   std::size_t chiave = 0;  // the keyword field: the first, or one after an entry's numbers
   while (true) {
     const auto regole = voci_riconosciute(zona, riga.campi[chiave].testo);
@@ -868,6 +893,7 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
       return;
     }
     for (const VoceGrammatica* regola : regole) {
+      if (regola->tipo == TipoVoce::lunghezza) lunghezza_vista_ = true;
       if (regola->tipo == TipoVoce::orologio) orologio_ = true;
       if (regola->tipo == TipoVoce::stazione) ++stazioni_viste_;
       if (regola->tipo == TipoVoce::velocita) velocita_vista_ = true;
@@ -931,10 +957,10 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
     }
     riga_di_voci(riga, zona);
   }
-  if (!lunghezza_) {
+  if (!lunghezza_vista_) {
     errore(riga_generale, 0, "missing-entry",
            "the general section has no `lunghezza percorso`: without a route length there is no "
-           "track to compile");
+           "track, and the compile fails (scenario error 25)");
   }
   fine_mancante(righe);
 }

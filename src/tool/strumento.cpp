@@ -59,15 +59,19 @@ const std::vector<Comando>& comandi() {
        "Exit status: 0 compiled, 1 scenario error, 2 usage or file-system error.\n",
        comando_compile},
       {"explain",
-       {{"CODE"}, {"--all", "--markdown"}, {}, 1},
-       "what a scenario error or a diagnostic code means",
+       {{"CODE"}, {"--all", "--grammar", "--markdown"}, {}, 1},
+       "what a scenario error or a diagnostic code means, or the files' grammar",
        "usage: scenario_tool explain CODE\n"
        "       scenario_tool explain --all [--markdown]\n"
+       "       scenario_tool explain --grammar [--markdown]\n"
        "\n"
        "Tells what a scenario error (by its number or its name, such as 16 or\n"
        "signal-cell-taken) or a diagnostic code of check (such as unknown-keyword) means,\n"
-       "with an entry that gives it and the usual fix. --all lists every code; with\n"
-       "--markdown as the table docs/errors.md holds.\n",
+       "its severity, an example that gives it and the usual fix. --all lists every\n"
+       "code; with --markdown as the table docs/errors.md holds. --grammar prints the\n"
+       "reference to the two description files (every entry, its keywords and fields, the\n"
+       "cell it lands on and the cells the compile adds) in Markdown, as\n"
+       "docs/description-files.md holds it.\n",
        comando_explain},
       {"dump",
        {{"FILE"}, {"--json", "--raw"}, {}},

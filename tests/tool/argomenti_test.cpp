@@ -125,6 +125,9 @@ TEST(RigaDiComando, AMisuseIsOneLineThatPointsAtTheHelp) {
       {{"init", d, "--code", "a/b"}, "cannot be part of a file name", "scenario_tool help init"},
       {{"init", d, "--train", ""}, "cannot be part of a file name", "scenario_tool help init"},
       {{"explain"}, "give one CODE, or --all", "scenario_tool help explain"},
+      {{"explain", "--grammar", "16"}, "--grammar takes no CODE", "scenario_tool help explain"},
+      {{"explain", "--grammar", "--all"}, "--grammar takes no CODE and no --all",
+       "scenario_tool help explain"},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(riga_di_comando(caso.argomenti));
