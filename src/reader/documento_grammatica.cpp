@@ -122,14 +122,7 @@ std::int64_t posizione_esempio(const VoceGrammatica& v) {
 
 // ---- Fields ----
 
-std::string larghezza(Larghezza l) {
-  switch (l) {
-    case Larghezza::intero32: return "32-bit signed";
-    case Larghezza::intero16: return "16-bit signed";
-    case Larghezza::byte: return "8-bit unsigned";
-  }
-  return "";
-}
+std::string larghezza(Larghezza l) { return std::string(nome_larghezza(l)); }
 
 std::pair<std::int64_t, std::int64_t> limiti(Larghezza l) {
   switch (l) {

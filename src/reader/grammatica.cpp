@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/arrotondamento.h"
@@ -297,6 +298,33 @@ constexpr std::string_view kSezioniTreno[] = {"[generale]", "[aderenze]", "[vel_
                                               "[codici]",   "[fine]"};
 
 }  // namespace
+
+std::int64_t minimo_larghezza(Larghezza larghezza) {
+  switch (larghezza) {
+    case Larghezza::intero32: return std::numeric_limits<std::int32_t>::min();
+    case Larghezza::intero16: return std::numeric_limits<std::int16_t>::min();
+    case Larghezza::byte: return std::numeric_limits<std::uint8_t>::min();
+  }
+  return 0;
+}
+
+std::int64_t massimo_larghezza(Larghezza larghezza) {
+  switch (larghezza) {
+    case Larghezza::intero32: return std::numeric_limits<std::int32_t>::max();
+    case Larghezza::intero16: return std::numeric_limits<std::int16_t>::max();
+    case Larghezza::byte: return std::numeric_limits<std::uint8_t>::max();
+  }
+  return 0;
+}
+
+std::string_view nome_larghezza(Larghezza larghezza) {
+  switch (larghezza) {
+    case Larghezza::intero32: return "32-bit signed";
+    case Larghezza::intero16: return "16-bit signed";
+    case Larghezza::byte: return "8-bit unsigned";
+  }
+  return "";
+}
 
 std::span<const VoceGrammatica> grammatica() { return kGrammatica; }
 

@@ -29,6 +29,11 @@ enum class Zona { generale, linea, treno };
 // How a number is read: what fails to read is a run-time failure of the compile.
 enum class Larghezza { intero32, intero16, byte };
 
+// The whole numbers a width holds, and its name ("16-bit signed").
+std::int64_t minimo_larghezza(Larghezza larghezza);
+std::int64_t massimo_larghezza(Larghezza larghezza);
+std::string_view nome_larghezza(Larghezza larghezza);
+
 // What a value outside a field's range (or off its multiple) does.
 enum class Effetto {
   nessuno,    // the compile keeps every value as written

@@ -21,31 +21,10 @@ namespace {
 
 std::string metri(std::int64_t m) { return std::to_string(m) + " m"; }
 
-std::int64_t minimo_larghezza(Larghezza l) {
-  switch (l) {
-    case Larghezza::intero32: return std::numeric_limits<std::int32_t>::min();
-    case Larghezza::intero16: return std::numeric_limits<std::int16_t>::min();
-    case Larghezza::byte: return 0;
-  }
-  return 0;
-}
-
-std::int64_t massimo_larghezza(Larghezza l) {
-  switch (l) {
-    case Larghezza::intero32: return std::numeric_limits<std::int32_t>::max();
-    case Larghezza::intero16: return std::numeric_limits<std::int16_t>::max();
-    case Larghezza::byte: return 255;
-  }
-  return 0;
-}
-
-std::string nome_larghezza(Larghezza l) {
-  switch (l) {
-    case Larghezza::intero32: return "a 32-bit whole number";
-    case Larghezza::intero16: return "a 16-bit whole number (-32768 to 32767)";
-    case Larghezza::byte: return "one byte (0 to 255)";
-  }
-  return "";
+// A width in a message: "a 16-bit signed whole number (-32768 to 32767)".
+std::string larghezza_in_parole(Larghezza l) {
+  return "a " + std::string(nome_larghezza(l)) + " whole number (" +
+         std::to_string(minimo_larghezza(l)) + " to " + std::to_string(massimo_larghezza(l)) + ")";
 }
 
 std::string con_unita(std::int64_t valore, std::string_view unita) {
@@ -404,7 +383,7 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
     if (*valore < minimo_larghezza(campo.larghezza) || *valore > massimo_larghezza(campo.larghezza)) {
       errore(&riga, g.colonna, "out-of-range",
              std::string(campo.nome) + " of `" + nome + "` is read as " +
-                 nome_larghezza(campo.larghezza) + ": " + std::to_string(*valore) +
+                 larghezza_in_parole(campo.larghezza) + ": " + std::to_string(*valore) +
                  " does not fit, and the compile fails here (scenario error 25)");
       return std::nullopt;
     }
