@@ -29,9 +29,15 @@ void aggiungi(std::vector<std::string>& righe, std::initializer_list<std::string
   righe.insert(righe.end(), nuove.begin(), nuove.end());
 }
 
-void scrivi_righe(const std::string& percorso, const std::vector<std::string>& righe) {
+std::string testo(const std::vector<std::string>& righe) {
+  std::string byte;
+  for (const auto& riga : righe) byte += riga + "\r\n";
+  return byte;
+}
+
+void scrivi_testo(const std::string& percorso, const std::string& byte) {
   std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
-  for (const auto& riga : righe) file << riga << "\r\n";
+  file << byte;
   file.close();
   if (!file) throw std::runtime_error("cannot write " + percorso);
 }
@@ -157,9 +163,14 @@ std::vector<std::string> treno_sintetico() {
   return r;
 }
 
+TestiScenario testi_sintetici() {
+  return TestiScenario{kSintetico, testo(linea_sintetica()), testo(treno_sintetico())};
+}
+
 void scrivi_descrizioni_sintetiche(const Cartella& cartella) {
-  scrivi_righe(cartella.file(nome_descrizione_linea(kSintetico)), linea_sintetica());
-  scrivi_righe(cartella.file(nome_descrizione_treno(kSintetico)), treno_sintetico());
+  const TestiScenario testi = testi_sintetici();
+  scrivi_testo(cartella.file(nome_descrizione_linea(kSintetico)), *testi.linea);
+  scrivi_testo(cartella.file(nome_descrizione_treno(kSintetico)), *testi.treno);
 }
 
 std::vector<std::string> nomi_compilati_sintetici() {

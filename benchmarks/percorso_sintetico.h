@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analisi/analisi.h"
 #include "reader/tabelle.h"
 #include "base/nomi_file.h"
 #include "base/cartella.h"
@@ -19,6 +20,9 @@ inline constexpr int kLunghezzaSintetica = 1000000;  // metres, the longest rout
 // The lines of the two description files (CR LF is added when they are written).
 std::vector<std::string> linea_sintetica();
 std::vector<std::string> treno_sintetico();
+
+// The bytes of the two description files, each line ended by CR LF.
+TestiScenario testi_sintetici();
 
 // Writes CODE_linea.txt and CODE_TRAIN-.txt of the synthetic route into the directory.
 void scrivi_descrizioni_sintetiche(const Cartella& cartella);

@@ -1,9 +1,11 @@
 // Timings of the program and of the compiler, each beside its yardstick: the
 // whole genera_scenario run beside copying its six output files, the compile of
-// the 1,000,000 m synthetic route beside copying the three files it writes; then
-// the embedded compile and the parts of the long compile on their own.
-// Every timed step writes files that do not exist yet, as a copy into a fresh
-// directory does: the files of the step before are removed with the clock stopped.
+// the 1,000,000 m synthetic route from and to the disk beside copying the three
+// files it writes; then, on the description texts in memory, the analysis that
+// check and the front ends make, the embedded compile and the parts of the
+// long compile. Every timed step that writes files writes files that do not
+// exist yet, as a copy into a fresh directory does: the files of the step
+// before are removed with the clock stopped.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "ambiente_prova.h"
+#include "analisi/analisi.h"
+#include "base/documento_testo.h"
 #include "compiler/cammino_celle.h"
 #include "compiler/file_compilati.h"
 #include "compiler/memorizza_percorso.h"
@@ -63,12 +67,23 @@ void compila_sintetico(const CartellaProva& dir, TabelleScenario& tab) {
   memorizza_percorso(j, kSintetico, dir.cartella(), tab);
 }
 
-// The synthetic route read into tables, its description files kept.
-std::unique_ptr<TabelleScenario> tabelle_sintetiche(const CartellaProva& dir) {
-  scrivi_descrizioni_sintetiche(dir.cartella());
+// The embedded scenario's two description texts, as genera_scenario writes them.
+TestiScenario testi_incorporati() {
+  return TestiScenario{identita_incorporata(), testo_documento(righe_linea()),
+                       testo_documento(righe_treno())};
+}
+
+// Reads texts into fresh tables (the profile traced), as the compile reads them.
+void leggi_testi(const TestiScenario& testi, TabelleScenario& tab) {
+  tab = TabelleScenario{};
+  tab.flag_profilo = 1;
+  leggi_descrizioni(testi.id, &*testi.linea, [&testi] { return *testi.treno; }, tab);
+}
+
+// The synthetic route read into tables from its texts.
+std::unique_ptr<TabelleScenario> tabelle_sintetiche() {
   auto tab = std::make_unique<TabelleScenario>();
-  tab->flag_profilo = 1;
-  memorizza_dati(kSintetico, dir.cartella(), *tab, OpzioniLettura{false});
+  leggi_testi(testi_sintetici(), *tab);
   return tab;
 }
 
@@ -165,39 +180,68 @@ void BM_CopiaCompilatiSintetici(benchmark::State& stato) {
 }
 BENCHMARK(BM_CopiaCompilatiSintetici)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// --- The parts -----------------------------------------------------------------
+// --- On the texts, in memory -------------------------------------------------
 
-// The embedded compile alone: its description files read, the walk, the three
-// compiled files written.
+// What check does to the embedded scenario: the tolerant pass and the exact
+// compile on the two texts, the placement log and the diagnostics merged.
+void BM_AnalisiIncorporata(benchmark::State& stato) {
+  const TestiScenario testi = testi_incorporati();
+  std::size_t diagnostiche = 0;
+  for (auto _ : stato) {
+    const Analisi analisi = analizza(testi, 1);
+    if (!analisi.esito.riuscita() || analisi.con_errori()) {
+      stato.SkipWithError("the embedded scenario does not check cleanly");
+      return;
+    }
+    diagnostiche = analisi.diagnostiche.size();
+    benchmark::DoNotOptimize(analisi.tabelle->celle.data());
+  }
+  stato.counters["diagnostiche"] = static_cast<double>(diagnostiche);
+}
+BENCHMARK(BM_AnalisiIncorporata)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same analysis of the 1,000,000 m synthetic route.
+void BM_AnalisiSintetica(benchmark::State& stato) {
+  const TestiScenario testi = testi_sintetici();
+  std::size_t diagnostiche = 0;
+  std::size_t pose = 0;
+  for (auto _ : stato) {
+    const Analisi analisi = analizza(testi, 1);
+    if (const std::string difetto = difetto_percorso_sintetico(*analisi.tabelle); !difetto.empty()) {
+      stato.SkipWithError(("the synthetic route did not compile cleanly: " + difetto).c_str());
+      return;
+    }
+    diagnostiche = analisi.diagnostiche.size();
+    pose = analisi.registro->pose.size();
+  }
+  stato.counters["diagnostiche"] = static_cast<double>(diagnostiche);
+  stato.counters["pose"] = static_cast<double>(pose);
+}
+BENCHMARK(BM_AnalisiSintetica)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The embedded compile alone, on its two texts: reading, the walk, the stamps;
+// nothing is written.
 void BM_CompilazioneIncorporata(benchmark::State& stato) {
-  CartellaProva dir;
-  const IdentitaScenario id = identita_incorporata();
-  const NomiFile compilati = {nome_profilo_linea(id), nome_file_scenario(id), nome_file_percorso(id)};
+  const TestiScenario testi = testi_incorporati();
   auto tab = std::make_unique<TabelleScenario>();
   for (auto _ : stato) {
-    stato.PauseTiming();
-    rimuovi(dir.cartella(), compilati);
-    dati_linea(id, dir.cartella());
-    dati_treno(id, dir.cartella());
-    stato.ResumeTiming();
     const std::int32_t j = 1;
-    memorizza_percorso(j, id, dir.cartella(), *tab);
-  }
-  if (tab->codice_errore != CodiceErrore::nessuno || !percorso_presente(*tab)) {
-    stato.SkipWithError("the embedded compile did not end cleanly");
+    const EsitoCompilazione esito = compila_testi(j, testi.id, &*testi.linea, &*testi.treno, *tab);
+    if (!esito.riuscita()) {
+      stato.SkipWithError("the embedded compile did not end cleanly");
+      return;
+    }
+    benchmark::DoNotOptimize(tab->celle.data());
   }
 }
 BENCHMARK(BM_CompilazioneIncorporata)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Only the reading of the synthetic description files.
+// Only the reading of the synthetic description texts.
 void BM_LetturaSintetica(benchmark::State& stato) {
-  CartellaProva dir;
-  scrivi_descrizioni_sintetiche(dir.cartella());
+  const TestiScenario testi = testi_sintetici();
   auto tab = std::make_unique<TabelleScenario>();
   for (auto _ : stato) {
-    *tab = TabelleScenario{};
-    tab->flag_profilo = 1;
-    memorizza_dati(kSintetico, dir.cartella(), *tab, OpzioniLettura{false});
+    leggi_testi(testi, *tab);
     benchmark::DoNotOptimize(tab->celle.data());
   }
   if (tab->codice_errore != CodiceErrore::nessuno) stato.SkipWithError("the synthetic route was not read cleanly");
@@ -206,8 +250,7 @@ BENCHMARK(BM_LetturaSintetica)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The cell walk over the synthetic track, on a fresh copy each time.
 void BM_CamminoCelle(benchmark::State& stato) {
-  CartellaProva dir;
-  const auto letto = tabelle_sintetiche(dir);
+  const auto letto = tabelle_sintetiche();
   auto tab = std::make_unique<TabelleScenario>();
   std::int32_t marcatori = 0;
   for (auto _ : stato) {
@@ -225,8 +268,7 @@ BENCHMARK(BM_CamminoCelle)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The byte images of the three files, built in memory.
 void BM_ImmaginiByte(benchmark::State& stato) {
-  CartellaProva dir;
-  const auto tab = tabelle_sintetiche(dir);
+  const auto tab = tabelle_sintetiche();
   for (auto _ : stato) {
     benchmark::DoNotOptimize(byte_profilo_linea(tab->profilo));
     benchmark::DoNotOptimize(byte_file_scenario(tab->record));
@@ -239,7 +281,7 @@ BENCHMARK(BM_ImmaginiByte)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The three files built and written to disk, where none was.
 void BM_ScritturaFileCompilati(benchmark::State& stato) {
   CartellaProva dir;
-  const auto tab = tabelle_sintetiche(dir);
+  const auto tab = tabelle_sintetiche();
   const NomiFile compilati = nomi_compilati_sintetici();
   for (auto _ : stato) {
     stato.PauseTiming();

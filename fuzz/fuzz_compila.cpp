@@ -1,6 +1,7 @@
-// The fuzz target: arbitrary bytes as the two description files, read and
-// compiled by the very path scenario_tool compile takes, in one scratch
-// directory of its own.
+// The fuzz target of the description files: arbitrary bytes as the two files,
+// analysed on the bytes as `check` analyses them, and compiled from files by
+// the very path scenario_tool compile takes, in one scratch directory of its
+// own.
 //
 // Input: the line description file, then the marker "@@treno@@", then the
 // train description file; the first marker splits them. Without a marker the
@@ -8,8 +9,18 @@
 //
 // Every input must end as a scenario error code (or the header errors 1250 and
 // 1251, which stop the compile before its files); anything else escaping the
-// compile, or a broken invariant afterwards, aborts as a finding. The authors'
-// tolerant pass reads the same bytes and must never fail either.
+// compile or the analysis, or a broken invariant afterwards, aborts as a
+// finding. So does any difference between the compile from files and the
+// analysis of the same bytes (outcome, tables, compiled bytes), and any broken
+// promise of the analysis (proprieta_analisi.h: `check` reports an error
+// exactly where the compile fails or loses something, and its two readers
+// agree).
+//
+// GS_FUZZ_RACCOLTA=DIR: a broken promise does not abort; the shortest input of
+// each kind is kept as DIR/KIND, each kind reported once, so that one run meets
+// every kind. GS_FUZZ_SOLO=PREFIX: only kinds starting with PREFIX abort, the
+// others pass (to minimise an input of one kind). GS_FUZZ_MOSTRA=1: each input's
+// diagnostics and the compile's outcome are printed (to read a reproducer).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,20 +28,25 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "analisi/analisi.h"
+#include "compiler/file_compilati.h"
 #include "compiler/formato_compilati.h"
 #include "compiler/memorizza_percorso.h"
 #include "compiler/messaggi_errore.h"
-#include "reader/verifica.h"
 #include "base/errore_file.h"
 #include "base/nomi_file.h"
 #include "banco.h"
+#include "proprieta_analisi.h"
 
 namespace gs {
 namespace {
@@ -140,7 +156,131 @@ void controlla_esito(const Cartella& cartella, const IdentitaScenario& id,
             "the scenario file does not hold the records");
 }
 
-void compila(const Cartella& cartella, const Descrizioni& d) {
+std::string leggi(const Cartella& cartella, const std::string& nome) {
+  std::ifstream file(cartella.file(nome), std::ios::binary);
+  std::string byte((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.eof() && file.fail()) scoperta("cannot read " + nome);
+  return byte;
+}
+
+// The compile from files and the analysis of the same bytes: the same outcome,
+// the same tables, and files holding the very bytes of the analysis's tables.
+// Profiles above this size are compared by their runs alone.
+constexpr std::uintmax_t kProfiloConfrontatoByte = 1u << 20;
+
+void controlla_stessi(bool vero, const std::string& cosa) {
+  controlla(vero, "the compile from files and the analysis of the bytes differ: " + cosa);
+}
+
+void confronta(const Cartella& cartella, const IdentitaScenario& id, const Descrizioni& d,
+               const TabelleScenario& tab, const EsitoCompilazione& esito, const Analisi& a) {
+  const EsitoCompilazione& e = a.esito;
+  const TabelleScenario& t = *a.tabelle;
+  const auto codice = [](CodiceErrore c) { return std::to_string(numero(c)); };
+  controlla_stessi(esito.codice_errore == e.codice_errore,
+                   "error " + codice(esito.codice_errore) + " against " + codice(e.codice_errore));
+  controlla_stessi(esito.controllo_testate == e.controllo_testate,
+                   "header check " + codice(esito.controllo_testate) + " against " +
+                       codice(e.controllo_testate));
+  controlla_stessi(esito.posizione_errore == e.posizione_errore, "the error's position");
+  controlla_stessi(esito.percorso_presente == e.percorso_presente, "whether there is a track");
+  controlla_stessi(esito.numero_celle == e.numero_celle, "the cell count");
+  controlla_stessi(esito.marcatori_aggiunti == e.marcatori_aggiunti, "the markers the walk added");
+  controlla_stessi(esito.codici_gara.has_value() == e.codici_gara.has_value() &&
+                       (!esito.codici_gara || (esito.codici_gara->semplice == e.codici_gara->semplice &&
+                                               esito.codici_gara->pesato == e.codici_gara->pesato)),
+                   "the race codes");
+  controlla_stessi(esito.lettura.file == e.lettura.file && esito.lettura.riga == e.lettura.riga,
+                   "where reading stopped: " + esito.lettura.file + ":" +
+                       std::to_string(esito.lettura.riga) + " against " + e.lettura.file + ":" +
+                       std::to_string(e.lettura.riga));
+  controlla_stessi(esito.lettura.treno_aperto == e.lettura.treno_aperto &&
+                       esito.lettura.numero_stazioni == e.lettura.numero_stazioni,
+                   "the train file's reading");
+  // A missing train file is named by its path on the disk, by its name in memory.
+  if (d.con_treno) {
+    controlla_stessi(esito.lettura.motivo == e.lettura.motivo,
+                     "the failure '" + esito.lettura.motivo + "' against '" + e.lettura.motivo + "'");
+  } else {
+    controlla_stessi(esito.lettura.motivo.empty() == e.lettura.motivo.empty(), "whether reading failed");
+  }
+
+  controlla_stessi(tab.record == t.record, "the records");
+  controlla_stessi(tab.celle == t.celle, "the cells");
+  controlla_stessi(tab.numero_montagne == t.numero_montagne && tab.montagna_inizio == t.montagna_inizio &&
+                       tab.montagna_fine == t.montagna_fine,
+                   "the mountain tables");
+  controlla_stessi(tab.lunghezza_estesa == t.lunghezza_estesa && tab.flag_profilo == t.flag_profilo,
+                   "the extended length or the profile flag");
+  controlla_stessi(tab.profilo.punti == t.profilo.punti && tab.profilo.assegnati == t.profilo.assegnati &&
+                       tab.profilo.tratti == t.profilo.tratti,
+                   "the traced profile");
+
+  if (esito.file_scritti.empty()) return;
+  controlla_stessi(leggi(cartella, nome_file_scenario(id)) == byte_file_scenario(t.record),
+                   "the scenario file's bytes");
+  controlla_stessi(leggi(cartella, nome_file_percorso(id)) == byte_file_percorso(t.celle),
+                   "the track file's bytes");
+  if (dimensione(cartella, nome_profilo_linea(id)) <= kProfiloConfrontatoByte) {
+    controlla_stessi(leggi(cartella, nome_profilo_linea(id)) == byte_profilo_linea(t.profilo),
+                     "the profile file's bytes");
+  }
+}
+
+// ---- Broken promises of the analysis ----
+
+std::string nome_di_file(const std::string& classe) {
+  std::string nome;
+  for (const char c : classe) {
+    const bool semplice = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (semplice) {
+      nome += c;
+    } else if (!nome.empty() && nome.back() != '_') {
+      nome += '_';
+    }
+  }
+  return nome;
+}
+
+// Where the kinds met are kept, with the shortest input of each, when asked.
+class Raccolta {
+ public:
+  Raccolta() {
+    if (const char* cartella = std::getenv("GS_FUZZ_RACCOLTA")) cartella_ = cartella;
+    if (const char* solo = std::getenv("GS_FUZZ_SOLO")) solo_ = solo;
+  }
+
+  void esamina(const std::vector<fuzz::Violazione>& violazioni, std::string_view ingresso) {
+    for (const fuzz::Violazione& v : violazioni) {
+      if (solo_ && v.classe.rfind(*solo_, 0) != 0) continue;
+      if (!cartella_) scoperta("the analysis breaks its promise: " + v.testo);
+      auto [vista, nuova] = minime_.emplace(v.classe, ingresso.size());
+      if (!nuova && vista->second <= ingresso.size()) continue;
+      vista->second = ingresso.size();
+      std::filesystem::create_directories(*cartella_);
+      scrivi(*cartella_ + "/" + nome_di_file(v.classe), ingresso);
+      if (nuova) std::fprintf(stderr, "\nbroken promise, new kind [%s]\n  %s\n", v.classe.c_str(), v.testo.c_str());
+    }
+  }
+
+ private:
+  std::optional<std::string> cartella_;
+  std::optional<std::string> solo_;
+  std::map<std::string, std::size_t> minime_;
+};
+
+void mostra(const Analisi& a) {
+  for (const Diagnostica& d : a.diagnostiche) std::fprintf(stderr, "%s\n", testo_diagnostica(d).c_str());
+  std::fprintf(stderr, "compile: error %d, header check %d, track %s, reading stopped at %s:%lld%s%s\n",
+               static_cast<int>(numero(a.esito.codice_errore)),
+               static_cast<int>(numero(a.esito.controllo_testate)),
+               a.esito.percorso_presente ? "laid" : "none", a.esito.lettura.file.c_str(),
+               static_cast<long long>(a.esito.lettura.riga),
+               a.esito.lettura.motivo.empty() ? "" : ": ", a.esito.lettura.motivo.c_str());
+}
+
+void compila(const Cartella& cartella, const Descrizioni& d, Raccolta& raccolta,
+             std::string_view ingresso) {
   const IdentitaScenario id = identita_incorporata();
   for (const auto& nome : nomi_compilati(id)) rimuovi(cartella.file(nome));
   scrivi(cartella.file(nome_descrizione_linea(id)), d.linea);
@@ -156,15 +296,20 @@ void compila(const Cartella& cartella, const Descrizioni& d) {
     const EsitoCompilazione esito = compila_scenario(
         j, id, cartella, cartella, OpzioniLettura{.elimina_descrizioni = false}, *tab);
     controlla_esito(cartella, id, *tab, esito);
-    // The authors' tolerant pass reads the same bytes, and must never fail.
-    const Verifica verifica = verifica_descrizioni(nome_descrizione_linea(id), d.linea,
-                                                   nome_descrizione_treno(id), d.treno);
-    for (const Diagnostica& diagnostica : verifica.diagnostiche) {
+
+    // What check does, on the same bytes.
+    TestiScenario testi{id, std::string(d.linea), std::nullopt};
+    if (d.con_treno) testi.treno = std::string(d.treno);
+    const Analisi analisi = analizza(testi, j);
+    confronta(cartella, id, d, *tab, esito, analisi);
+    for (const Diagnostica& diagnostica : analisi.diagnostiche) {
       controlla(!diagnostica.codice.empty() && !diagnostica.messaggio.empty(),
                 "a diagnostic without its code or message");
     }
+    if (std::getenv("GS_FUZZ_MOSTRA") != nullptr) mostra(analisi);
+    raccolta.esamina(fuzz::violazioni(analisi, testi), ingresso);
   } catch (const std::exception& guasto) {
-    scoperta(std::string("escaped the compile: ") + guasto.what());
+    scoperta(std::string("escaped the compile or the analysis: ") + guasto.what());
   }
   controlla_cartella(cartella, id, d);
 }
@@ -174,7 +319,8 @@ void compila(const Cartella& cartella, const Descrizioni& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
   static const gs::Banco banco;
+  static gs::Raccolta raccolta;
   const std::string_view byte(reinterpret_cast<const char*>(dati), dimensione);
-  gs::compila(banco.cartella(), gs::dividi(byte));
+  gs::compila(banco.cartella(), gs::dividi(byte), raccolta, byte);
   return 0;
 }
