@@ -199,7 +199,8 @@ Diagnostica* gia_detta(Analisi& a, const Diagnostica& compilazione) {
     // later still (a gradient out of range fails when the next one fills the cells).
     if (codice == C::errore_esecuzione && d.riga + 1 == compilazione.riga) return &d;
     if (codice == C::errore_esecuzione && d.riga <= compilazione.riga &&
-        d.messaggio.find("compile fails") != std::string::npos) {
+        (d.messaggio.find("compile fails") != std::string::npos ||
+         d.messaggio.find("scenario error 25") != std::string::npos)) {
       trovata = &d;
     }
     if (codice == C::progressiva_non_multipla && d.codice == "not-multiple") return &d;

@@ -11,7 +11,7 @@ using F = FileEsempio;
 constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
 
-constexpr std::array<VoceDiagnostica, 33> kVoci{{
+constexpr std::array<VoceDiagnostica, 34> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -64,13 +64,9 @@ constexpr std::array<VoceDiagnostica, 33> kVoci{{
      esempio("a gradient with a number too many",
              aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 2, 5")),
      "Remove the number too many, or split the line."},
-    {"feature-overwritten",
-     {true, true, false,
-      "an error where a feature's cell is written over and the simulator loses the feature; a "
-      "warning where a signal's approach marks replace an earlier signal's"},
+    {"feature-overwritten", kErrore,
      "the compile writes one entry's feature over another's: a station's stop marker on a board, "
-     "a signal or a sign, or a signal's approach marks over another signal's; both entries are "
-     "named",
+     "a signal or a sign, or one entry's approach marks over another's; both entries are named",
      esempio("a station whose stop marker, on the cell before its stopping point, falls on a "
              "speed board",
              aggiungi(F::linea, "[cartelli]",
@@ -78,6 +74,12 @@ constexpr std::array<VoceDiagnostica, 33> kVoci{{
              aggiungi(F::treno, "[stazioni]",
                       "stazione, 17000, 2, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA")),
      "Move one of the two entries by 50 m or more."},
+    {"given-twice", kErrore,
+     "an entry that fills one field of the scenario (the route length, the clock, the sand, a "
+     "background, a progressive, ...) given a second time: the second replaces the first, which "
+     "is lost",
+     esempio("the clock given twice", aggiungi(F::treno, "[generale]", "orologio, 9, 0, 0")),
+     "Keep one of the two."},
     {"header-cell", kErrore,
      "a feature lands on cell 1, whose first two values the compile overwrites with its stamps",
      esempio("a marker without value at 50 m, on cell 1",
@@ -227,9 +229,12 @@ constexpr std::array<VoceDiagnostica, 33> kVoci{{
              aggiungi(F::treno, "[stazioni]",
                       "stazone, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA")),
      "Spell the keyword as the hint says."},
-    {"unknown-section", kAvviso,
+    {"unknown-section",
+     {true, true, false,
+      "an error where the misspelt header holds a keyword, which the reader then reads as an "
+      "entry; otherwise a warning"},
      "a section header the file does not have; the reader passes over headers, so only the name "
-     "is suspect",
+     "is suspect, unless it holds a keyword (\"[segnale]\"), which the reader reads as an entry",
      esempio("a misspelt section header", sostituisci(F::treno, "[stazioni]", "[stazoni]")),
      "Spell the header as the hint says."},
     {"value-changed", kErrore,

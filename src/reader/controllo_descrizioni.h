@@ -36,6 +36,14 @@ inline std::string con_unita(std::int64_t valore, std::string_view unita) {
   return testo;
 }
 
+// A field the reader takes for a section header: "[" and "]" in a field that
+// does not open with "-".
+inline bool come_intestazione(std::string_view campo) {
+  const std::size_t primo = campo.find_first_not_of(" \t");
+  return primo != std::string_view::npos && campo[primo] != '-' &&
+         campo.find('[') != std::string_view::npos && campo.find(']') != std::string_view::npos;
+}
+
 // ---- The pass -----------------------------------------------------------------
 
 // A number of a line with the field it stands in.
@@ -124,6 +132,7 @@ class Controllo {
   void controlla_voce(const Voce& voce);
   void controlla_stazione(const Voce& voce);
   void controlla_segnale(const Voce& voce);
+  void data_una_volta(const Voce& voce);
   void controlla_rallentamento(const Voce& voce);
   void controlla_curva(const Voce& voce);
   void ricorda(Voce& voce);
@@ -135,6 +144,7 @@ class Controllo {
   FileDescrizione tipo_file_ = FileDescrizione::linea;
   std::optional<std::int64_t> lunghezza_;  // the route length, once read
   std::map<TipoVoce, std::size_t> ultima_;  // last entry of each kind with a position
+  std::map<const VoceGrammatica*, std::size_t> date_;  // entries of a kind given once
   std::optional<std::size_t> curva_precedente_;
   std::optional<std::size_t> rallentamento_precedente_;
   std::optional<std::size_t> stazione_precedente_;

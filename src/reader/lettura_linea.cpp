@@ -330,6 +330,7 @@ void apri_voce(TabelleScenario& tab, const LettoreCampi& lettore, const VoceGram
   if (tab.registro == nullptr) return;
   VoceLetta letta;
   letta.tipo = voce.tipo;
+  letta.parola = voce.parola;
   letta.file = lettore.nome_file();
   letta.riga = campo.riga;
   letta.colonna = campo.colonna;

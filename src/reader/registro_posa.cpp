@@ -8,7 +8,7 @@ std::string luogo_voce(const VoceLetta& voce) {
 
 std::string descrizione_voce(const VoceLetta& voce) {
   const VoceGrammatica& regola = voce_grammatica(voce.tipo);
-  std::string testo = "`" + std::string(regola.parola) + "`";
+  std::string testo = "`" + std::string(voce.parola.empty() ? regola.parola : voce.parola) + "`";
   if (!voce.nome.empty() && voce.tipo == TipoVoce::stazione) testo += " " + voce.nome;
   if (regola.campo_posizione >= 0) testo += " at " + std::to_string(voce.posizione) + " m";
   return testo;

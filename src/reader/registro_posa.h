@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reader/grammatica.h"
@@ -15,6 +16,7 @@ namespace gs {
 // One entry as the reader took it.
 struct VoceLetta {
   TipoVoce tipo{};
+  std::string_view parola;   // the keyword as written, of the grammar row read
   std::string file;
   std::int64_t riga = 0;     // of its keyword field, from 1
   std::int64_t colonna = 0;  // from 1, in bytes

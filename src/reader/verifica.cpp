@@ -132,6 +132,12 @@ void Controllo::prima_del_generale(const std::vector<Riga>& righe, std::size_t g
   for (std::size_t i = 0; i < generale; ++i) {
     const Riga& riga = righe[i];
     controlla_byte(riga, false);
+    if (riga.virgolette_aperte) {
+      errore(&riga, riga.campi.back().colonna, "unclosed-quote",
+             "a quote opens here and is not closed on this line: the reader takes everything up "
+             "to the next quote, lines included, as one field, and looks for `[generale]` inside "
+             "it; what it swallows is lost");
+    }
     if (riga.campi.empty() || riga.campi.front().testo.find('-') != std::string_view::npos) {
       continue;
     }
@@ -255,23 +261,31 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
       ricorda(*voce);
       controlla_voce(*voce);
     }
-    // What follows the numbers the reader reads as keyword fields: another
-    // entry where one opens a field, else something too many.
-    const auto resto = std::find_if(numeri.begin() + static_cast<std::ptrdiff_t>(prossimo),
-                                    numeri.end(), [](const Gettone& g) { return !g.campo.testo.empty(); });
-    if (resto == numeri.end()) return;
-    const Campo& campo = riga.campi[resto->indice_campo];
-    const bool apre_campo = campo.colonna == resto->campo.colonna;
-    if (apre_campo && !voci_riconosciute(zona, campo.testo).empty()) {
-      chiave = resto->indice_campo;
-      continue;
+    // What follows the numbers the reader reads as keyword fields, one field
+    // at a time: the next that names an entry opens it, the rest are too many.
+    if (prossimo >= numeri.size()) return;
+    const std::size_t ultimo = prossimo > 0 ? numeri[prossimo - 1].indice_campo : chiave;
+    std::optional<Campo> di_troppo;
+    if (numeri[prossimo].indice_campo == ultimo && !numeri[prossimo].campo.testo.empty()) {
+      di_troppo = numeri[prossimo].campo;
     }
-    std::size_t attesi = 0;
-    for (const VoceGrammatica* regola : regole) attesi += regola->campi.size();
-    avviso(&riga, resto->campo.colonna, "extra-value",
-           "`" + std::string(regole.back()->parola) + "` takes " + std::to_string(attesi) +
-               " numbers; the reader takes the rest as keyword fields of their own");
-    return;
+    std::optional<std::size_t> prossima_chiave;
+    for (std::size_t j = ultimo + 1; j < riga.campi.size() && !prossima_chiave; ++j) {
+      if (!voci_riconosciute(zona, riga.campi[j].testo).empty()) {
+        prossima_chiave = j;
+      } else if (!di_troppo && riga.campi[j].testo.find_first_not_of(" \t") != std::string_view::npos) {
+        di_troppo = riga.campi[j];
+      }
+    }
+    if (di_troppo) {
+      std::size_t attesi = 0;
+      for (const VoceGrammatica* regola : regole) attesi += regola->campi.size();
+      avviso(&riga, di_troppo->colonna, "extra-value",
+             "`" + std::string(regole.back()->parola) + "` takes " + std::to_string(attesi) +
+                 " numbers; the reader takes the rest as keyword fields of their own");
+    }
+    if (!prossima_chiave) return;
+    chiave = *prossima_chiave;
   }
 }
 
@@ -297,11 +311,18 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
     }
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, zona)) continue;
-    if (intestazione(riga)) {
+    const bool nomina = !voci_riconosciute(zona, riga.campi.front().testo).empty();
+    if (!nomina && intestazione(riga)) {
       zona = Zona::linea;
       continue;
     }
     riga_di_voci(riga, zona);
+    // In the general section every field is looked at as a keyword field; one
+    // that reads like a header ends the section, wherever it stands.
+    if (zona == Zona::generale && std::any_of(riga.campi.begin(), riga.campi.end(),
+                                              [](const Campo& c) { return come_intestazione(c.testo); })) {
+      zona = Zona::linea;
+    }
   }
   if (!lunghezza_vista_) {
     errore(riga_generale, 0, "missing-entry",
@@ -330,7 +351,10 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
              "up to the next quote, lines included, as one field");
     }
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (commento(riga, Zona::treno) || intestazione(riga)) continue;
+    if (commento(riga, Zona::treno)) continue;
+    if (voci_riconosciute(Zona::treno, riga.campi.front().testo).empty() && intestazione(riga)) {
+      continue;
+    }
     riga_di_voci(riga, Zona::treno);
   }
   const Riga* inizio = &righe[*generale];

@@ -252,8 +252,23 @@ void Controllo::controlla_stazione(const Voce& voce) {
   stazione_precedente_ = voce.indice;
 }
 
+// An entry that fills one field of the scenario: given again with other
+// numbers, the second replaces the first.
+void Controllo::data_una_volta(const Voce& voce) {
+  const auto [prima, nuova] = date_.emplace(voce.regola, voce.indice);
+  if (nuova) return;
+  const VoceLetta& primo = v_.voci[prima->second];
+  if (primo.valori == voce.valori) return;
+  Diagnostica& d = errore(voce.riga, voce.colonna_chiave, "given-twice",
+                          "`" + std::string(voce.regola->parola) + "` is given a second time: it "
+                              "replaces the one at " + luogo_voce(primo) +
+                              ", which is lost; keep one of the two");
+  correla(d, primo, "the first, which is lost");
+}
+
 void Controllo::controlla_voce(const Voce& voce) {
   const TipoVoce tipo = voce.regola->tipo;
+  if (voce.regola->campo_posizione < 0) data_una_volta(voce);
   if (tipo == TipoVoce::curva && !con_profilo_) return;
   controlla_campi(voce);
   if (voce.regola->campo_posizione >= 0) controlla_posizione(voce);

@@ -83,7 +83,11 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
                  "), this line has " + std::to_string(i) +
                  (al_nome ? " before the name: the reader reads the name as a number and fails"
                           : ": the reader would take the missing ones from the next line") +
-                 " (scenario error 25)");
+                 " (scenario error 25)" +
+                 (come_intestazione(riga.campi.front().testo)
+                      ? "; `" + senza_spazi_in_coda(riga.campi.front().testo) +
+                            "` is read as an entry, not as a section header"
+                      : std::string()));
       return std::nullopt;
     }
     const Campo& g = numeri[prossimo].campo;
@@ -137,6 +141,7 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
 void Controllo::ricorda(Voce& voce) {
   VoceLetta letta;
   letta.tipo = voce.regola->tipo;
+  letta.parola = voce.regola->parola;
   letta.file = file_;
   letta.riga = voce.riga->numero;
   letta.colonna = voce.colonna_chiave;

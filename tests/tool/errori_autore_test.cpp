@@ -214,7 +214,8 @@ const Caso kCasi[] = {
      {sostituisci(kTreno, 30, "rallentamento, 10000, 30, 20, 1, 1, 0")},
      errore(kTreno, 30, {"out-of-range"})},
     {"signal so near the start that its approach marks fall off the line",
-     {sostituisci(kTreno, 36, "segnale,   150, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0")},
+     {sostituisci(kTreno, 23, "stazione,      0, 28, 300,  1, 0, 0,   4,0,0,  2,1,0,  1, 7,45, 0, VALDORME"),
+      sostituisci(kTreno, 36, "segnale,   150, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0")},
      avviso(kTreno, 36, "lands-on-cell")},
     {"the third comment line in a row holds a keyword",
      {sostituisci(kTreno, 35, "-                segnale di partenza")},
@@ -390,9 +391,15 @@ const Caso kCasi[] = {
 
     // ---- Placements the compile makes over another entry.
     // PIEVE ALTA at 5500 stops at 5750: its stop marker goes on cell 114.
+    // PIEVE ALTA stops at 6750 m: its stop marker is on cell 134, where a sign
+    // at 6650 m stands.
     {"stop marker over a sign",
-     {sostituisci(kTreno, 24, "stazione,    5500,  2,  400,  0, 0, 1,  1,1,0,  4,1,1,   60,  7,52, 0, PIEVE ALTA")},
+     {sostituisci(kLinea, 33, "cartello indicatore,  6650,    (  Km. ) (6.700)")},
      errore(kTreno, 24, {"feature-overwritten"}, {{kLinea, 33}})},
+    // Station and signal approach marks on the same cells: the signal's replace the station's.
+    {"signal approach marks over a station's",
+     {sostituisci(kTreno, 24, "stazione,    5600,  2,  400,  0, 0, 1,  1,1,0,  4,1,1,   60,  7,52, 0, PIEVE ALTA")},
+     errore(kTreno, 37, {"feature-overwritten"}, {{kTreno, 24}})},
     // SAN ROCCO as an ordinary station at 11000 stops at 11150: cell 222.
     {"stop marker over a board",
      {sostituisci(kTreno, 25, "stazione,   11000,  2,  300,  0, 0, 0,  1,1,0,  4,1,1,   30,  7,58, 0, SAN ROCCO")},
@@ -403,10 +410,22 @@ const Caso kCasi[] = {
     // The slowdown's warning board on cell 177 wants a marker before the
     // signal at 8500 (cell 171), on cell 170 or 169: both hold signals. The
     // marker is the slowdown's, and it is the one that finds no room.
+    // The signal at 8500 m (cell 171) lies 6 cells before the warning board;
+    // a sign and a board take the two cells before it.
     {"signal with no room for its marker before a warning board",
-     {inserisci(kTreno, 38, "segnale,   8400, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0"),
-      inserisci(kTreno, 39, "segnale,   8450, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0")},
-     errore(kTreno, 30, {"no-cell-for-signal-marker"}, {{kTreno, 38}, {kTreno, 39}, {kTreno, 40}})},
+     {inserisci(kLinea, 34, "cartello indicatore,  8400, PASSAGGIO A LIVELLO"),
+      inserisci(kLinea, 35, "indicatori_vmax, 8450, 90, 95, 100, 0, 0, 0, 0, 0")},
+     errore(kTreno, 30, {"no-cell-for-signal-marker"}, {{kLinea, 34}, {kLinea, 35}, {kTreno, 38}})},
+    {"a clock given twice", {inserisci(kTreno, 9, "orologio,    8,  0,  0")},
+     errore(kTreno, 9, {"given-twice"}, {{kTreno, 8}})},
+    {"a header that holds a keyword", {sostituisci(kTreno, 31, "[segnale]")},
+     errore(kTreno, 31, {"missing-value", "unknown-section"})},
+    {"an entry after a value too many", {sostituisci(kLinea, 9, "sfondo uno,    2, 0, sfondo due, 3"),
+                                          sostituisci(kLinea, 10, "- the second background is on the line before")},
+     avviso(kLinea, 9, "extra-value")},
+    {"a quote in the train file's title that never closes",
+     {sostituisci(kTreno, 1, "          \"Treno 7, linea di prova")},
+     errore(kTreno, 1, {"unclosed-quote"})},
 };
 
 // The text of a description file after the case's edits, with CR LF.
