@@ -446,19 +446,19 @@ class Controllo {
       const Lettura l = lettura(file, di_linea);
       if (!l.letto || !testo) continue;
       const Righe righe(*testo);
-      // The lines the tolerant pass marks with an error; a quote it says is
-      // left open marks every line up to the one that closes it.
+      // The lines the tolerant pass marks with an error (and those an error
+      // of the kinds below says the reader reads otherwise).
       std::set<std::int64_t> segnate;
       for (const Diagnostica& d : a_.verifica.diagnostiche) {
         if (d.gravita != Gravita::errore || d.file != file) continue;
         segnate.insert(d.riga);
-        if (d.codice != "unclosed-quote" || d.riga < 1 || d.colonna < 1) continue;
-        const std::size_t apre = righe.inizi[static_cast<std::size_t>(std::min<std::int64_t>(
-                                     d.riga, static_cast<std::int64_t>(righe.inizi.size())) - 1)] +
-                                 static_cast<std::size_t>(d.colonna - 1);
-        const std::size_t chiude = testo->find('"', apre + 1);
-        const std::int64_t ultima =
-            chiude == std::string::npos ? static_cast<std::int64_t>(righe.inizi.size()) : righe.di(chiude);
+        // Numbers or a text missing from a line are taken from the next one.
+        if (d.codice == "missing-value") segnate.insert(d.riga + 1);
+        // After a quote left open the reader's fields no longer follow the
+        // lines (the quote may close lines later, and another open there):
+        // the pass says so, and does not follow it further in the file.
+        if (d.codice != "unclosed-quote" || d.riga < 1) continue;
+        const auto ultima = static_cast<std::int64_t>(righe.inizi.size());
         for (std::int64_t r = d.riga + 1; r <= ultima; ++r) segnate.insert(r);
       }
       // Per line, the entries of each reader in order.

@@ -118,8 +118,10 @@ class Controllo {
                           std::span<const Zona> zone);
   void fine_mancante(const std::vector<Riga>& righe);
   bool intestazione(const Riga& riga);
+  void virgolette_aperte(const Riga& riga);
   bool commento(const Riga& riga, Zona zona);
-  void riga_di_voci(const Riga& riga, Zona zona);
+  void riga_di_voci(const Riga& riga, Zona zona, std::size_t primo = 0);
+  void dopo_il_generale(const Riga& riga, Zona zona);
   bool separatore_sbagliato(const Riga& riga, const std::vector<const VoceGrammatica*>& regole,
                             std::size_t numeri);
   void sconosciuta(const Riga& riga, Zona zona);

@@ -164,6 +164,27 @@ void Controllo::fine_mancante(const std::vector<Riga>& righe) {
   }
 }
 
+// The fields after the one holding "[generale]" on its line are keyword
+// fields like any other: the first that names an entry opens it.
+void Controllo::dopo_il_generale(const Riga& riga, Zona zona) {
+  const std::string_view generale = sezioni(tipo_file_).front();
+  const auto campo = std::find_if(riga.campi.begin(), riga.campi.end(), [generale](const Campo& c) {
+    return contiene_senza_caso(c.testo, generale);
+  });
+  for (auto dopo = campo + (campo != riga.campi.end() ? 1 : 0); dopo < riga.campi.end(); ++dopo) {
+    if (voci_riconosciute(zona, dopo->testo).empty()) continue;
+    riga_di_voci(riga, zona, static_cast<std::size_t>(dopo - riga.campi.begin()));
+    return;
+  }
+}
+
+void Controllo::virgolette_aperte(const Riga& riga) {
+  if (!riga.virgolette_aperte) return;
+  errore(&riga, riga.campi.back().colonna, "unclosed-quote",
+         "a quote opens here and is not closed on this line: the reader takes everything up to "
+         "the next quote, lines included, as one field");
+}
+
 bool Controllo::intestazione(const Riga& riga) {
   if (riga.campi.empty()) return false;
   const std::string_view t = riga.campi.front().testo;
@@ -235,13 +256,13 @@ bool Controllo::separatore_sbagliato(const Riga& riga,
 }
 
 // Every entry the keyword field names, each with its numbers in turn.
-void Controllo::riga_di_voci(const Riga& riga, Zona zona) {
+void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
   commenti_di_fila_ = 0;
-  std::size_t chiave = 0;  // the keyword field: the first, or one after an entry's numbers
+  std::size_t chiave = primo;  // the keyword field: the first, or one after an entry's numbers
   while (true) {
     const auto regole = voci_riconosciute(zona, riga.campi[chiave].testo);
     if (regole.empty()) {
-      sconosciuta(riga, zona);
+      if (chiave == 0) sconosciuta(riga, zona);
       return;
     }
     for (const VoceGrammatica* regola : regole) {
@@ -299,16 +320,14 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
   prima_del_generale(righe, *generale, kZone);
   std::size_t i = *generale + 1;
   controlla_byte(righe[*generale], true);
+  virgolette_aperte(righe[*generale]);
+  dopo_il_generale(righe[*generale], Zona::generale);
   const Riga* riga_generale = &righe[*generale];
   Zona zona = Zona::generale;
   for (; i < righe.size(); ++i) {
     const Riga& riga = righe[i];
     controlla_byte(riga, true);
-    if (riga.virgolette_aperte) {
-      errore(&riga, riga.campi.back().colonna, "unclosed-quote",
-             "a quote opens here and is not closed on this line: the reader takes everything "
-             "up to the next quote, lines included, as one field");
-    }
+    virgolette_aperte(riga);
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, zona)) continue;
     const bool nomina = !voci_riconosciute(zona, riga.campi.front().testo).empty();
@@ -342,14 +361,12 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
   constexpr Zona kZone[] = {Zona::treno};
   prima_del_generale(righe, *generale, kZone);
   controlla_byte(righe[*generale], true);
+  virgolette_aperte(righe[*generale]);
+  dopo_il_generale(righe[*generale], Zona::treno);
   for (std::size_t i = *generale + 1; i < righe.size(); ++i) {
     const Riga& riga = righe[i];
     controlla_byte(riga, true);
-    if (riga.virgolette_aperte) {
-      errore(&riga, riga.campi.back().colonna, "unclosed-quote",
-             "a quote opens here and is not closed on this line: the reader takes everything "
-             "up to the next quote, lines included, as one field");
-    }
+    virgolette_aperte(riga);
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, Zona::treno)) continue;
     if (voci_riconosciute(Zona::treno, riga.campi.front().testo).empty() && intestazione(riga)) {
