@@ -396,6 +396,9 @@ class Controllo {
   bool treno_interrotto(const std::string& file) const {
     using C = CodiceErrore;
     if (!a_.esito.lettura.motivo.empty() || ultima_oltre(file) != nullptr) return true;
+    // An entry of the line file beyond the track leaves error 15 behind: the
+    // train file's first signal or slowdown then ends its reading.
+    if (a_.esito.codice_errore == C::oltre_fine_percorso) return true;
     switch (a_.esito.codice_errore) {
       case C::abbattimento_su_cella_occupata:
       case C::stazione_non_multipla:

@@ -61,17 +61,28 @@ void Controllo::oltre_il_percorso_insieme() {
   const VoceLetta* lunghezza = v_.voce_lunghezza ? &v_.voci[*v_.voce_lunghezza] : nullptr;
   const std::string percorso = "the route is " + metri(*lunghezza_) + " long and the track ends " +
                                metri(kProlungamento) + " after it";
-  if (oltre_.size() == 1 || lunghezza == nullptr) {
+  // The route length is the cause when many entries lie beyond its track;
+  // a few are mistakes of their own.
+  const auto con_posizione = std::count_if(v_.voci.begin(), v_.voci.end(), [](const VoceLetta& v) {
+    return voce_grammatica(v.tipo).campo_posizione >= 0;
+  });
+  const bool causa_la_lunghezza =
+      oltre_.size() >= 3 && static_cast<std::int64_t>(oltre_.size()) * 10 >= con_posizione;
+  if (!causa_la_lunghezza || lunghezza == nullptr) {
     for (const OltreIlPercorso& o : oltre_) {
       const auto dopo = std::count_if(v_.voci.begin(), v_.voci.end(), [&o](const VoceLetta& v) {
         return v.file == o.file && v.riga > o.riga;
       });
+      const bool nel_file_linea = lunghezza != nullptr && o.file == lunghezza->file;
       v_.diagnostiche.push_back(Diagnostica{
           Gravita::errore, o.file, o.riga, o.colonna, "beyond-track",
           "position " + metri(o.posizione) + " lies beyond the end of the track: " + percorso +
               (dopo > 0 ? "; the compile reads no further in this file, so the " +
                               std::to_string(dopo) + " entries after it are lost"
                         : std::string()) +
+              (nel_file_linea ? "; and the train file is then read only up to its first "
+                                "`segnale` or `rallentamento`"
+                              : std::string()) +
               " (scenario error 15)",
           {}});
       if (lunghezza != nullptr) {

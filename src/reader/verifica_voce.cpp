@@ -116,8 +116,25 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
     }
   }
   if (regola.con_testo) {
-    const std::size_t campo_testo =
-        voce.numeri.empty() ? 1 : numeri[prossimo - 1].indice_campo + 1;
+    std::size_t campo_testo = voce.numeri.empty() ? 1 : numeri[prossimo - 1].indice_campo + 1;
+    // A number ends at a blank: what follows it in its field is the text.
+    if (!voce.numeri.empty() && prossimo < numeri.size() &&
+        numeri[prossimo].indice_campo + 1 == campo_testo) {
+      const Campo& campo = riga.campi[campo_testo - 1];
+      const auto da = static_cast<std::size_t>(numeri[prossimo].campo.colonna - campo.colonna);
+      voce.testo = Campo{campo.testo.substr(da), numeri[prossimo].campo.colonna};
+      campo_testo = riga.campi.size() > campo_testo ? campo_testo : riga.campi.size();
+      if (riga.campi.size() > campo_testo) {
+        const Campo& dopo = riga.campi[campo_testo];
+        errore(&riga, dopo.colonna - 1, "text-cut-by-comma",
+               std::string("a comma cuts the ") +
+                   (regola.tipo == TipoVoce::stazione ? "station name" : "sign text") +
+                   ": the reader keeps `" + senza_spazi_in_coda(voce.testo->testo) +
+                   "` and skips what follows; a name holds no comma");
+      }
+      prossimo = numeri.size();
+      return voce;
+    }
     if (campo_testo >= riga.campi.size()) {
       errore(&riga, fine_riga, "missing-value",
              "`" + nome + "` ends with its " +
