@@ -259,8 +259,12 @@ bool Controllo::separatore_sbagliato(const Riga& riga,
 void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
   commenti_di_fila_ = 0;
   std::size_t chiave = primo;  // the keyword field: the first, or one after an entry's numbers
+  // Where a number ends at a blank, the rest of its field is the next keyword field.
+  std::optional<Campo> resto_del_campo;
   while (true) {
-    const auto regole = voci_riconosciute(zona, riga.campi[chiave].testo);
+    const Campo campo_chiave = resto_del_campo.value_or(riga.campi[chiave]);
+    resto_del_campo.reset();
+    const auto regole = voci_riconosciute(zona, campo_chiave.testo);
     if (regole.empty()) {
       if (chiave == 0) sconosciuta(riga, zona);
       return;
@@ -278,7 +282,7 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
     for (const VoceGrammatica* regola : regole) {
       auto voce = leggi_voce(*regola, riga, numeri, prossimo);
       if (!voce) return;
-      voce->colonna_chiave = riga.campi[chiave].colonna;
+      voce->colonna_chiave = campo_chiave.colonna;
       ricorda(*voce);
       controlla_voce(*voce);
     }
@@ -288,6 +292,14 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
     const std::size_t ultimo = prossimo > 0 ? numeri[prossimo - 1].indice_campo : chiave;
     std::optional<Campo> di_troppo;
     if (numeri[prossimo].indice_campo == ultimo && !numeri[prossimo].campo.testo.empty()) {
+      const Campo& campo = riga.campi[ultimo];
+      const auto da = static_cast<std::size_t>(numeri[prossimo].campo.colonna - campo.colonna);
+      const Campo resto{campo.testo.substr(da), numeri[prossimo].campo.colonna};
+      if (!voci_riconosciute(zona, resto.testo).empty()) {
+        resto_del_campo = resto;
+        chiave = ultimo;
+        continue;
+      }
       di_troppo = numeri[prossimo].campo;
     }
     std::optional<std::size_t> prossima_chiave;
