@@ -224,14 +224,9 @@ class Controllo {
                         ", the replay holds mark " + std::to_string(c.marca[i]) + " of " +
                         autore(c.autore_marca[i]));
           }
-          if (c.marca[i] != 0 && c.marca[i] != p.nuovo) {
-            const bool propria = c.autore_marca[i] == p.voce;
-            segnala(std::string("b: ") + (propria ? "own " : "") + "approach mark replaced",
-                    "b: approach mark " + std::to_string(p.nuovo) + " of " + autore(p.voce) +
-                        " replaces " + (propria ? "its own" : "the") + " mark " +
-                        std::to_string(c.marca[i]) + " of " + autore(c.autore_marca[i]) +
-                        " on " + dove + ", and check reports no error");
-          }
+          // Approach marks are the compile's own, not an entry's: a later
+          // signal or stop takes them over by design (a signal at a station is
+          // how lines are written), and check warns of it. No loss of an entry.
           c.marca[i] = p.nuovo;
           c.autore_marca[i] = p.voce;
           break;

@@ -49,7 +49,9 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
       correla(d, vittima, "the " + vecchio + " lost on " + cella_in_parole(p.cella));
       risultato.push_back(std::move(d));
     }
-    // Marks replacing marks: the driver loses the earlier ones; said once a pair.
+    // Marks replacing marks: the reader means a later signal or stop to take
+    // them over (a signal at a station is how lines are written), so it is
+    // said once a pair, as a warning.
     if (p.cosa == CosaPosata::avvicinamento && p.precedente != 0 &&
         p.voce_precedente != kNessunaVoce && p.voce_precedente != p.voce &&
         coppie.insert({p.voce, p.voce_precedente}).second) {
@@ -59,6 +61,7 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
           "the approach marks of " + descrizione_voce(chi) + " replace those of " +
               descrizione_voce(vittima) + " (" + luogo_voce(vittima) + ") from " + cella_in_parole(p.cella) +
               ": the driver loses the earlier approach marks");
+      d.gravita = Gravita::avviso;
       correla(d, vittima, "the entry whose approach marks are replaced");
       avvicinamenti.push_back(std::move(d));
     }

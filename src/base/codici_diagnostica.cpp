@@ -64,7 +64,11 @@ constexpr std::array<VoceDiagnostica, 34> kVoci{{
      esempio("a gradient with a number too many",
              aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 2, 5")),
      "Remove the number too many, or split the line."},
-    {"feature-overwritten", kErrore,
+    {"feature-overwritten",
+     {true, true, false,
+      "an error where a feature's cell is written over and the simulator loses the feature; a "
+      "warning where one entry's approach marks take over another's, as a later signal or stop "
+      "does by design"},
      "the compile writes one entry's feature over another's: a station's stop marker on a board, "
      "a signal or a sign, or one entry's approach marks over another's; both entries are named",
      esempio("a station whose stop marker, on the cell before its stopping point, falls on a "

@@ -180,7 +180,9 @@ void Modello::diagnostiche() {
   }
   j_.chiude_lista();
   j_.chiave("errors").intero(errori);
-  j_.chiave("warnings").intero(static_cast<std::int64_t>(in_.diagnostiche.size()) - errori);
+  j_.chiave("warnings").intero(static_cast<std::int64_t>(std::count_if(
+      in_.diagnostiche.begin(), in_.diagnostiche.end(),
+      [](const Diagnostica& d) { return d.gravita == Gravita::avviso; })));
 }
 
 void Modello::lunghezze() {

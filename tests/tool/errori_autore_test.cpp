@@ -396,10 +396,11 @@ const Caso kCasi[] = {
     {"stop marker over a sign",
      {sostituisci(kLinea, 33, "cartello indicatore,  6650,    (  Km. ) (6.700)")},
      errore(kTreno, 24, {"feature-overwritten"}, {{kLinea, 33}})},
-    // Station and signal approach marks on the same cells: the signal's replace the station's.
+    // Station and signal approach marks on the same cells: the signal's take
+    // over the station's, as the reader means a later signal to.
     {"signal approach marks over a station's",
      {sostituisci(kTreno, 24, "stazione,    5600,  2,  400,  0, 0, 1,  1,1,0,  4,1,1,   60,  7,52, 0, PIEVE ALTA")},
-     errore(kTreno, 37, {"feature-overwritten"}, {{kTreno, 24}})},
+     avviso(kTreno, 37, "feature-overwritten")},
     // SAN ROCCO as an ordinary station at 11000 stops at 11150: cell 222.
     {"stop marker over a board",
      {sostituisci(kTreno, 25, "stazione,   11000,  2,  300,  0, 0, 0,  1,1,0,  4,1,1,   30,  7,58, 0, SAN ROCCO")},
