@@ -122,6 +122,7 @@ class Controllo {
   bool commento(const Riga& riga, Zona zona);
   void riga_di_voci(const Riga& riga, Zona zona, std::size_t primo = 0);
   void dopo_il_generale(const Riga& riga, Zona zona);
+  void campi_dopo(const Riga& riga, Zona zona, std::size_t da);
   bool separatore_sbagliato(const Riga& riga, const std::vector<const VoceGrammatica*>& regole,
                             std::size_t numeri);
   void sconosciuta(const Riga& riga, Zona zona);

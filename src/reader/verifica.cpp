@@ -171,9 +171,16 @@ void Controllo::dopo_il_generale(const Riga& riga, Zona zona) {
   const auto campo = std::find_if(riga.campi.begin(), riga.campi.end(), [generale](const Campo& c) {
     return contiene_senza_caso(c.testo, generale);
   });
-  for (auto dopo = campo + (campo != riga.campi.end() ? 1 : 0); dopo < riga.campi.end(); ++dopo) {
-    if (voci_riconosciute(zona, dopo->testo).empty()) continue;
-    riga_di_voci(riga, zona, static_cast<std::size_t>(dopo - riga.campi.begin()));
+  if (campo == riga.campi.end()) return;
+  campi_dopo(riga, zona, static_cast<std::size_t>(campo - riga.campi.begin()) + 1);
+}
+
+// The reader takes every field of a line for a keyword field, a header's
+// too: from `da` on, the first that names an entry opens it.
+void Controllo::campi_dopo(const Riga& riga, Zona zona, std::size_t da) {
+  for (std::size_t i = da; i < riga.campi.size(); ++i) {
+    if (voci_riconosciute(zona, riga.campi[i].testo).empty()) continue;
+    riga_di_voci(riga, zona, i);
     return;
   }
 }
@@ -345,6 +352,7 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
     const bool nomina = !voci_riconosciute(zona, riga.campi.front().testo).empty();
     if (!nomina && intestazione(riga)) {
       zona = Zona::linea;
+      campi_dopo(riga, zona, 1);
       continue;
     }
     riga_di_voci(riga, zona);
@@ -382,6 +390,7 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
     if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, Zona::treno)) continue;
     if (voci_riconosciute(Zona::treno, riga.campi.front().testo).empty() && intestazione(riga)) {
+      campi_dopo(riga, Zona::treno, 1);
       continue;
     }
     riga_di_voci(riga, Zona::treno);
