@@ -116,35 +116,26 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
     }
   }
   if (regola.con_testo) {
-    std::size_t campo_testo = voce.numeri.empty() ? 1 : numeri[prossimo - 1].indice_campo + 1;
-    // A number ends at a blank: what follows it in its field is the text.
+    const std::size_t dopo_numeri =
+        voce.numeri.empty() ? 1 : numeri[prossimo - 1].indice_campo + 1;
+    std::size_t dopo_testo = dopo_numeri + 1;  // the field after the text
     if (!voce.numeri.empty() && prossimo < numeri.size() &&
-        numeri[prossimo].indice_campo + 1 == campo_testo) {
-      const Campo& campo = riga.campi[campo_testo - 1];
+        numeri[prossimo].indice_campo + 1 == dopo_numeri) {
+      // A number ends at a blank: what follows it in its field is the text.
+      const Campo& campo = riga.campi[dopo_numeri - 1];
       const auto da = static_cast<std::size_t>(numeri[prossimo].campo.colonna - campo.colonna);
       voce.testo = Campo{campo.testo.substr(da), numeri[prossimo].campo.colonna};
-      campo_testo = riga.campi.size() > campo_testo ? campo_testo : riga.campi.size();
-      if (riga.campi.size() > campo_testo) {
-        const Campo& dopo = riga.campi[campo_testo];
-        errore(&riga, dopo.colonna - 1, "text-cut-by-comma",
-               std::string("a comma cuts the ") +
-                   (regola.tipo == TipoVoce::stazione ? "station name" : "sign text") +
-                   ": the reader keeps `" + senza_spazi_in_coda(voce.testo->testo) +
-                   "` and skips what follows; a name holds no comma");
-      }
-      prossimo = numeri.size();
-      return voce;
-    }
-    if (campo_testo >= riga.campi.size()) {
+      dopo_testo = dopo_numeri;
+    } else if (dopo_numeri < riga.campi.size()) {
+      voce.testo = riga.campi[dopo_numeri];
+    } else {
       errore(&riga, fine_riga, "missing-value",
              "`" + nome + "` ends with its " +
                  (regola.tipo == TipoVoce::stazione ? "name" : "text") + ", which is missing");
       return std::nullopt;
     }
-    voce.testo = riga.campi[campo_testo];
-    if (riga.campi.size() > campo_testo + 1) {
-      const Campo& dopo = riga.campi[campo_testo + 1];
-      errore(&riga, dopo.colonna - 1, "text-cut-by-comma",
+    if (dopo_testo < riga.campi.size()) {
+      errore(&riga, riga.campi[dopo_testo].colonna - 1, "text-cut-by-comma",
              std::string("a comma cuts the ") +
                  (regola.tipo == TipoVoce::stazione ? "station name" : "sign text") +
                  ": the reader keeps `" + senza_spazi_in_coda(voce.testo->testo) +
