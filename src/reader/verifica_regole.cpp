@@ -13,6 +13,7 @@
 #include "reader/lettore_campi.h"
 #include "reader/righe_descrizione.h"
 #include "reader/tabelle.h"
+#include "reader/celle_aggiunte.h"
 #include "reader/controllo_descrizioni.h"
 
 namespace gs::controllo {
@@ -240,10 +241,12 @@ void Controllo::controlla_segnale(const Voce& voce) {
                " of `segnale` is stored as 101: times from 1 to 100 become 101; write 0 or 101");
   }
   const std::int64_t cella = cella_della_posizione(voce.valori[0], voce.regola->scostamento);
-  if (cella - 8 < 0 && cella >= 0) {
+  if (cella - kMarcheSegnale * kPassoMarcheSegnale < 0 && cella >= 0) {
     avviso(voce.riga, voce.numeri[0].colonna, "lands-on-cell",
            "the signal stands on cell " + std::to_string(cella) +
-               ", so near the start that some of its approach marks, 100 to 400 m before it, "
+               ", so near the start that some of its approach marks, on the " +
+               std::to_string(kMarcheSegnale) + " cells every " +
+               std::to_string(kPassoMarcheSegnale * kMetriCella) + " m before it, "
                "would fall before the line and are left out");
   }
 }
