@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/piattaforma.h"
+#include "apps/genera_scenario/piattaforma.h"
 
 namespace gs {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "analisi/analisi.h"
-#include "reader/tabelle.h"
-#include "base/nomi_file.h"
+#include "analysis/analisi.h"
+#include "model/tabelle.h"
+#include "model/nomi_file.h"
 #include "base/cartella.h"
 
 namespace gs {

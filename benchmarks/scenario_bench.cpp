@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "ambiente_prova.h"
-#include "analisi/analisi.h"
+#include "analysis/analisi.h"
 #include "base/documento_testo.h"
 #include "compiler/cammino_celle.h"
 #include "compiler/file_compilati.h"
 #include "compiler/memorizza_percorso.h"
 #include "percorso_sintetico.h"
 #include "reader/memorizza_dati.h"
-#include "scenario/dati_linea.h"
-#include "scenario/dati_treno.h"
-#include "shell/form.h"
+#include "embedded/dati_linea.h"
+#include "embedded/dati_treno.h"
+#include "apps/genera_scenario/form.h"
 
 namespace gs {
 namespace {

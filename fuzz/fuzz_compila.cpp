@@ -38,13 +38,13 @@
 #include <system_error>
 #include <vector>
 
-#include "analisi/analisi.h"
+#include "analysis/analisi.h"
 #include "compiler/file_compilati.h"
 #include "compiler/formato_compilati.h"
 #include "compiler/memorizza_percorso.h"
-#include "compiler/messaggi_errore.h"
+#include "model/messaggi_errore.h"
 #include "base/errore_file.h"
-#include "base/nomi_file.h"
+#include "model/nomi_file.h"
 #include "banco.h"
 #include "proprieta_analisi.h"
 

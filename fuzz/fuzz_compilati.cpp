@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "banco.h"
-#include "base/nomi_file.h"
+#include "model/nomi_file.h"
 #include "compiler/lettura_compilati.h"
-#include "tool/strumento.h"
+#include "apps/scenario_tool/strumento.h"
 
 namespace gs {
 namespace {

@@ -29,9 +29,9 @@
 #include <utility>
 #include <vector>
 
-#include "analisi/analisi.h"
+#include "analysis/analisi.h"
 #include "base/arrotondamento.h"
-#include "reader/grammatica.h"
+#include "language/grammatica.h"
 
 namespace gs::fuzz {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/piattaforma.h"
+#include "apps/genera_scenario/piattaforma.h"
 
 namespace gs::test {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "tool/strumento.h"
+#include "apps/scenario_tool/strumento.h"
 
 namespace gs::test {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reader/tabelle.h"
+#include "model/tabelle.h"
 
 namespace gs::test {
 

@@ -4,9 +4,10 @@
 #include <initializer_list>
 #include <optional>
 
-#include "compiler/minimo.h"
-#include "reader/celle_aggiunte.h"
+#include "base/minimo.h"
+#include "language/celle_aggiunte.h"
 #include "reader/posa.h"
+#include "reader/registro_posa.h"
 
 namespace gs {
 namespace {

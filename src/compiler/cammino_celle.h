@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "reader/celle_aggiunte.h"
-#include "reader/tabelle.h"
+#include "language/celle_aggiunte.h"
+#include "model/tabelle.h"
 
 namespace gs {
 

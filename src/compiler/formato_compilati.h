@@ -15,7 +15,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "reader/tabelle.h"
+#include "model/tabelle.h"
 
 namespace gs::formato {
 

@@ -3,8 +3,8 @@
 #include "compiler/cammino_celle.h"
 #include "compiler/codice_gara.h"
 #include "compiler/file_compilati.h"
-#include "reader/celle_aggiunte.h"
-#include "reader/errore_esecuzione.h"
+#include "language/celle_aggiunte.h"
+#include "language/errore_esecuzione.h"
 #include "reader/memorizza_dati.h"
 
 namespace gs {

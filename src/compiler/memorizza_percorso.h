@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/cartella.h"
-#include "base/codici_errore.h"
-#include "base/nomi_file.h"
+#include "model/codici_errore.h"
+#include "model/nomi_file.h"
 #include "reader/memorizza_dati.h"
-#include "reader/tabelle.h"
+#include "model/tabelle.h"
 
 namespace gs {
 

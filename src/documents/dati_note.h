@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/documento_testo.h"
-#include "base/nomi_file.h"
+#include "model/nomi_file.h"
 #include "base/cartella.h"
 
 namespace gs {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/documento_testo.h"
-#include "base/nomi_file.h"
+#include "model/nomi_file.h"
 #include "base/cartella.h"
 
 namespace gs {

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "reader/errore_esecuzione.h"
+#include "language/errore_esecuzione.h"
 #include "reader/memo.h"
 #include "reader/posa.h"
 #include "base/arrotondamento.h"
+#include "reader/registro_posa.h"
 
 namespace gs {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "reader/grammatica.h"
-#include "reader/lettore_campi.h"
-#include "reader/tabelle.h"
+#include "language/grammatica.h"
+#include "language/lettore_campi.h"
+#include "model/tabelle.h"
 
 namespace gs {
 

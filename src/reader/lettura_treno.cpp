@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "reader/errore_esecuzione.h"
+#include "language/errore_esecuzione.h"
 #include "reader/lettura_linea.h"
-#include "reader/celle_aggiunte.h"
+#include "language/celle_aggiunte.h"
 #include "reader/memo.h"
 #include "reader/posa.h"
 #include "base/arrotondamento.h"

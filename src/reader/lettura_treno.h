@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "reader/lettore_campi.h"
-#include "reader/tabelle.h"
+#include "language/lettore_campi.h"
+#include "model/tabelle.h"
 
 namespace gs {
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "reader/celle_aggiunte.h"
-#include "reader/errore_esecuzione.h"
-#include "reader/grammatica.h"
+#include "language/celle_aggiunte.h"
+#include "language/errore_esecuzione.h"
+#include "language/grammatica.h"
 #include "reader/posa.h"
 #include "base/arrotondamento.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "reader/tabelle.h"
+#include "model/tabelle.h"
 
 namespace gs {
 

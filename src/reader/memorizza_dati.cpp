@@ -10,8 +10,8 @@
 
 #include "base/errore_file.h"
 #include "base/lettura_file.h"
-#include "reader/errore_esecuzione.h"
-#include "reader/lettore_campi.h"
+#include "language/errore_esecuzione.h"
+#include "language/lettore_campi.h"
 #include "reader/lettura_linea.h"
 #include "reader/lettura_treno.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "reader/tabelle.h"
-#include "base/nomi_file.h"
+#include "model/tabelle.h"
+#include "model/nomi_file.h"
 #include "base/cartella.h"
 
 namespace gs {

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "reader/errore_esecuzione.h"
-#include "reader/tabelle.h"
+#include "language/errore_esecuzione.h"
+#include "model/tabelle.h"
+#include "reader/registro_posa.h"
 
 namespace gs {
 

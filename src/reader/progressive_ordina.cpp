@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "reader/errore_esecuzione.h"
+#include "language/errore_esecuzione.h"
 #include "reader/memo.h"
 
 namespace gs {

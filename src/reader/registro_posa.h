@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/grammatica.h"
+#include "language/grammatica.h"
 
 namespace gs {
 

@@ -10,9 +10,9 @@
 #include "aiuti_test.h"
 #include "compiler/memorizza_percorso.h"
 #include "piattaforma_finta.h"
-#include "scenario/dati_linea.h"
-#include "scenario/dati_treno.h"
-#include "shell/form.h"
+#include "embedded/dati_linea.h"
+#include "embedded/dati_treno.h"
+#include "apps/genera_scenario/form.h"
 
 namespace gs {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "piattaforma_finta.h"
-#include "shell/form.h"
+#include "apps/genera_scenario/form.h"
 
 namespace gs {
 namespace {

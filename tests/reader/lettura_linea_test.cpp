@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "reader/errore_esecuzione.h"
-#include "reader/lettore_campi.h"
+#include "language/errore_esecuzione.h"
+#include "language/lettore_campi.h"
 #include "reader/lettura_linea.h"
 
 namespace gs {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "compiler/memorizza_percorso.h"
-#include "reader/tabelle.h"
+#include "model/tabelle.h"
 
 namespace gs {
 namespace {

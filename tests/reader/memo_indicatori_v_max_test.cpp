@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "reader/errore_esecuzione.h"
+#include "language/errore_esecuzione.h"
 #include "reader/memo.h"
 #include "tabelle_test.h"
 

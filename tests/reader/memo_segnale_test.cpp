@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "reader/errore_esecuzione.h"
+#include "language/errore_esecuzione.h"
 #include "reader/memo.h"
 #include "tabelle_test.h"
 

@@ -10,8 +10,8 @@
 
 #include "aiuti_test.h"
 #include "reader/memorizza_dati.h"
-#include "scenario/dati_linea.h"
-#include "scenario/dati_treno.h"
+#include "embedded/dati_linea.h"
+#include "embedded/dati_treno.h"
 #include "base/documento_testo.h"
 
 namespace gs {

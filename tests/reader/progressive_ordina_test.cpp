@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "reader/errore_esecuzione.h"
+#include "language/errore_esecuzione.h"
 #include "reader/memo.h"
 
 namespace gs {

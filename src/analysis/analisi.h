@@ -1,0 +1,56 @@
+// One analysis of a scenario's two description texts: the exact compile run
+// once on the bytes (its tables, its outcome, its placement log) and the
+// tolerant pass, merged into one list of diagnostics: each mistake once, at
+// its own line, in file and line order. Every front end takes this result.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/cartella.h"
+#include "model/nomi_file.h"
+#include "compiler/memorizza_percorso.h"
+#include "model/diagnostica.h"
+#include "reader/registro_posa.h"
+#include "model/tabelle.h"
+#include "analysis/verifica.h"
+
+namespace gs {
+
+// The two description files' bytes; none where a file is missing.
+struct TestiScenario {
+  IdentitaScenario id;
+  std::optional<std::string> linea;
+  std::optional<std::string> treno;
+};
+
+struct Analisi {
+  IdentitaScenario id;
+  Verifica verifica;                 // the tolerant pass, its entries
+  EsitoCompilazione esito;           // the exact compile, nothing written
+  std::unique_ptr<TabelleScenario> tabelle = std::make_unique<TabelleScenario>();
+  std::unique_ptr<RegistroPosa> registro = std::make_unique<RegistroPosa>();
+  std::vector<Diagnostica> diagnostiche;  // all of them, in file and line order
+
+  bool con_errori(bool severo = false) const { return gs::con_errori(diagnostiche, severo); }
+};
+
+// Reads both description files of `id` from `cartella` (a missing one is
+// none; one that is not a regular file, or too large, throws ErroreFile).
+TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella);
+
+// Analyses the texts, compiling them in memory with profile flag `j`.
+Analisi analizza(const TestiScenario& testi, std::int32_t j);
+
+// Both: the files of `id` in `cartella`, analysed.
+Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j);
+
+// The exact compile's scenario error (or missing track) as a diagnostic at
+// the entry it comes from, with the cause in words; none when it compiled
+// cleanly.
+std::optional<Diagnostica> diagnostica_compilazione(const Analisi& analisi);
+
+}  // namespace gs

@@ -1,0 +1,30 @@
+// The tolerant pass over both description files: line by line, by the same
+// grammar as the exact reader, it never stops at the first problem and
+// reports every one at the file, line and column of the field at fault.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/diagnostica.h"
+#include "reader/registro_posa.h"
+
+namespace gs {
+
+struct Verifica {
+  std::vector<Diagnostica> diagnostiche;
+  std::vector<VoceLetta> voci;  // every entry found, in file order, the line file's first
+  std::optional<std::int64_t> lunghezza;  // the route length, where one was read
+  std::optional<std::size_t> voce_lunghezza;  // its entry in voci
+};
+
+// Checks the two description files, given by their names and bytes; a file
+// that is missing is given as none. `con_profilo`: the curves are read.
+Verifica verifica_descrizioni(const std::string& nome_linea, std::optional<std::string_view> linea,
+                              const std::string& nome_treno, std::optional<std::string_view> treno,
+                              bool con_profilo = true);
+
+}  // namespace gs

@@ -1,0 +1,224 @@
+// Reading one entry from its line, and checking each of its values against
+// the grammar: the width the reader reads it at, the range and multiple the
+// compile keeps.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+
+#include "base/arrotondamento.h"
+#include "base/testo_utf8.h"
+#include "language/grammatica.h"
+#include "language/lessico.h"
+#include "language/lettore_campi.h"
+#include "language/righe_descrizione.h"
+#include "model/tabelle.h"
+#include "analysis/controllo_descrizioni.h"
+
+namespace gs::controllo {
+namespace {
+
+// What the compile stores of a value it changes, in words.
+std::string memorizzato(const Voce& voce, std::size_t n) {
+  const CampoGrammatica& campo = voce.regola->campi[n];
+  const std::int64_t valore = voce.valori[n];
+  const bool sinistra = voce.regola->tipo == TipoVoce::indicatore && n >= 1 && n <= 3;
+  if (sinistra) {
+    const std::int64_t codice = valore * 20;
+    return "is stored as " + con_unita(codice / 100 * 5, campo.unita) + ", and adds " +
+           con_unita(codice % 100 * 5, campo.unita) + " to the right-hand speed";
+  }
+  if (campo.multiplo > 1 && valore % campo.multiplo != 0) {
+    const double passi = arrotonda_pari(static_cast<double>(valore) / campo.multiplo);
+    return "is stored as " +
+           con_unita(static_cast<std::int64_t>(passi) * campo.multiplo, campo.unita);
+  }
+  if (campo.massimo == 255) {
+    return "is stored as " + con_unita(static_cast<std::uint8_t>(valore), campo.unita);
+  }
+  if (campo.massimo == 9) return "carries into the neighbouring aspect digit";
+  if (campo.minimo >= -32768 && campo.massimo <= 32767) {
+    return "is stored as " +
+           con_unita(static_cast<std::int16_t>(static_cast<std::uint16_t>(valore)), campo.unita);
+  }
+  return "is not stored as written";
+}
+
+// What to write instead: the multiples around it, or the range.
+std::string da_scrivere(const CampoGrammatica& campo, std::int64_t valore) {
+  if (campo.multiplo > 1 && valore % campo.multiplo != 0 && valore >= campo.minimo &&
+      valore <= campo.massimo) {
+    const std::int64_t sotto = valore - ((valore % campo.multiplo) + campo.multiplo) % campo.multiplo;
+    return "write " + std::to_string(sotto) + " or " + std::to_string(sotto + campo.multiplo);
+  }
+  return "write a value from " + std::to_string(campo.minimo) + " to " +
+         std::to_string(campo.massimo) +
+         (campo.multiplo > 1 ? ", a multiple of " + std::to_string(campo.multiplo) : "");
+}
+
+}  // namespace
+
+std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Riga& riga,
+                                          const std::vector<Gettone>& numeri,
+                                          std::size_t& prossimo) {
+  Voce voce;
+  voce.regola = &regola;
+  voce.riga = &riga;
+  const std::size_t attesi = regola.campi.size();
+  const std::int64_t fine_riga = static_cast<std::int64_t>(riga.testo.size()) + 1;
+  const std::string nome(regola.parola);
+  // The numbers in order, as the reader reads them: the first it cannot read
+  // ends the compile there.
+  for (std::size_t i = 0; i < attesi; ++i, ++prossimo) {
+    const CampoGrammatica& campo = regola.campi[i];
+    const bool al_nome = regola.con_testo && prossimo < numeri.size() &&
+                         numeri[prossimo].indice_campo + 1 == riga.campi.size() &&
+                         !valore_intero(numeri[prossimo].campo.testo);
+    if (prossimo >= numeri.size() || al_nome) {
+      std::string elenco;
+      for (const CampoGrammatica& c : regola.campi) elenco += (elenco.empty() ? "" : ", ") + std::string(c.nome);
+      errore(&riga, voce.numeri.empty() ? fine_riga : voce.numeri.back().colonna, "missing-value",
+             "`" + nome + "` takes " + std::to_string(attesi) + " numbers (" + elenco +
+                 "), this line has " + std::to_string(i) +
+                 (al_nome ? " before the name: the reader reads the name as a number and fails"
+                          : ": the reader would take the missing ones from the next line") +
+                 " (scenario error 25)" +
+                 (come_intestazione(riga.campi.front().testo)
+                      ? "; `" + senza_spazi_in_coda(riga.campi.front().testo) +
+                            "` is read as an entry, not as a section header"
+                      : std::string()));
+      return std::nullopt;
+    }
+    const Campo& g = numeri[prossimo].campo;
+    const auto valore = valore_intero(g.testo);
+    if (!valore) {
+      const bool separatore = g.testo.find_first_of("#;") != std::string_view::npos;
+      errore(&riga, g.colonna, separatore ? "wrong-separator" : "not-a-number",
+             std::string(campo.nome) + " of `" + nome + "` must be a whole number, found `" +
+                 testo_visibile(g.testo) + "`" +
+                 (separatore ? ": numbers are parted by commas" : "") +
+                 ": the compile fails here (scenario error 25)");
+      return std::nullopt;
+    }
+    if (*valore < minimo_larghezza(campo.larghezza) || *valore > massimo_larghezza(campo.larghezza)) {
+      errore(&riga, g.colonna, "out-of-range",
+             std::string(campo.nome) + " of `" + nome + "` is read as " +
+                 larghezza_in_parole(campo.larghezza) + ": " + std::to_string(*valore) +
+                 " does not fit, and the compile fails here (scenario error 25)");
+      return std::nullopt;
+    }
+    voce.numeri.push_back(g);
+    voce.valori.push_back(*valore);
+    if (campo.subito && *valore % campo.multiplo != 0) {
+      controlla_valore(voce, i);  // the reader stops at it and reads no further
+      return std::nullopt;
+    }
+  }
+  if (regola.con_testo) {
+    const std::size_t dopo_numeri =
+        voce.numeri.empty() ? 1 : numeri[prossimo - 1].indice_campo + 1;
+    std::size_t dopo_testo = dopo_numeri + 1;  // the field after the text
+    if (!voce.numeri.empty() && prossimo < numeri.size() &&
+        numeri[prossimo].indice_campo + 1 == dopo_numeri) {
+      // A number ends at a blank: what follows it in its field is the text.
+      const Campo& campo = riga.campi[dopo_numeri - 1];
+      const auto da = static_cast<std::size_t>(numeri[prossimo].campo.colonna - campo.colonna);
+      voce.testo = Campo{campo.testo.substr(da), numeri[prossimo].campo.colonna};
+      dopo_testo = dopo_numeri;
+    } else if (dopo_numeri < riga.campi.size()) {
+      voce.testo = riga.campi[dopo_numeri];
+    } else {
+      errore(&riga, fine_riga, "missing-value",
+             "`" + nome + "` ends with its " +
+                 (regola.tipo == TipoVoce::stazione ? "name" : "text") + ", which is missing");
+      return std::nullopt;
+    }
+    if (dopo_testo < riga.campi.size()) {
+      errore(&riga, riga.campi[dopo_testo].colonna - 1, "text-cut-by-comma",
+             std::string("a comma cuts the ") +
+                 (regola.tipo == TipoVoce::stazione ? "station name" : "sign text") +
+                 ": the reader keeps `" + senza_spazi_in_coda(voce.testo->testo) +
+                 "` and skips what follows; a name holds no comma");
+    }
+    prossimo = numeri.size();
+  }
+  return voce;
+}
+
+void Controllo::ricorda(Voce& voce) {
+  VoceLetta letta;
+  letta.tipo = voce.regola->tipo;
+  letta.parola = voce.regola->parola;
+  letta.file = file_;
+  letta.riga = voce.riga->numero;
+  letta.colonna = voce.colonna_chiave;
+  if (voce.regola->campo_posizione >= 0) {
+    letta.posizione = voce.valori[static_cast<std::size_t>(voce.regola->campo_posizione)];
+  }
+  if (voce.testo) letta.nome = senza_spazi_in_coda(voce.testo->testo);
+  letta.valori = voce.valori;
+  for (const Campo& n : voce.numeri) {
+    letta.righe.push_back(voce.riga->numero);
+    letta.colonne.push_back(n.colonna);
+  }
+  voce.indice = v_.voci.size();
+  v_.voci.push_back(std::move(letta));
+}
+
+void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
+  const CampoGrammatica& campo = voce.regola->campi[n];
+  const std::int64_t valore = voce.valori[n];
+  const std::string chi = std::string(campo.nome) + " of `" + std::string(voce.regola->parola) + "`";
+  const bool fuori = valore < campo.minimo || valore > campo.massimo;
+  const bool non_multiplo = campo.multiplo > 1 && valore % campo.multiplo != 0;
+  const std::int64_t colonna = voce.numeri[n].colonna;
+  const std::string limiti = "from " + std::to_string(campo.minimo) + " to " +
+                             std::to_string(campo.massimo);
+  if (fuori) {
+    switch (campo.fuori) {
+      case Effetto::nessuno: break;
+      case Effetto::fallisce:
+        errore(voce.riga, colonna, "out-of-range",
+               chi + " must lie " + limiti + ", found " + std::to_string(valore) +
+                   ": the compile fails on it");
+        return;
+      case Effetto::cambia:
+        errore(voce.riga, colonna, "value-changed",
+               chi + " " + std::to_string(valore) + " " + memorizzato(voce, n) + "; " +
+                   da_scrivere(campo, valore));
+        return;
+      case Effetto::sospetto:
+        avviso(voce.riga, colonna, "out-of-range",
+               chi + " should lie " + limiti + ", found " + std::to_string(valore));
+        return;
+    }
+  }
+  if (non_multiplo) {
+    switch (campo.non_multiplo) {
+      case Effetto::nessuno: break;
+      case Effetto::fallisce:
+        errore(voce.riga, colonna, "not-multiple",
+               chi + " must be a multiple of " + std::to_string(campo.multiplo) + ", found " +
+                   std::to_string(valore) + ": the compile fails on it");
+        return;
+      case Effetto::cambia:
+        errore(voce.riga, colonna, "value-changed",
+               chi + " " + con_unita(valore, campo.unita) + " " + memorizzato(voce, n) + "; " +
+                   da_scrivere(campo, valore));
+        return;
+      case Effetto::sospetto:
+        avviso(voce.riga, colonna, "not-multiple",
+               chi + " should be a multiple of " + std::to_string(campo.multiplo) + ", found " +
+                   std::to_string(valore));
+        return;
+    }
+  }
+}
+
+void Controllo::controlla_campi(const Voce& voce) {
+  for (std::size_t n = 0; n < voce.valori.size(); ++n) controlla_valore(voce, n);
+}
+
+
+}  // namespace gs::controllo

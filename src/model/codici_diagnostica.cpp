@@ -1,0 +1,289 @@
+#include "model/codici_diagnostica.h"
+
+#include <algorithm>
+#include <array>
+
+namespace gs {
+namespace {
+
+using F = FileEsempio;
+
+constexpr GravitaCodice kErrore{true, false, false, {}};
+constexpr GravitaCodice kAvviso{false, true, false, {}};
+
+constexpr std::array<VoceDiagnostica, 34> kVoci{{
+    {"before-general", kErrore,
+     "an entry above the file's [generale] line: the reader reads nothing before it, so the "
+     "entry is lost",
+     esempio("a gradient above [generale]", aggiungi(F::linea, "inizio_dati", "pendenza, 1000, 2")),
+     "Move the entry below [generale], into its section."},
+    {"beyond-route", kAvviso,
+     "a position lies past the end of the route, on the 7000 m of track after it",
+     esempio("a signal at 21000 m on a route of 20000 m",
+             sostituisci(F::linea, "lunghezza percorso", "lunghezza percorso, 20000"),
+             aggiungi(F::treno, "[segnali]", "segnale, 21000, 2, 4, 0, 0, 0, 2, 1, 0, 0, 0")),
+     "Check the position, or lengthen the route."},
+    {"beyond-track", kErrore,
+     "a position lies past the end of the track, 7000 m after the route's end: the compile "
+     "fails (error 15); when many do, the route length is blamed, once",
+     esempio("a gradient at 27000 m on a route of 20000 m",
+             sostituisci(F::linea, "lunghezza percorso", "lunghezza percorso, 20000"),
+             aggiungi(F::linea, "[pendenze]", "pendenza, 27000, 0")),
+     "Check the position for a digit too many, or lengthen the route (in metres, not "
+     "kilometres)."},
+    {"byte-order-mark", kAvviso,
+     "the file opens with a UTF-8 byte order mark (EF BB BF): the reader passes over it with the "
+     "title, but the file is meant to be Windows-1252",
+     esempio("a line file saved as UTF-8 with a byte order mark",
+             anteponi(F::linea, "\xEF\xBB\xBF")),
+     "Save the file as Windows-1252 (\"Western European\" in most editors), without the mark."},
+    {"comment-holds-keyword", kErrore,
+     "a comment line holds a keyword in a later field: the reader passes over a comment's first "
+     "field only and reads the rest as an entry; or a \"-\" in an entry's keyword field makes "
+     "the reader take the entry for a comment",
+     esempio("a comment that names a station",
+             aggiungi(F::treno, "[stazioni]", "- nota, stazione vicina")),
+     "Start every field of a comment with \"-\", or drop its commas; keep \"-\" out of "
+     "keywords."},
+    {"curves-overlap",
+     {true, false, true,
+      "a note where the curves share up to 100 m, as lines are commonly written; an error where "
+      "more of the curve is cut off"},
+     "a curve starts before the previous one ends: only its part after that is traced",
+     esempio("a curve 50 m into the previous one",
+             aggiungi(F::linea, "[curve]", "curvas2, 3000, 100\ncurvad3, 3050, 100")),
+     "Start the curve where the previous one ends, or shorten the previous one."},
+    {"ends-before-start", kErrore,
+     "a stretch (mountain, slowdown, signal repetition) ends before it starts",
+     esempio("a mountain stretch written end first",
+             aggiungi(F::linea, "[montagne]", "montagna, 12500, 12000, 2")),
+     "Swap the two positions, or fix the length."},
+    {"extra-value", kAvviso,
+     "a line holds more numbers than its entry takes; the reader reads the rest as fields of "
+     "their own",
+     esempio("a gradient with a number too many",
+             aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 2, 5")),
+     "Remove the number too many, or split the line."},
+    {"feature-overwritten",
+     {true, true, false,
+      "an error where a feature's cell is written over and the simulator loses the feature; a "
+      "warning where one entry's approach marks take over another's, as a later signal or stop "
+      "does by design"},
+     "the compile writes one entry's feature over another's: a station's stop marker on a board, "
+     "a signal or a sign, or one entry's approach marks over another's; both entries are named",
+     esempio("a station whose stop marker, on the cell before its stopping point, falls on a "
+             "speed board",
+             aggiungi(F::linea, "[cartelli]",
+                      "indicatori_vmax, 17100, 100, 110, 120, 0, 0, 0, 0, 0"),
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 2, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA")),
+     "Move one of the two entries by 50 m or more."},
+    {"given-twice", kErrore,
+     "an entry that fills one field of the scenario (the route length, the clock, the sand, a "
+     "background, a progressive, ...) given a second time: the second replaces the first, which "
+     "is lost",
+     esempio("the clock given twice", aggiungi(F::treno, "[generale]", "orologio, 9, 0, 0")),
+     "Keep one of the two."},
+    {"header-cell", kErrore,
+     "a feature lands on cell 1, whose first two values the compile overwrites with its stamps",
+     esempio("a marker without value at 50 m, on cell 1",
+             aggiungi(F::treno, "[segnali]", "abbattimento, 50, 0")),
+     "Move the feature at least 50 m further."},
+    {"lands-on-cell",
+     {false, true, true,
+      "a warning where a board, sign, signal or slowdown stands off the 50 m grid and so shares "
+      "its cell with the nearest multiple of 50, or a signal so near the start that approach "
+      "marks are left out; a note where a gradient, speed limit or adhesion takes effect from "
+      "the cell its position falls in"},
+     "where an entry off the 50 m grid lands: boards, signs, signals and slowdowns stand on the "
+     "cell after their position's, gradients, speed limits and adhesions take effect from the "
+     "cell of theirs",
+     esempio("a signal at 16020 m: it stands on cell 321, as a signal at 16000 m",
+             aggiungi(F::treno, "[segnali]", "segnale, 16020, 2, 4, 0, 0, 0, 2, 1, 0, 0, 0")),
+     "Write the position as a multiple of 50."},
+    {"missing-end", kAvviso,
+     "the file ends without its closing [fine]: it compiles as it is, but it may have been cut "
+     "short",
+     esempio("a train file without its last line", togli(F::treno, "[fine]")),
+     "Restore the end of the file, with [fine] last."},
+    {"missing-entry",
+     {true, true, false,
+      "an error without a route length, where the compile fails; a warning for an entry whose "
+      "default the compile then takes"},
+     "an entry whose absence gives a default (clock, speed limit or adhesion from 0 m, any "
+     "station), or leaves no track to lay (route length)",
+     esempio("no clock: the run begins at 00:00:00", togli(F::treno, "orologio")),
+     "Add the entry."},
+    {"missing-file", kErrore,
+     "a description file is missing: without the line file the compile fails with error 101, "
+     "without the train file with a run-time failure (25)",
+     esempio("no train file beside the line file", ometti(F::treno)),
+     "Write the missing file (scenario_tool init gives a starting point)."},
+    {"missing-section", kErrore,
+     "no [generale] line: the reader skips the whole file (the line file fails with error 102)",
+     esempio("a misspelt [generale] in the train file",
+             sostituisci(F::treno, "[generale]", "[genrale]")),
+     "Spell the section header \"[generale]\"."},
+    {"missing-value", kErrore,
+     "a line holds fewer numbers than its entry takes; the reader would take the rest from the "
+     "next line and fail",
+     esempio("a gradient without its value", aggiungi(F::linea, "[pendenze]", "pendenza, 7000")),
+     "Add the missing numbers."},
+    {"no-track", kErrore,
+     "the compile laid no track: the line file gives no usable route length and no entry "
+     "needs a cell",
+     esempio("a negative route length in a scenario without positions",
+             sostituisci(F::linea, "lunghezza percorso", "lunghezza percorso, -6975"),
+             tronca(F::linea, "ripetizione segnali"), tronca(F::treno, "orologio")),
+     "Write \"lunghezza percorso, METRES\" in the general section."},
+    {"not-a-number", kErrore,
+     "a value that must be a whole number is not one: the compile fails (error 25)",
+     esempio("letters O for zeros in the route length",
+             sostituisci(F::linea, "lunghezza percorso", "lunghezza percorso, 20OOO")),
+     "Write the value as a whole number, digits only."},
+    {"not-multiple",
+     {true, true, false,
+      "an error where the compile fails on the value; a warning where the multiple is only "
+      "customary and the value compiles as written"},
+     "a value that must be a multiple of 50 or 100 is not one",
+     esempio("a kilometric progressive at 4520 m",
+             sostituisci(F::linea, "progressiva chilometrica due",
+                         "progressiva chilometrica due, 5000, 4520, 0")),
+     "Round the value to the multiple the entry needs."},
+    {"not-windows-1252",
+     {true, true, false,
+      "an error for UTF-8 text on a line the reader reads; a warning on a line it never reads "
+      "(the title), or for a byte that is no Windows-1252 character"},
+     "bytes that are not Windows-1252 text, usually UTF-8: the simulator shows them garbled",
+     esempio("a station name saved as UTF-8",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, "
+                      "CITT\xC3\x80")),
+     "Save the file as Windows-1252 (\"Western European\" in most editors)."},
+    {"out-of-order",
+     {true, true, false,
+      "an error for gradients, speed limits, adhesions and stations, whose values fill the "
+      "cells up to the next one or whose stops are spaced in order; a warning for features "
+      "laid each on a cell of its own"},
+     "a position comes before the previous one of the same kind",
+     esempio("a speed limit before the previous one",
+             aggiungi(F::treno, "[vel_limite]",
+                      "velocita' limite, 15000, 90\nvelocita' limite, 14000, 80")),
+     "Put the entries of each kind in order of position."},
+    {"out-of-range",
+     {true, true, false,
+      "an error where the compile fails on the value or cannot hold it; a warning where the value "
+      "is kept as written but means nothing (negative coaches, a clock hour of 25)"},
+     "a value outside what its field can hold or mean",
+     esempio("a gradient of 250 per mille (gradients run from -100 to 155)",
+             aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 250")),
+     "Correct the value."},
+    {"same-position", kErrore,
+     "a gradient, speed limit or adhesion takes effect on the same cell as the one before it, "
+     "whose value is then lost",
+     esempio("two gradients 20 m apart",
+             aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 2\npendenza, 7020, 0")),
+     "Keep one of the two, or move the second to the next cell."},
+    {"scenario-error", kErrore,
+     "the exact compile's scenario error under its number alone, for a number the table of "
+     "scenario errors lacks",
+     senza_esempio("every scenario error the compile sets has a name of its own in the table "
+                   "of scenario errors, and check reports it under that name"),
+     "See explain for the scenario error's number."},
+    {"slowdown-without-board",
+     {true, true, false,
+      "a warning as a rule; an error where the slowdown asks for approach cells (f_ta), which "
+      "are then lost"},
+     "a slowdown that starts within the first 1500 m gets no warning board: the driver meets it "
+     "unwarned",
+     esempio("a slowdown at 1000 m",
+             aggiungi(F::treno, "[rallentamenti]", "rallentamento, 1000, 60, 200, 0, 0, 0")),
+     "Start the slowdown after 1500 m, or accept that it comes unannounced."},
+    {"slowdowns-overlap", kErrore,
+     "a slowdown overlaps the previous one: the simulator cannot hold one slowdown inside "
+     "another",
+     esempio("a slowdown that starts inside the previous one",
+             aggiungi(F::treno, "[rallentamenti]",
+                      "rallentamento, 17000, 60, 500, 0, 0, 0\n"
+                      "rallentamento, 17200, 60, 500, 0, 0, 0")),
+     "Merge the two slowdowns, or end the first before the second starts."},
+    {"text-cut-by-comma", kErrore,
+     "a comma inside a station name or sign text: the reader keeps only the part before it",
+     esempio("a station name with a comma",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, "
+                      "S. MARIA, NOVELLA")),
+     "Remove the comma from the name."},
+    {"time-backwards", kAvviso, "a stop's timetable time comes before the previous stop's",
+     esempio("a stop at 08:25:00 after one at 08:30:00",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA\n"
+                      "stazione, 18000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 25, 0, DELTA")),
+     "Correct the times."},
+    {"unclosed-quote", kErrore,
+     "a field opens with a double quote that the line does not close: the reader swallows the "
+     "following lines",
+     esempio("a station name with an opening quote only",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, "
+                      "\"GAMMA")),
+     "Close the quote, or remove it."},
+    {"unknown-keyword", kErrore, "a line whose keyword the reader does not know: it skips the line",
+     esempio("a misspelt station keyword",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazone, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA")),
+     "Spell the keyword as the hint says."},
+    {"unknown-section",
+     {true, true, false,
+      "an error where the misspelt header holds a keyword, which the reader then reads as an "
+      "entry; otherwise a warning"},
+     "a section header the file does not have; the reader passes over headers, so only the name "
+     "is suspect, unless it holds a keyword (\"[segnale]\"), which the reader reads as an entry",
+     esempio("a misspelt section header", sostituisci(F::treno, "[stazioni]", "[stazoni]")),
+     "Spell the header as the hint says."},
+    {"value-changed", kErrore,
+     "a value the compile stores otherwise than written: rounded to its step (speed limits and "
+     "board speeds to 5 km/h), cut to its width, a board's left-hand speed carried into the "
+     "right-hand one, a signal's time; the message gives the value stored and the value to "
+     "write",
+     esempio("a speed limit of 82 km/h, stored as 80",
+             aggiungi(F::treno, "[vel_limite]", "velocita' limite, 15000, 82")),
+     "Write the value the message gives."},
+    {"wrong-separator", kErrore,
+     "fields parted by tabs, \";\" or \"#\" instead of commas: the reader takes the line as one "
+     "field, or fails on a number",
+     esempio("a gradient with its fields parted by semicolons",
+             aggiungi(F::linea, "[pendenze]", "pendenza; 7000; 2")),
+     "Part the fields with commas."},
+}};
+
+constexpr bool in_ordine() {
+  for (std::size_t i = 1; i < kVoci.size(); ++i) {
+    if (!(kVoci[i - 1].sigla < kVoci[i].sigla)) return false;
+  }
+  return true;
+}
+static_assert(in_ordine(), "the table is kept in alphabetical order of code");
+
+constexpr bool con_gravita() {
+  for (const VoceDiagnostica& v : kVoci) {
+    const int quante = (v.gravita.errore ? 1 : 0) + (v.gravita.avviso ? 1 : 0) +
+                       (v.gravita.informazione ? 1 : 0);
+    if (quante == 0 || (quante > 1) != !v.gravita.quando.empty()) return false;
+  }
+  return true;
+}
+static_assert(con_gravita(),
+              "every code has a severity, and a code with two says when each applies");
+
+}  // namespace
+
+std::span<const VoceDiagnostica> voci_diagnostica() { return kVoci; }
+
+const VoceDiagnostica* voce_diagnostica(std::string_view sigla) {
+  const auto trovata = std::find_if(kVoci.begin(), kVoci.end(),
+                                    [sigla](const VoceDiagnostica& v) { return v.sigla == sigla; });
+  return trovata == kVoci.end() ? nullptr : &*trovata;
+}
+
+}  // namespace gs

@@ -1,0 +1,54 @@
+#include "model/diagnostica.h"
+
+#include <algorithm>
+
+namespace gs {
+namespace {
+
+std::string luogo(const std::string& file, std::int64_t riga, std::int64_t colonna) {
+  std::string testo = file;
+  if (riga > 0) testo += ':' + std::to_string(riga);
+  if (riga > 0 && colonna > 0) testo += ':' + std::to_string(colonna);
+  return testo;
+}
+
+std::string_view parola_gravita(Gravita gravita) {
+  switch (gravita) {
+    case Gravita::errore: return "error";
+    case Gravita::avviso: return "warning";
+    case Gravita::informazione: return "note";
+  }
+  return "error";
+}
+
+}  // namespace
+
+std::string_view nome_gravita(Gravita gravita) {
+  return gravita == Gravita::informazione ? "information" : parola_gravita(gravita);
+}
+
+std::string testo_diagnostica(const Diagnostica& d) {
+  std::string testo = luogo(d.file, d.riga, d.colonna);
+  testo += ": ";
+  testo += parola_gravita(d.gravita);
+  testo += ": ";
+  testo += d.messaggio;
+  testo += " [";
+  testo += d.codice;
+  testo += ']';
+  for (const Correlata& c : d.correlate) {
+    testo += '\n';
+    testo += luogo(c.file, c.riga, c.colonna);
+    testo += ": note: ";
+    testo += c.messaggio;
+  }
+  return testo;
+}
+
+bool con_errori(const std::vector<Diagnostica>& diagnostiche, bool severo) {
+  return std::any_of(diagnostiche.begin(), diagnostiche.end(), [severo](const Diagnostica& d) {
+    return d.gravita == Gravita::errore || (severo && d.gravita == Gravita::avviso);
+  });
+}
+
+}  // namespace gs
