@@ -4,17 +4,14 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/blocco_cartella.h"
 #include "base/cartella_di_lavoro.h"
 #include "base/errore_file.h"
 #include "model/messaggi_errore.h"
-#include "documents/dati_note.h"
-#include "documents/dati_rallentamenti.h"
-#include "documents/dati_scheda.h"
-#include "embedded/dati_linea.h"
-#include "embedded/dati_treno.h"
+#include "embedded/file_della_corsa.h"
 #include "apps/genera_scenario/errore.h"
 
 namespace gs {
@@ -23,22 +20,21 @@ namespace {
 
 // Steps 5 to 10: the five text files, then the compile, all in `cartella`.
 EsitoCompilazione esegui_passi(Form1& form, const Cartella& cartella) {
-  dati_linea(form.identita, cartella);
-  dati_treno(form.identita, cartella);
-  dati_note(form.identita, cartella);
-  dati_rallentamenti(form.identita, cartella);
-  dati_scheda(form.identita, cartella);
+  scrivi_testi_incorporati(form.identita, cartella);
   const std::int32_t j = 1;
   return memorizza_percorso(j, form.identita, cartella, form.tabelle);
 }
 
 // The files a run may leave, in the order they are put in place: the three
-// documents, the compiled files, and a train description file the reader
-// did not take (when it rejected the line description file).
+// documents, the compiled files, and a description file the reader did not
+// take (the train's, when it rejected the line description file).
 std::vector<std::string> nomi_da_posare(const IdentitaScenario& id) {
-  return {nome_note(id),          nome_rallentamenti(id),   nome_scheda_treno(id),
-          nome_profilo_linea(id), nome_file_scenario(id),   nome_file_percorso(id),
-          nome_descrizione_linea(id), nome_descrizione_treno(id)};
+  std::vector<std::string> nomi;
+  for (const GenereFile genere :
+       {GenereFile::documento, GenereFile::compilato, GenereFile::descrizione}) {
+    for (std::string& nome : nomi_di_genere(id, genere)) nomi.push_back(std::move(nome));
+  }
+  return nomi;
 }
 
 }  // namespace
@@ -57,7 +53,7 @@ EsitoCompilazione Form_Load(Form1& form, Piattaforma& piattaforma) {
   const EsitoCompilazione esito =
       lavoro.in_lavoro([&form](const Cartella& dove) { return esegui_passi(form, dove); });
   lavoro.posa(nomi_da_posare(form.identita),
-              {nome_descrizione_linea(form.identita), nome_descrizione_treno(form.identita)});
+              nomi_di_genere(form.identita, GenereFile::descrizione));
   return esito;
 }
 

@@ -1,34 +1,15 @@
 // scenario_tool init: the embedded scenario as a starting point for a new one.
 #include <filesystem>
-#include <functional>
 #include <system_error>
 #include <vector>
 
-#include "documents/dati_note.h"
-#include "documents/dati_rallentamenti.h"
-#include "documents/dati_scheda.h"
-#include "embedded/dati_linea.h"
-#include "embedded/dati_treno.h"
+#include "embedded/file_della_corsa.h"
 #include "base/cartella_di_lavoro.h"
 #include "base/errore_file.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
 namespace gs {
-namespace {
-
-struct FileIniziale {
-  std::string (*nome)(const IdentitaScenario&);
-  void (*scrivi)(const IdentitaScenario&, const Cartella&);
-};
-
-constexpr FileIniziale kFileIniziali[] = {
-    {nome_descrizione_linea, dati_linea},   {nome_descrizione_treno, dati_treno},
-    {nome_note, dati_note},                 {nome_rallentamenti, dati_rallentamenti},
-    {nome_scheda_treno, dati_scheda},
-};
-
-}  // namespace
 
 int comando_init(const Argomenti& argomenti, Uscite& uscite) {
   const IdentitaScenario id{argomenti.valore("--code", "Brisca_Nolte"),
@@ -39,7 +20,8 @@ int comando_init(const Argomenti& argomenti, Uscite& uscite) {
   crea_cartella(cartella.percorso);
 
   std::vector<std::string> presenti;
-  for (const FileIniziale& file : kFileIniziali) {
+  for (const FileCorsa& file : file_della_corsa()) {
+    if (file.scrivi == nullptr) continue;  // the compile writes it, not init
     // Any name counts, a link to nowhere included: it is the author's.
     std::error_code ignora;
     const std::string percorso = cartella.file(file.nome(id));
@@ -55,12 +37,7 @@ int comando_init(const Argomenti& argomenti, Uscite& uscite) {
   // Written apart, then put in place together.
   CartellaDiLavoro lavoro(cartella);
   std::vector<std::string> nomi;
-  lavoro.in_lavoro([&](const Cartella& dove) {
-    for (const FileIniziale& file : kFileIniziali) {
-      file.scrivi(id, dove);
-      nomi.push_back(file.nome(id));
-    }
-  });
+  lavoro.in_lavoro([&](const Cartella& dove) { nomi = scrivi_testi_incorporati(id, dove); });
   lavoro.posa(nomi);
   for (const auto& nome : nomi) uscite.uscita << "wrote " << cartella.file(nome) << "\n";
   return kStatoOk;
