@@ -10,6 +10,7 @@
 #include "language/errore_esecuzione.h"
 #include "reader/memo.h"
 #include "reader/posa.h"
+#include "reader/riempimento.h"
 #include "base/arrotondamento.h"
 #include "reader/registro_posa.h"
 
@@ -207,17 +208,17 @@ EsitoRecord leggi_curva(LettoreCampi& lettore, TabelleScenario& tab, const VoceG
   return EsitoRecord::avanti;
 }
 
-// Stores the gradient in force at the cursor's cell and moves on; a gradient
-// whose stored value (g + 100) does not fit its range is a run-time failure.
-void scrivi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& stato) {
+// Stores the gradient in force at the cell; a gradient whose stored value
+// (g + 100) does not fit its range is a run-time failure.
+void scrivi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, const StatoLinea& stato,
+                     std::int32_t cella) {
   const CampoGrammatica& campo = voce_grammatica(TipoVoce::pendenza).campi[1];
   const std::int64_t valore = std::int64_t{stato.pendenza_precedente} - campo.minimo;
   if (stato.pendenza_precedente < campo.minimo || stato.pendenza_precedente > campo.massimo) {
     lettore.fallisci("gradient " + std::to_string(stato.pendenza_precedente) + " outside " +
                      std::to_string(campo.minimo) + " .. " + std::to_string(campo.massimo));
   }
-  cella_in(tab, stato.cursore_pendenza).pendenza = static_cast<std::uint8_t>(valore);
-  ++stato.cursore_pendenza;
+  cella_in(tab, cella).pendenza = static_cast<std::uint8_t>(valore);
 }
 
 // A new gradient from `p`: the one in force fills the cells up to p / 50
@@ -228,11 +229,9 @@ EsitoRecord leggi_pendenza(LettoreCampi& lettore, TabelleScenario& tab, const Vo
   const std::int32_t pendenza = leggi_valore(lettore, tab, voce, 1);
   if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
   const std::int64_t fino_a = cella_della_posizione(posizione, voce.scostamento);
-  if (fino_a > 0) {
-    do {
-      scrivi_pendenza(lettore, tab, stato);
-    } while (stato.cursore_pendenza < fino_a);
-  }
+  riempi_fino_alla_voce(stato.cursore_pendenza, fino_a, [&](std::int32_t cella) {
+    scrivi_pendenza(lettore, tab, stato, cella);
+  });
   stato.pendenza_precedente = pendenza;
   return EsitoRecord::avanti;
 }
@@ -309,9 +308,8 @@ EsitoRecord leggi_voce_linea(LettoreCampi& lettore, TabelleScenario& tab, StatoL
 // The end of the line file: the last gradient holds up to cell count - 3, the
 // profile runs straight on to extended length - 2.
 void completa_linea(LettoreCampi& lettore, TabelleScenario& tab, StatoLinea& stato) {
-  do {
-    scrivi_pendenza(lettore, tab, stato);
-  } while (stato.cursore_pendenza < tab.numero_celle - 2);
+  riempi_celle(stato.cursore_pendenza, tab.numero_celle - 2,
+               [&](std::int32_t cella) { scrivi_pendenza(lettore, tab, stato, cella); });
   if (tab.flag_profilo == 0) return;
   traccia(lettore, tab.profilo, std::int64_t{tab.lunghezza_estesa} - 2,
           std::numeric_limits<std::int64_t>::max(), false, 0.0);

@@ -11,6 +11,7 @@
 #include "language/celle_aggiunte.h"
 #include "reader/memo.h"
 #include "reader/posa.h"
+#include "reader/riempimento.h"
 #include "base/arrotondamento.h"
 
 namespace gs {
@@ -40,23 +41,21 @@ std::int32_t intero32(LettoreCampi& lettore, std::int64_t valore, const char* co
   return intero32(lettore, static_cast<double>(valore), cosa);
 }
 
-// The speed limit in force at the cursor's cell, in steps of 5 km/h rounded
-// half to even; a step count outside one byte is a run-time failure.
-void scrivi_velocita(LettoreCampi& lettore, TabelleScenario& tab, StatoTreno& stato) {
+// The speed limit in force at the cell, in steps of 5 km/h rounded half to
+// even; a step count outside one byte is a run-time failure.
+void scrivi_velocita(LettoreCampi& lettore, TabelleScenario& tab, const StatoTreno& stato,
+                     std::int32_t cella) {
   const double passi = arrotonda_pari(static_cast<double>(stato.velocita_precedente) / 5.0);
   if (passi < 0 || passi > 255) {
     lettore.fallisci("speed limit " + std::to_string(stato.velocita_precedente) +
                      " km/h does not fit its cell");
   }
-  cella_in(tab, stato.cursore_velocita).velocita = static_cast<std::uint8_t>(passi);
-  ++stato.cursore_velocita;
+  cella_in(tab, cella).velocita = static_cast<std::uint8_t>(passi);
 }
 
-// The adhesion in force at the cursor's cell: its low 8 bits.
-void scrivi_aderenza(TabelleScenario& tab, StatoTreno& stato) {
-  cella_in(tab, stato.cursore_aderenza).aderenza =
-      static_cast<std::uint8_t>(stato.aderenza_precedente);
-  ++stato.cursore_aderenza;
+// The adhesion in force at the cell: its low 8 bits.
+void scrivi_aderenza(TabelleScenario& tab, const StatoTreno& stato, std::int32_t cella) {
+  cella_in(tab, cella).aderenza = static_cast<std::uint8_t>(stato.aderenza_precedente);
 }
 
 // A new speed limit from `p`: the one in force fills the cells up to p / 50
@@ -67,11 +66,9 @@ EsitoRecord leggi_velocita(LettoreCampi& lettore, TabelleScenario& tab, const Vo
   const std::int32_t velocita = leggi_valore(lettore, tab, voce, 1);
   if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
   const std::int64_t fino_a = cella_della_posizione(posizione, voce.scostamento);
-  if (fino_a > 0) {
-    do {
-      scrivi_velocita(lettore, tab, stato);
-    } while (stato.cursore_velocita < fino_a && stato.cursore_velocita < tab.numero_celle);
-  }
+  riempi_fino_alla_voce(
+      stato.cursore_velocita, fino_a,
+      [&](std::int32_t cella) { scrivi_velocita(lettore, tab, stato, cella); }, tab.numero_celle);
   stato.velocita_precedente = velocita;
   return EsitoRecord::avanti;
 }
@@ -83,11 +80,8 @@ EsitoRecord leggi_aderenza(LettoreCampi& lettore, TabelleScenario& tab, const Vo
   const std::int32_t aderenza = leggi_valore(lettore, tab, voce, 1);
   if (fuori_percorso(tab, posizione, voce)) return EsitoRecord::fuori_percorso;
   const std::int64_t fino_a = cella_della_posizione(posizione, voce.scostamento);
-  if (fino_a > 0) {
-    do {
-      scrivi_aderenza(tab, stato);
-    } while (stato.cursore_aderenza < fino_a);
-  }
+  riempi_fino_alla_voce(stato.cursore_aderenza, fino_a,
+                        [&](std::int32_t cella) { scrivi_aderenza(tab, stato, cella); });
   stato.aderenza_precedente = aderenza;
   return EsitoRecord::avanti;
 }
@@ -332,12 +326,10 @@ bool progressive_valide(const TabelleScenario& tab) {
 // The end of the train file: the last speed limit and adhesion hold up to cell
 // count - 3; then the progressives are checked (error 2).
 void completa_treno(LettoreCampi& lettore, TabelleScenario& tab, StatoTreno& stato) {
-  do {
-    scrivi_velocita(lettore, tab, stato);
-  } while (stato.cursore_velocita < tab.numero_celle - 2);
-  do {
-    scrivi_aderenza(tab, stato);
-  } while (stato.cursore_aderenza < tab.numero_celle - 2);
+  riempi_celle(stato.cursore_velocita, tab.numero_celle - 2,
+               [&](std::int32_t cella) { scrivi_velocita(lettore, tab, stato, cella); });
+  riempi_celle(stato.cursore_aderenza, tab.numero_celle - 2,
+               [&](std::int32_t cella) { scrivi_aderenza(tab, stato, cella); });
   if (!progressive_valide(tab)) tab.codice_errore = CodiceErrore::progressiva_non_multipla;
 }
 
