@@ -284,14 +284,12 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
 
   a.diagnostiche = a.verifica.diagnostiche;
   if (!testi.linea) {
-    a.diagnostiche.push_back(Diagnostica{Gravita::errore, nome_linea, 0, 0, "missing-file",
-                                         "the line description file is missing (scenario error 101)",
-                                         {}});
+    a.diagnostiche.push_back(diagnostica(Gravita::errore, nome_linea, 0, 0, "missing-file",
+                                         "the line description file is missing (scenario error 101)"));
   } else if (!testi.treno) {
-    a.diagnostiche.push_back(Diagnostica{Gravita::errore, nome_treno, 0, 0, "missing-file",
+    a.diagnostiche.push_back(diagnostica(Gravita::errore, nome_treno, 0, 0, "missing-file",
                                          "the train description file is missing: the compile fails "
-                                         "when it comes to read it (scenario error 25)",
-                                         {}});
+                                         "when it comes to read it (scenario error 25)"));
   }
   for (Diagnostica& d : diagnostiche_posa(a)) a.diagnostiche.push_back(std::move(d));
   if (auto d = diagnostica_compilazione(a)) {

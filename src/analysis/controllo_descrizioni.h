@@ -97,8 +97,8 @@ class Controllo {
  private:
   Diagnostica& segnala(Gravita g, const Riga* riga, std::int64_t colonna, const char* codice,
                        std::string messaggio) {
-    v_.diagnostiche.push_back(Diagnostica{g, file_, riga != nullptr ? riga->numero : 0, colonna,
-                                          codice, std::move(messaggio), {}});
+    v_.diagnostiche.push_back(diagnostica(g, file_, riga != nullptr ? riga->numero : 0, colonna,
+                                          codice, std::move(messaggio)));
     return v_.diagnostiche.back();
   }
   Diagnostica& errore(const Riga* r, std::int64_t col, const char* codice, std::string m) {
@@ -106,6 +106,17 @@ class Controllo {
   }
   Diagnostica& avviso(const Riga* r, std::int64_t col, const char* codice, std::string m) {
     return segnala(Gravita::avviso, r, col, codice, std::move(m));
+  }
+  // The diagnostic spans the field's text, which `testo` replaces where given.
+  static Diagnostica& sul_campo(Diagnostica& d, const Campo& campo,
+                                const std::optional<std::string>& testo = std::nullopt) {
+    d.colonna = campo.colonna;
+    d.colonna_fine =
+        campo.colonna + static_cast<std::int64_t>(senza_spazi_in_coda(campo.testo).size());
+    if (testo) {
+      d.correzione = Correzione{"write `" + *testo + "`", d.colonna, d.colonna_fine, *testo};
+    }
+    return d;
   }
   void correla(Diagnostica& d, const VoceLetta& v, std::string messaggio) {
     d.correlate.push_back(Correlata{v.file, v.riga, v.colonna, std::move(messaggio)});

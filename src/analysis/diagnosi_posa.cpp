@@ -13,7 +13,7 @@ namespace gs {
 namespace {
 
 Diagnostica alla_voce(const VoceLetta& v, const char* codice, std::string messaggio) {
-  return Diagnostica{Gravita::errore, v.file, v.riga, v.colonna, codice, std::move(messaggio), {}};
+  return diagnostica(Gravita::errore, v.file, v.riga, v.colonna, codice, std::move(messaggio));
 }
 
 void correla(Diagnostica& d, const VoceLetta& v, std::string messaggio) {

@@ -201,9 +201,10 @@ bool Controllo::intestazione(const Riga& riga) {
   for (const std::string_view s : sezioni(tipo_file_)) nomi.emplace_back(s);
   if (std::find(nomi.begin(), nomi.end(), nome) == nomi.end()) {
     const auto simile = somigliante(nome, nomi);
-    avviso(&riga, riga.campi.front().colonna, "unknown-section",
-           "section `" + senza_spazi_in_coda(t) + "` is not one this file has" +
-               (simile ? "; did you mean `" + *simile + "`?" : ""));
+    sul_campo(avviso(&riga, riga.campi.front().colonna, "unknown-section",
+                     "section `" + senza_spazi_in_coda(t) + "` is not one this file has" +
+                         (simile ? "; did you mean `" + *simile + "`?" : "")),
+              riga.campi.front(), simile);
   }
   return true;
 }
@@ -238,9 +239,11 @@ void Controllo::sconosciuta(const Riga& riga, Zona zona) {
   const char* dove = zona == Zona::generale ? "the general section"
                      : zona == Zona::linea  ? "the line description file"
                                             : "the train description file";
-  errore(&riga, campo.colonna, "unknown-keyword",
-         "`" + scritto + "` is no keyword of " + dove + ", so the reader skips this line" +
-             (simile ? "; did you mean `" + *simile + "`?" : ""));
+  sul_campo(errore(&riga, campo.colonna, "unknown-keyword",
+                   "`" + scritto + "` is no keyword of " + dove +
+                       ", so the reader skips this line" +
+                       (simile ? "; did you mean `" + *simile + "`?" : "")),
+            campo, simile);
 }
 
 bool Controllo::separatore_sbagliato(const Riga& riga,

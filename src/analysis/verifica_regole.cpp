@@ -75,7 +75,7 @@ void Controllo::oltre_il_percorso_insieme() {
         return v.file == o.file && v.riga > o.riga;
       });
       const bool nel_file_linea = lunghezza != nullptr && o.file == lunghezza->file;
-      v_.diagnostiche.push_back(Diagnostica{
+      v_.diagnostiche.push_back(diagnostica(
           Gravita::errore, o.file, o.riga, o.colonna, "beyond-track",
           "position " + metri(o.posizione) + " lies beyond the end of the track: " + percorso +
               (dopo > 0 ? "; the compile reads no further in this file, so the " +
@@ -84,8 +84,7 @@ void Controllo::oltre_il_percorso_insieme() {
               (nel_file_linea ? "; and the train file is then read only up to its first "
                                 "`segnale` or `rallentamento`"
                               : std::string()) +
-              " (scenario error 15)",
-          {}});
+              " (scenario error 15)"));
       if (lunghezza != nullptr) {
         v_.diagnostiche.back().correlate.push_back(
             Correlata{lunghezza->file, lunghezza->riga, lunghezza->colonna, "the route length"});
@@ -108,9 +107,10 @@ void Controllo::oltre_il_percorso_insieme() {
     messaggio += ": lengthen the route";
   }
   messaggio += " (scenario error 15)";
-  Diagnostica d{Gravita::errore, lunghezza->file, lunghezza->riga,
-                lunghezza->colonne.empty() ? lunghezza->colonna : lunghezza->colonne.front(),
-                "beyond-track", messaggio, {}};
+  Diagnostica d = diagnostica(
+      Gravita::errore, lunghezza->file, lunghezza->riga,
+      lunghezza->colonne.empty() ? lunghezza->colonna : lunghezza->colonne.front(),
+      "beyond-track", messaggio);
   // The first few consequences as places; the message counts them all.
   constexpr std::size_t kConseguenzeMostrate = 5;
   for (std::size_t i = 0; i < std::min(oltre_.size(), kConseguenzeMostrate); ++i) {

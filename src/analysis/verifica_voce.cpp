@@ -173,24 +173,33 @@ void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
   const bool fuori = valore < campo.minimo || valore > campo.massimo;
   const bool non_multiplo = campo.multiplo > 1 && valore % campo.multiplo != 0;
   const std::int64_t colonna = voce.numeri[n].colonna;
+  // A value off its multiple mends to the nearest one, the one the compile
+  // itself would round to, where that lies in the range.
+  std::optional<std::string> multiplo_vicino;
+  if (non_multiplo) {
+    const auto vicino = static_cast<std::int64_t>(
+        arrotonda_pari(static_cast<double>(valore) / campo.multiplo) * campo.multiplo);
+    if (vicino >= campo.minimo && vicino <= campo.massimo) multiplo_vicino = std::to_string(vicino);
+  }
+  const auto sul_numero = [&](Diagnostica& d) { sul_campo(d, voce.numeri[n], multiplo_vicino); };
   const std::string limiti = "from " + std::to_string(campo.minimo) + " to " +
                              std::to_string(campo.massimo);
   if (fuori) {
     switch (campo.fuori) {
       case Effetto::nessuno: break;
       case Effetto::fallisce:
-        errore(voce.riga, colonna, "out-of-range",
-               chi + " must lie " + limiti + ", found " + std::to_string(valore) +
-                   ": the compile fails on it");
+        sul_numero(errore(voce.riga, colonna, "out-of-range",
+                          chi + " must lie " + limiti + ", found " + std::to_string(valore) +
+                              ": the compile fails on it"));
         return;
       case Effetto::cambia:
-        errore(voce.riga, colonna, "value-changed",
-               chi + " " + std::to_string(valore) + " " + memorizzato(voce, n) + "; " +
-                   da_scrivere(campo, valore));
+        sul_numero(errore(voce.riga, colonna, "value-changed",
+                          chi + " " + std::to_string(valore) + " " + memorizzato(voce, n) + "; " +
+                              da_scrivere(campo, valore)));
         return;
       case Effetto::sospetto:
-        avviso(voce.riga, colonna, "out-of-range",
-               chi + " should lie " + limiti + ", found " + std::to_string(valore));
+        sul_numero(avviso(voce.riga, colonna, "out-of-range",
+                          chi + " should lie " + limiti + ", found " + std::to_string(valore)));
         return;
     }
   }
@@ -198,19 +207,19 @@ void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
     switch (campo.non_multiplo) {
       case Effetto::nessuno: break;
       case Effetto::fallisce:
-        errore(voce.riga, colonna, "not-multiple",
-               chi + " must be a multiple of " + std::to_string(campo.multiplo) + ", found " +
-                   std::to_string(valore) + ": the compile fails on it");
+        sul_numero(errore(voce.riga, colonna, "not-multiple",
+                          chi + " must be a multiple of " + std::to_string(campo.multiplo) + ", found " +
+                              std::to_string(valore) + ": the compile fails on it"));
         return;
       case Effetto::cambia:
-        errore(voce.riga, colonna, "value-changed",
-               chi + " " + con_unita(valore, campo.unita) + " " + memorizzato(voce, n) + "; " +
-                   da_scrivere(campo, valore));
+        sul_numero(errore(voce.riga, colonna, "value-changed",
+                          chi + " " + con_unita(valore, campo.unita) + " " + memorizzato(voce, n) + "; " +
+                              da_scrivere(campo, valore)));
         return;
       case Effetto::sospetto:
-        avviso(voce.riga, colonna, "not-multiple",
-               chi + " should be a multiple of " + std::to_string(campo.multiplo) + ", found " +
-                   std::to_string(valore));
+        sul_numero(avviso(voce.riga, colonna, "not-multiple",
+                          chi + " should be a multiple of " + std::to_string(campo.multiplo) + ", found " +
+                              std::to_string(valore)));
         return;
     }
   }

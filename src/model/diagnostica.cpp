@@ -1,8 +1,21 @@
 #include "model/diagnostica.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gs {
+
+Diagnostica diagnostica(Gravita gravita, std::string file, std::int64_t riga,
+                        std::int64_t colonna, std::string codice, std::string messaggio) {
+  Diagnostica d;
+  d.gravita = gravita;
+  d.file = std::move(file);
+  d.riga = riga;
+  d.colonna = colonna;
+  d.codice = std::move(codice);
+  d.messaggio = std::move(messaggio);
+  return d;
+}
 namespace {
 
 std::string luogo(const std::string& file, std::int64_t riga, std::int64_t colonna) {

@@ -27,6 +27,15 @@ DocumentoJson diagnostiche_json(const std::vector<Diagnostica>& diagnostiche) {
       correlata["message"] = stringa_sistema_json(c.messaggio);
       voce["related"].push_back(std::move(correlata));
     }
+    if (d.colonna_fine > 0) voce["end_column"] = d.colonna_fine;
+    if (d.correzione) {
+      DocumentoJson correzione;
+      correzione["title"] = stringa_sistema_json(d.correzione->titolo);
+      correzione["column"] = d.correzione->colonna;
+      correzione["end_column"] = d.correzione->colonna_fine;
+      correzione["text"] = stringa_sistema_json(d.correzione->testo);
+      voce["fix"] = std::move(correzione);
+    }
     lista.push_back(std::move(voce));
   }
   return lista;

@@ -153,6 +153,61 @@ INSTANTIATE_TEST_SUITE_P(Modifiche, ErroreDiAutore, ::testing::ValuesIn(kCasi),
                            return nome;
                          });
 
+// A diagnostic's fix, put in its place, mends it: the same check then finds
+// nothing of that code on that line.
+class CorrezioneDiAutore : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(CorrezioneDiAutore, MendsTheLine) {
+  const Caso& caso = GetParam();
+  test::CartellaTemporanea dir;
+  const std::string d = dir.percorso().string();
+  ASSERT_EQ(strumento({"init", d}).stato, 0);
+  applica(dir, caso.modifica);
+  const auto questa = [&](const nlohmann::json& diagnostica) {
+    return diagnostica.at("line").get<int>() == caso.attesa.riga &&
+           diagnostica.at("code").get<std::string>() == caso.attesa.codice;
+  };
+
+  const auto prima = nlohmann::json::parse(strumento({"check", d, "--json"}).uscita);
+  const nlohmann::json* trovata = nullptr;
+  for (const auto& diagnostica : prima.at("diagnostics")) {
+    if (questa(diagnostica)) trovata = &diagnostica;
+  }
+  ASSERT_NE(trovata, nullptr) << prima.dump(2);
+  ASSERT_TRUE(trovata->contains("fix")) << trovata->dump(2);
+  const auto& fix = trovata->at("fix");
+  EXPECT_EQ(trovata->at("end_column"), fix.at("end_column"));
+  const auto colonna = fix.at("column").get<std::size_t>();
+  const auto fine = fix.at("end_column").get<std::size_t>();
+  ASSERT_LE(colonna, fine);
+  std::string riga = caso.modifica.nuova;
+  ASSERT_LE(fine, riga.size() + 1);
+  riga.replace(colonna - 1, fine - colonna, fix.at("text").get<std::string>());
+  applica(dir, Modifica{caso.modifica.file, caso.modifica.riga, riga});
+
+  const auto dopo = nlohmann::json::parse(strumento({"check", d, "--json"}).uscita);
+  for (const auto& diagnostica : dopo.at("diagnostics")) {
+    EXPECT_FALSE(questa(diagnostica)) << riga << "\n" << diagnostica.dump(2);
+  }
+}
+
+const Caso kCorrezioni[] = {
+    {"misspelt station keyword", {kTreno, 38, "stazone,    2750,  2,  600,  0, 0, 1,  1,1,0,  4,1,1,   60,  18,10, 0, FIRENZE RIFREDI"},
+     {kTreno, 38, "error", "unknown-keyword"}},
+    {"station not on 50 m", {kTreno, 38, "stazione,    2775,  2,  600,  0, 0, 1,  1,1,0,  4,1,1,   60,  18,10, 0, FIRENZE RIFREDI"},
+     {kTreno, 38, "error", "not-multiple"}},
+    {"misspelt section header", {kTreno, 33, "[stazoni]"}, {kTreno, 33, "warning", "unknown-section"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modifiche, CorrezioneDiAutore, ::testing::ValuesIn(kCorrezioni),
+                         [](const auto& info) {
+                           std::string nome;
+                           for (const char c : std::string(info.param.nome)) {
+                             nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           }
+                           return nome;
+                         });
+
 TEST(Verifica, TheEmbeddedScenarioChecksClean) {
   test::CartellaTemporanea dir;
   const std::string d = dir.percorso().string();
