@@ -248,18 +248,12 @@ EsitoRecord leggi_montagna(LettoreCampi& lettore, TabelleScenario& tab, const Vo
 EsitoRecord leggi_indicatore(LettoreCampi& lettore, TabelleScenario& tab,
                              const VoceGrammatica& voce) {
   IndicatoreVelocita b;
-  std::size_t n = 0;
-  for (std::int32_t* valore : {&b.posizione, &b.vas, &b.vbs, &b.vcs, &b.strisces, &b.vad,
-                               &b.vbd, &b.vcd, &b.strisced}) {
-    *valore = leggi_valore(lettore, tab, voce, n++);
-  }
+  leggi_valori(lettore, tab, voce,
+               {&b.posizione, &b.vas, &b.vbs, &b.vcs, &b.strisces, &b.vad, &b.vbd, &b.vcd,
+                &b.strisced});
   if (fuori_percorso(tab, b.posizione, voce)) return EsitoRecord::fuori_percorso;
   memo_indicatori_v_max(tab, b);
-  if (tab.codice_errore != CodiceErrore::nessuno) {
-    tab.posizione_errore = b.posizione;
-    return EsitoRecord::errore;
-  }
-  return EsitoRecord::avanti;
+  return esito_memo(tab, b.posizione);
 }
 
 // A sign on the cell after its position, its text in the next sign record
@@ -353,6 +347,18 @@ std::int32_t leggi_valore(LettoreCampi& lettore, TabelleScenario& tab, const Voc
     if (static_cast<int>(n) == voce.campo_posizione) letta.posizione = valore;
   }
   return valore;
+}
+
+void leggi_valori(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                  std::initializer_list<std::int32_t*> valori) {
+  std::size_t n = 0;
+  for (std::int32_t* valore : valori) *valore = leggi_valore(lettore, tab, voce, n++);
+}
+
+EsitoRecord esito_memo(TabelleScenario& tab, std::int32_t posizione) {
+  if (tab.codice_errore == CodiceErrore::nessuno) return EsitoRecord::avanti;
+  tab.posizione_errore = posizione;
+  return EsitoRecord::errore;
 }
 
 std::string leggi_nome(LettoreCampi& lettore, TabelleScenario& tab) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "language/grammatica.h"
@@ -49,6 +50,10 @@ void apri_voce(TabelleScenario& tab, const LettoreCampi& lettore, const VoceGram
 std::int32_t leggi_valore(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
                           std::size_t n);
 
+// Reads `voce`'s numbers into `valori`, in order, as leggi_valore does.
+void leggi_valori(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce,
+                  std::initializer_list<std::int32_t*> valori);
+
 // The next field as a record's name (a station's name, a sign's text); one
 // longer than kLunghezzaMassimaNome is a run-time failure.
 std::string leggi_nome(LettoreCampi& lettore, TabelleScenario& tab);
@@ -59,5 +64,9 @@ enum class EsitoRecord {
   fuori_percorso,  // error 15: the file ends here, its end steps still run
   errore,          // any other error: reading ends at once
 };
+
+// After a feature recorder: an error it set stands at the entry's position
+// and ends reading.
+EsitoRecord esito_memo(TabelleScenario& tab, std::int32_t posizione);
 
 }  // namespace gs

@@ -88,34 +88,21 @@ EsitoRecord leggi_aderenza(LettoreCampi& lettore, TabelleScenario& tab, const Vo
 
 EsitoRecord leggi_segnale(LettoreCampi& lettore, TabelleScenario& tab, const VoceGrammatica& voce) {
   Segnale s;
-  std::size_t n = 0;
-  for (std::int32_t* valore : {&s.posizione, &s.sx, &s.s1, &s.s2, &s.s3, &s.rapp, &s.dx, &s.d1,
-                               &s.d2, &s.d3, &s.tempo}) {
-    *valore = leggi_valore(lettore, tab, voce, n++);
-  }
+  leggi_valori(lettore, tab, voce,
+               {&s.posizione, &s.sx, &s.s1, &s.s2, &s.s3, &s.rapp, &s.dx, &s.d1, &s.d2, &s.d3,
+                &s.tempo});
   if (fuori_percorso(tab, s.posizione, voce)) return EsitoRecord::fuori_percorso;
   memo_segnale(tab, s);
-  if (tab.codice_errore != CodiceErrore::nessuno) {
-    tab.posizione_errore = s.posizione;
-    return EsitoRecord::errore;
-  }
-  return EsitoRecord::avanti;
+  return esito_memo(tab, s.posizione);
 }
 
 EsitoRecord leggi_rallentamento(LettoreCampi& lettore, TabelleScenario& tab,
                                 const VoceGrammatica& voce) {
   Rallentamento r;
-  std::size_t n = 0;
-  for (std::int32_t* valore : {&r.x, &r.v, &r.l, &r.f_tt, &r.f_ta, &r.d_v}) {
-    *valore = leggi_valore(lettore, tab, voce, n++);
-  }
+  leggi_valori(lettore, tab, voce, {&r.x, &r.v, &r.l, &r.f_tt, &r.f_ta, &r.d_v});
   if (fuori_percorso(tab, r.x, voce)) return EsitoRecord::fuori_percorso;
   memo_rallentamento(tab, r);
-  if (tab.codice_errore != CodiceErrore::nessuno) {
-    tab.posizione_errore = r.x;
-    return EsitoRecord::errore;
-  }
-  return EsitoRecord::avanti;
+  return esito_memo(tab, r.x);
 }
 
 // An abbattimento marker on the cell at p / 50: with its value when that is
