@@ -157,8 +157,9 @@ LatoConfronto da_file(FileCompilato file) {
 
 // ---- Output -------------------------------------------------------------------
 
-// The document's version: raised when a key changes its name or meaning.
-constexpr int kVersioneFormatoConfronto = 1;
+// The document's version: raised when a key, or a name it gives, changes or goes
+// (2: the kinds of cell took dump's names).
+constexpr int kVersioneFormatoConfronto = 2;
 
 DocumentoJson testo_o_nullo(const std::string& testo_1252) {
   return testo_1252.empty() ? DocumentoJson(nullptr) : stringa_json(testo_1252);

@@ -450,12 +450,8 @@ DocumentoJson Modello::celle_a_tratti() const {
     c["fields"].push_back(nome);
   }
   DocumentoJson& nomi = c["type_names"] = DocumentoJson::object();
-  for (const std::uint8_t tipo :
-       {kCellaLibera, kCellaSegnale, kCellaFineRallentamento, kCellaInizioRallentamento,
-        kCellaAvvisoRallentamento, kCellaAvvicinamentoRallentamento, kCellaIndicatoreVelocita,
-        kCellaFermata, kCellaMontagna, kCellaAbbattimento, kCellaAbbattimentoSenzaValore,
-        kCellaCartello}) {
-    nomi[std::to_string(tipo)] = stringa_json(nome_tipo_cella(tipo));
+  for (const VoceTipoCella& tipo : voci_tipo_cella()) {
+    nomi[std::to_string(tipo.codice)] = stringa_json(tipo.parole);
   }
   DocumentoJson tratti = DocumentoJson::array();
   const std::size_t n = in_.scenario != nullptr ? celle().size() : 0;
