@@ -133,6 +133,9 @@ class Modello {
   DocumentoJson abbattimenti() const;
   DocumentoJson cartelli() const;
   DocumentoJson montagne() const;
+  template <typename Membri>
+  DocumentoJson elementi(TipoVoce voce_tipo, std::initializer_list<std::uint8_t> tipi,
+                         Membri membri) const;
   template <typename Valore>
   DocumentoJson tratti(const char* unita, TipoVoce tipo, Valore valore_di) const;
   DocumentoJson celle_a_tratti() const;
@@ -263,59 +266,59 @@ DocumentoJson Modello::stazioni() const {
   return lista;
 }
 
+// One object a cell of the types `tipi`, in track order: its position (the
+// entry's, else its cell's), its cell, the members `membri` gives it, then the
+// entry it came from.
+template <typename Membri>
+DocumentoJson Modello::elementi(TipoVoce voce_tipo, std::initializer_list<std::uint8_t> tipi,
+                                Membri membri) const {
+  const int scostamento = voce_grammatica(voce_tipo).scostamento;
+  const FontiPerCella da = fonti(in_.voci, voce_tipo, scostamento, Precedenza::prima);
+  DocumentoJson lista = DocumentoJson::array();
+  for (std::size_t k = 0; k < celle().size(); ++k) {
+    const Cella& c = celle()[k];
+    if (std::find(tipi.begin(), tipi.end(), c.tipo) == tipi.end()) continue;
+    const auto cella = static_cast<std::int64_t>(k);
+    const VoceLetta* voce = fonte_di(da, cella);
+    DocumentoJson e;
+    e["position"] = posizione(voce, cella, scostamento);
+    e["cell"] = cella;
+    membri(e, c, voce);
+    aggiungi_fonte(e, voce);
+    lista.push_back(std::move(e));
+  }
+  return lista;
+}
+
 DocumentoJson Modello::segnali() const {
-  const int scostamento = voce_grammatica(TipoVoce::segnale).scostamento;
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::segnale, scostamento, Precedenza::prima);
   const auto lato = [](int tipo, const int (&cifre)[3]) {
     DocumentoJson l;
     l["kind"] = tipo;
     l["aspects"] = lista_interi({cifre[0], cifre[1], cifre[2]});
     return l;
   };
-  DocumentoJson lista = DocumentoJson::array();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaSegnale) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    const AspettiSegnale a = aspetti_segnale(c);
-    DocumentoJson s;
-    s["position"] = posizione(voce, cella, scostamento);
-    s["cell"] = cella;
-    s["left"] = lato(a.tipo_sinistro, a.cifre_sinistre);
-    s["right"] = lato(a.tipo_destro, a.cifre_destre);
-    s["rapp"] = a.rapp;
-    s["time"] = c.tempo_segnale;
-    aggiungi_fonte(s, voce);
-    lista.push_back(std::move(s));
-  }
-  return lista;
+  return elementi(TipoVoce::segnale, {kCellaSegnale},
+                  [&lato](DocumentoJson& s, const Cella& c, const VoceLetta*) {
+                    const AspettiSegnale a = aspetti_segnale(c);
+                    s["left"] = lato(a.tipo_sinistro, a.cifre_sinistre);
+                    s["right"] = lato(a.tipo_destro, a.cifre_destre);
+                    s["rapp"] = a.rapp;
+                    s["time"] = c.tempo_segnale;
+                  });
 }
 
 DocumentoJson Modello::indicatori() const {
-  const int scostamento = voce_grammatica(TipoVoce::indicatore).scostamento;
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::indicatore, scostamento, Precedenza::prima);
-  DocumentoJson lista = DocumentoJson::array();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaIndicatoreVelocita) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    const CoppiaVelocita a = coppia_velocita(c.valore1);
-    const CoppiaVelocita b = coppia_velocita(c.valore2);
-    const CoppiaVelocita r = coppia_velocita(c.valore3);
-    const Strisce strisce = strisce_indicatore(c.valore4);
-    DocumentoJson t;
-    t["position"] = posizione(voce, cella, scostamento);
-    t["cell"] = cella;
-    t["left_kmh"] = lista_interi({a.sinistra_kmh, b.sinistra_kmh, r.sinistra_kmh});
-    t["right_kmh"] = lista_interi({a.destra_kmh, b.destra_kmh, r.destra_kmh});
-    t["stripes_left"] = strisce.sinistra;
-    t["stripes_right"] = strisce.destra;
-    aggiungi_fonte(t, voce);
-    lista.push_back(std::move(t));
-  }
-  return lista;
+  return elementi(TipoVoce::indicatore, {kCellaIndicatoreVelocita},
+                  [](DocumentoJson& t, const Cella& c, const VoceLetta*) {
+                    const CoppiaVelocita a = coppia_velocita(c.valore1);
+                    const CoppiaVelocita b = coppia_velocita(c.valore2);
+                    const CoppiaVelocita r = coppia_velocita(c.valore3);
+                    const Strisce strisce = strisce_indicatore(c.valore4);
+                    t["left_kmh"] = lista_interi({a.sinistra_kmh, b.sinistra_kmh, r.sinistra_kmh});
+                    t["right_kmh"] = lista_interi({a.destra_kmh, b.destra_kmh, r.destra_kmh});
+                    t["stripes_left"] = strisce.sinistra;
+                    t["stripes_right"] = strisce.destra;
+                  });
 }
 
 // From each start cell to the next end cell, as the plot pairs them; a start
@@ -353,46 +356,25 @@ DocumentoJson Modello::rallentamenti() const {
 }
 
 DocumentoJson Modello::abbattimenti() const {
-  const int scostamento = voce_grammatica(TipoVoce::abbattimento).scostamento;
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::abbattimento, scostamento, Precedenza::prima);
-  DocumentoJson lista = DocumentoJson::array();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaAbbattimento && c.tipo != kCellaAbbattimentoSenzaValore) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    DocumentoJson a;
-    a["position"] = posizione(voce, cella, scostamento);
-    a["cell"] = cella;
-    a["value"] = c.tipo == kCellaAbbattimento ? DocumentoJson(c.valore1) : DocumentoJson(nullptr);
-    // Markers of the description files have an entry; the others the compile
-    // placed on its walk along the track.
-    a["placed_by_compiler"] = in_.voci != nullptr && voce == nullptr;
-    aggiungi_fonte(a, voce);
-    lista.push_back(std::move(a));
-  }
-  return lista;
+  // Markers of the description files have an entry; the others the compile
+  // placed on its walk along the track.
+  const bool con_voci = in_.voci != nullptr;
+  return elementi(TipoVoce::abbattimento, {kCellaAbbattimento, kCellaAbbattimentoSenzaValore},
+                  [con_voci](DocumentoJson& a, const Cella& c, const VoceLetta* voce) {
+                    a["value"] = c.tipo == kCellaAbbattimento ? DocumentoJson(c.valore1)
+                                                              : DocumentoJson(nullptr);
+                    a["placed_by_compiler"] = con_voci && voce == nullptr;
+                  });
 }
 
 DocumentoJson Modello::cartelli() const {
-  const int scostamento = voce_grammatica(TipoVoce::cartello).scostamento;
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::cartello, scostamento, Precedenza::prima);
-  DocumentoJson lista = DocumentoJson::array();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaCartello) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    const bool con_testo = c.valore1 >= 1 && c.valore1 <= kRecordPrimoCartello;
-    DocumentoJson s;
-    s["position"] = posizione(voce, cella, scostamento);
-    s["cell"] = cella;
-    s["text"] = con_testo ? stringa_json(record(static_cast<std::size_t>(c.valore1)).nome)
-                          : DocumentoJson(nullptr);
-    aggiungi_fonte(s, voce);
-    lista.push_back(std::move(s));
-  }
-  return lista;
+  return elementi(TipoVoce::cartello, {kCellaCartello},
+                  [this](DocumentoJson& s, const Cella& c, const VoceLetta*) {
+                    const bool con_testo = c.valore1 >= 1 && c.valore1 <= kRecordPrimoCartello;
+                    s["text"] = con_testo
+                                    ? stringa_json(record(static_cast<std::size_t>(c.valore1)).nome)
+                                    : DocumentoJson(nullptr);
+                  });
 }
 
 // Runs of cells of one mountain kind.
