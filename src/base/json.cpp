@@ -89,11 +89,15 @@ ScrittoreJson& ScrittoreJson::chiude_lista() {
   return *this;
 }
 
-ScrittoreJson& ScrittoreJson::chiave(std::string_view nome) {
+void ScrittoreJson::chiave_utf8(std::string_view nome) {
   prima_del_valore();
-  aggiungi_stringa(testo_, testo_utf8(nome));
+  aggiungi_stringa(testo_, nome);
   testo_ += ':';
   dopo_chiave_ = true;
+}
+
+ScrittoreJson& ScrittoreJson::chiave(std::string_view nome) {
+  chiave_utf8(testo_utf8(nome));
   return *this;
 }
 
@@ -134,6 +138,35 @@ ScrittoreJson& ScrittoreJson::nullo() {
   prima_del_valore();
   testo_ += "null";
   return *this;
+}
+
+ScrittoreJson& ScrittoreJson::valore(const DocumentoJson& valore) {
+  using Tipo = DocumentoJson::value_t;
+  switch (valore.type()) {
+    case Tipo::object:
+      apri_oggetto();
+      for (const auto& [nome, membro] : valore.items()) {
+        chiave_utf8(utf8_o_windows1252(nome));
+        this->valore(membro);
+      }
+      return chiude_oggetto();
+    case Tipo::array:
+      apri_lista();
+      for (const DocumentoJson& elemento : valore) this->valore(elemento);
+      return chiude_lista();
+    case Tipo::string: return stringa_sistema(valore.get_ref<const std::string&>());
+    case Tipo::boolean: return booleano(valore.get<bool>());
+    case Tipo::number_integer: return intero(valore.get<std::int64_t>());
+    case Tipo::number_unsigned:
+      prima_del_valore();
+      testo_ += std::to_string(valore.get<std::uint64_t>());
+      return *this;
+    case Tipo::number_float: return reale(valore.get<double>());
+    case Tipo::null:
+    case Tipo::binary:
+    case Tipo::discarded: break;
+  }
+  return nullo();
 }
 
 }  // namespace gs

@@ -1,7 +1,15 @@
-// One JSON document built piece by piece: objects, lists, strings given as
-// Windows-1252 bytes or as text of unknown encoding (both written as UTF-8),
-// whole and real numbers, null. Held in memory, or streamed to an output so
-// that a document of any length takes bounded memory.
+// The project's one hand-written JSON writer: a document written piece by
+// piece (objects, lists, strings given as Windows-1252 bytes or as text of
+// unknown encoding, both written as UTF-8, whole and real numbers, null), held
+// in memory or streamed to an output a block at a time.
+//
+// Documents are nlohmann-json values held whole (base/documento_json.h); this
+// writer exists for those that must not be: dump --json writes each record,
+// cell or point as the file is decoded, and a line profile's document holds up
+// to a million points. The inspection documents held whole (diff's, the
+// viewer's model) are written through it too (valore), so that every document
+// of dump, diff and the viewer reads alike: a real in the shortest text that
+// reads back to it ("50", not "50.0"), a control byte as \u00XX.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/documento_json.h"
 
 namespace gs {
 
@@ -34,6 +44,9 @@ class ScrittoreJson {
   ScrittoreJson& reale(double valore);
   ScrittoreJson& booleano(bool valore);
   ScrittoreJson& nullo();
+  // A value held whole, written in this writer's text; its strings are taken
+  // as system text (UTF-8 as they should be, any stray byte as Windows-1252).
+  ScrittoreJson& valore(const DocumentoJson& valore);
 
   // What is not yet handed to the destination (all of it, without one).
   const std::string& testo() const { return testo_; }
@@ -44,6 +57,7 @@ class ScrittoreJson {
 
  private:
   void prima_del_valore();
+  void chiave_utf8(std::string_view nome);
   void scarica_se_pieno();
   void apri(char parentesi);
   void chiudi(char parentesi);

@@ -1,7 +1,6 @@
 #include "compiler/file_compilati.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "base/arrotondamento.h"
+#include "base/codifica_le.h"
 #include "base/errore_file.h"
 #include "base/file_system.h"
 #include "compiler/formato_compilati.h"
@@ -22,18 +22,6 @@ using formato::kByteElementoMassimo;
 
 constexpr std::size_t kPuntiBlocco = 65536;  // profile points per block, 640 KiB at most
 
-// Stores the n low bytes of `valore` little-endian at p; returns the byte after.
-// Every byte worked out apart, then all stored together: the compiler can then
-// write the number in one store instead of a loop of byte stores.
-template <std::size_t n>
-char* metti_le(char* p, std::uint64_t valore) {
-  std::array<char, n> byte;
-  [&]<std::size_t... i>(std::index_sequence<i...>) {
-    ((byte[i] = static_cast<char>((valore >> (8 * i)) & 0xFF)), ...);
-  }(std::make_index_sequence<n>{});
-  return std::copy(byte.begin(), byte.end(), p);
-}
-
 // Writes numbers little-endian, and strings after their 16-bit length, at a
 // cursor that moves through a buffer already sized for all it will hold.
 class Cursore {
@@ -43,28 +31,23 @@ class Cursore {
 
   const char* posizione() const { return p_; }
 
-  void u8(std::uint8_t valore) { *p_++ = static_cast<char>(valore); }
-  void u16(std::uint16_t valore) { le<2>(valore); }
-  void i16(std::int16_t valore) { le<2>(static_cast<std::uint16_t>(valore)); }
-  void i32(std::int32_t valore) { le<4>(static_cast<std::uint32_t>(valore)); }
-  void f64(double valore) { le<8>(std::bit_cast<std::uint64_t>(valore)); }
+  template <NumeroLe T>
+  void numero(T valore) {
+    p_ = metti_le(p_, valore);
+  }
   void testo(const std::string& valore) {  // length checked by controlla_nome
-    u16(static_cast<std::uint16_t>(valore.size()));
+    numero(static_cast<std::uint16_t>(valore.size()));
     p_ = std::copy(valore.begin(), valore.end(), p_);
   }
 
   // One field of a field list, by its stored type.
-  void operator()(std::string_view, std::uint8_t valore) { u8(valore); }
-  void operator()(std::string_view, std::int16_t valore) { i16(valore); }
-  void operator()(std::string_view, std::int32_t valore) { i32(valore); }
+  template <NumeroLe T>
+  void operator()(std::string_view, T valore) {
+    numero(valore);
+  }
   void operator()(std::string_view, const std::string& valore) { testo(valore); }
 
  private:
-  template <std::size_t n>
-  void le(std::uint64_t valore) {
-    p_ = metti_le<n>(p_, valore);
-  }
-
   char* p_;
 };
 
@@ -111,9 +94,9 @@ std::size_t riempi_blocco(std::string& blocco, const ProfiloLinea& profilo, cons
   Cursore cursore(blocco);
   for (std::size_t punto = primo; punto < oltre; ++punto) {
     const auto etichetta = profilo.etichetta(static_cast<std::int32_t>(punto));
-    cursore.u16(etichetta);
-    if (etichetta == ProfiloLinea::kReale) cursore.f64(valori[punto]);
-    if (etichetta == ProfiloLinea::kIntero) cursore.i16(intero_16(valori[punto]));
+    cursore.numero(static_cast<std::uint16_t>(etichetta));
+    if (etichetta == ProfiloLinea::kReale) cursore.numero(valori[punto]);
+    if (etichetta == ProfiloLinea::kIntero) cursore.numero(intero_16(valori[punto]));
   }
   return static_cast<std::size_t>(cursore.posizione() - blocco.data());
 }
@@ -154,14 +137,16 @@ std::size_t byte_colonna(std::int32_t punti, std::int32_t assegnati) {
          (tutti - con_valore) * formato::byte_elemento(ProfiloLinea::kVuoto);
 }
 
+char* metti_etichetta(char* p, ProfiloLinea::Etichetta etichetta) {
+  return metti_le(p, static_cast<std::uint16_t>(etichetta));
+}
+
 char* metti_intero(char* p, double valore) {
-  p = metti_le<2>(p, ProfiloLinea::kIntero);
-  return metti_le<2>(p, static_cast<std::uint16_t>(intero_16(valore)));
+  return metti_le(metti_etichetta(p, ProfiloLinea::kIntero), intero_16(valore));
 }
 
 char* metti_reale(char* p, double valore) {
-  p = metti_le<2>(p, ProfiloLinea::kReale);
-  return metti_le<8>(p, std::bit_cast<std::uint64_t>(valore));
+  return metti_le(metti_etichetta(p, ProfiloLinea::kReale), valore);
 }
 
 // Points [primo, oltre) of both columns into the two blocks, the traced ones
@@ -183,8 +168,8 @@ std::pair<char*, char*> riempi_blocchi(CamminoTracciato& cammino, std::int32_t c
     });
   }
   for (; m < oltre; ++m) {
-    px = metti_le<2>(px, ProfiloLinea::kVuoto);
-    py = metti_le<2>(py, ProfiloLinea::kVuoto);
+    px = metti_etichetta(px, ProfiloLinea::kVuoto);
+    py = metti_etichetta(py, ProfiloLinea::kVuoto);
   }
   return {px, py};
 }

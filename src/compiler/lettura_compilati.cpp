@@ -1,7 +1,6 @@
 #include "compiler/lettura_compilati.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/codifica_le.h"
 #include "base/errore_file.h"
 #include "base/lettura_file.h"
 #include "compiler/formato_compilati.h"
@@ -24,47 +24,36 @@ class Lettore {
  public:
   explicit Lettore(std::string_view byte) : byte_(byte) {}
 
-  bool fine() const { return posizione_ == byte_.size(); }
-  std::size_t posizione() const { return posizione_; }
+  bool fine() const { return byte_.fine(); }
+  std::size_t posizione() const { return byte_.posizione(); }
 
-  std::uint8_t u8() { return static_cast<std::uint8_t>(le(1)); }
-  std::uint16_t u16() { return static_cast<std::uint16_t>(le(2)); }
-  std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
-  std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(le(4))); }
-  double f64() { return std::bit_cast<double>(le(8)); }
+  template <NumeroLe T>
+  T numero() {
+    return richiesto(byte_.prendi<T>());
+  }
+  std::string testo() {
+    const std::size_t lunghezza = numero<std::uint16_t>();
+    return std::string(richiesto(byte_.prendi_byte(lunghezza)));
+  }
+
   // One field of a field list, by its stored type.
-  void operator()(std::string_view, std::uint8_t& valore) { valore = u8(); }
-  void operator()(std::string_view, std::int16_t& valore) { valore = i16(); }
-  void operator()(std::string_view, std::int32_t& valore) { valore = i32(); }
+  template <NumeroLe T>
+  void operator()(std::string_view, T& valore) {
+    valore = numero<T>();
+  }
   void operator()(std::string_view, std::string& valore) { valore = testo(); }
 
-  std::string testo() {
-    const std::size_t lunghezza = u16();
-    richiedi(lunghezza);
-    std::string valore(byte_.substr(posizione_, lunghezza));
-    posizione_ += lunghezza;
-    return valore;
-  }
-
  private:
-  void richiedi(std::size_t quanti) const {
-    if (byte_.size() - posizione_ < quanti) {
-      throw ErroreFormato("the file ends at byte " + std::to_string(byte_.size()) +
-                          " inside a value that starts at byte " + std::to_string(posizione_));
+  template <typename T>
+  T richiesto(std::optional<T> valore) const {
+    if (!valore) {
+      throw ErroreFormato("the file ends at byte " + std::to_string(byte_.dimensione()) +
+                          " inside a value that starts at byte " + std::to_string(posizione()));
     }
-  }
-  std::uint64_t le(std::size_t quanti) {
-    richiedi(quanti);
-    std::uint64_t valore = 0;
-    for (std::size_t i = 0; i < quanti; ++i) {
-      valore |= std::uint64_t{static_cast<std::uint8_t>(byte_[posizione_ + i])} << (8 * i);
-    }
-    posizione_ += quanti;
-    return valore;
+    return *valore;
   }
 
-  std::string_view byte_;
-  std::size_t posizione_ = 0;
+  LetturaLe byte_;
 };
 
 // One profile element: its tag and, for tags 2 and 5, its value.
@@ -76,11 +65,11 @@ struct Elemento {
 Elemento leggi_elemento(Lettore& lettore) {
   const std::size_t inizio = lettore.posizione();
   Elemento e;
-  e.etichetta = lettore.u16();
+  e.etichetta = lettore.numero<std::uint16_t>();
   switch (e.etichetta) {
     case ProfiloLinea::kVuoto: break;
-    case ProfiloLinea::kIntero: e.valore = lettore.i16(); break;
-    case ProfiloLinea::kReale: e.valore = lettore.f64(); break;
+    case ProfiloLinea::kIntero: e.valore = lettore.numero<std::int16_t>(); break;
+    case ProfiloLinea::kReale: e.valore = lettore.numero<double>(); break;
     default:
       throw ErroreFormato("unknown tag " + std::to_string(e.etichetta) + " at byte " +
                           std::to_string(inizio));

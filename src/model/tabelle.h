@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "model/codici_errore.h"
+#include "model/tipi_cella.h"
 #include "model/tracciato_linea.h"
 
 namespace gs {
 
-struct RegistroPosa;  // the placement log (reader/registro_posa.h)
+class RegistroPosa;  // the placement log (reader/registro_posa.h)
 
 // One of the 87 records: a station (records 1 .. n), a sign text (80 down),
 // the progressives (81 .. 83) or a header (84 .. 86). Fields in file order;
@@ -52,22 +53,6 @@ inline constexpr int kRecordTestataTreno = 84;     // braked mass, line length, 
 inline constexpr int kRecordTestataScenario = 85;  // backgrounds, scenario code, stamps
 inline constexpr int kRecordTestataRipetizione = 86;  // signal repetition, train number, sand, clock
 
-// Cell type codes.
-enum TipoCella : std::uint8_t {
-  kCellaLibera = 0,
-  kCellaSegnale = 1,
-  kCellaFineRallentamento = 2,
-  kCellaInizioRallentamento = 3,
-  kCellaAvvisoRallentamento = 4,
-  kCellaAvvicinamentoRallentamento = 5,
-  kCellaIndicatoreVelocita = 6,
-  kCellaFermata = 10,
-  kCellaMontagna = 11,
-  kCellaAbbattimento = 12,
-  kCellaAbbattimentoSenzaValore = 13,
-  kCellaCartello = 14,
-};
-
 // One 50-metre cell: cell k covers metres 50k .. 50k + 49.
 struct Cella {
   std::uint8_t tipo = kCellaLibera;
@@ -84,25 +69,6 @@ struct Cella {
 
   friend bool operator==(const Cella&, const Cella&) = default;
 };
-
-// What a cell of `tipo` is, in words: "signal", "slowdown warning board", ...
-constexpr std::string_view nome_tipo_cella(std::uint8_t tipo) {
-  switch (tipo) {
-    case kCellaLibera: return "plain track";
-    case kCellaSegnale: return "signal";
-    case kCellaFineRallentamento: return "slowdown end";
-    case kCellaInizioRallentamento: return "slowdown start";
-    case kCellaAvvisoRallentamento: return "slowdown warning board";
-    case kCellaAvvicinamentoRallentamento: return "slowdown approach";
-    case kCellaIndicatoreVelocita: return "speed indicator board";
-    case kCellaFermata: return "stop marker";
-    case kCellaMontagna: return "mountain mark";
-    case kCellaAbbattimento: return "abbattimento marker";
-    case kCellaAbbattimentoSenzaValore: return "abbattimento marker without value";
-    case kCellaCartello: return "sign";
-    default: return "unknown type";
-  }
-}
 
 // Types 0 and 11 are free: a typed feature may be placed there.
 inline bool cella_libera(const Cella& cella) {

@@ -1,13 +1,16 @@
 // The embedded scenario from start to end: the run leaves the three documents
 // and the three compiled files, with the stamps and race codes in place.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "aiuti_test.h"
+#include "base/codifica_le.h"
 #include "compiler/memorizza_percorso.h"
 #include "piattaforma_finta.h"
 #include "embedded/dati_linea.h"
@@ -25,12 +28,11 @@ std::map<std::string, std::uintmax_t> contenuto(const test::CartellaTemporanea& 
   return file;
 }
 
-std::int32_t intero_le(const std::string& byte, std::size_t inizio, std::size_t larghezza) {
-  std::uint32_t valore = 0;
-  for (std::size_t i = 0; i < larghezza; ++i) {
-    valore |= std::uint32_t{static_cast<unsigned char>(byte.at(inizio + i))} << (8 * i);
-  }
-  return static_cast<std::int32_t>(valore);
+// The T stored at byte `inizio`; a file too short for it throws.
+template <NumeroLe T>
+T numero_a(const std::string& byte, std::size_t inizio) {
+  LetturaLe lettura(std::string_view(byte).substr(std::min(inizio, byte.size())));
+  return lettura.prendi<T>().value();
 }
 
 TEST(CompilazioneCompleta, TheEmbeddedRunLeavesTheDocumentsAndTheCompiledFiles) {
@@ -54,17 +56,17 @@ TEST(CompilazioneCompleta, TheEmbeddedRunLeavesTheDocumentsAndTheCompiledFiles) 
   EXPECT_EQ(contenuto(dir), attesi);
 
   const std::string percorso = test::leggi_byte(dir.file("Brisca_Nolte_52806.dat"));
-  EXPECT_EQ(intero_le(percorso, 16, 2), 5121);
+  EXPECT_EQ(numero_a<std::int16_t>(percorso, 16), 5121);
   EXPECT_EQ(percorso.substr(16, 2), "\x01\x14");
-  EXPECT_EQ(intero_le(percorso, 18, 2), 2494);
+  EXPECT_EQ(numero_a<std::int16_t>(percorso, 18), 2494);
 
   // Records 85 (46 bytes, "Brisca_Nolte") and 86 (39 bytes, "52806") close the file.
   const std::string scenario = test::leggi_byte(dir.file("Brisca_Nolte_52806.sim"));
   ASSERT_GE(scenario.size(), 85u);
   const std::size_t testata = scenario.size() - 85;
   EXPECT_EQ(scenario.substr(testata + 14, 14), std::string("\x0C\x00", 2) + "Brisca_Nolte");
-  EXPECT_EQ(intero_le(scenario, testata + 28, 2), 610);
-  EXPECT_EQ(intero_le(scenario, testata + 42, 4), 36124);
+  EXPECT_EQ(numero_a<std::int16_t>(scenario, testata + 28), 610);
+  EXPECT_EQ(numero_a<std::int32_t>(scenario, testata + 42), 36124);
   EXPECT_EQ(scenario.substr(testata + 46 + 14, 7), std::string("\x05\x00", 2) + "52806");
 }
 

@@ -1,6 +1,5 @@
 #include "compiler/file_compilati.h"
 
-#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "aiuti_test.h"
+#include "base/codifica_le.h"
 #include "base/errore_file.h"
 
 namespace gs {
@@ -236,14 +236,11 @@ TEST_F(ScritturaFileCompilati, AnUnwritableNameStopsAtThatFileAndKeepsItsOlderCo
 namespace gs {
 namespace {
 
-// One element as the layout describes it, built apart from the writer.
+// One element as the layout describes it, laid out apart from the writer.
 void aggiungi_elemento(std::string& byte, std::uint16_t etichetta, double valore) {
-  auto le = [&byte](std::uint64_t numero, int quanti) {
-    for (int i = 0; i < quanti; ++i) byte += static_cast<char>((numero >> (8 * i)) & 0xFF);
-  };
-  le(etichetta, 2);
-  if (etichetta == 2) le(static_cast<std::uint16_t>(static_cast<std::int16_t>(valore)), 2);
-  if (etichetta == 5) le(std::bit_cast<std::uint64_t>(valore), 8);
+  aggiungi_le(byte, etichetta);
+  if (etichetta == 2) aggiungi_le(byte, static_cast<std::int16_t>(valore));
+  if (etichetta == 5) aggiungi_le(byte, valore);
 }
 
 // A profile and a track far longer than one block of the writer come out

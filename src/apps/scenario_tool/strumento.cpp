@@ -9,7 +9,7 @@
 #include "base/testo_utf8.h"
 #include "base/versione.h"
 #include "apps/scenario_tool/commands/argomenti.h"
-#include "apps/scenario_tool/commands/documento_json.h"
+#include "base/documento_json.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
 namespace gs {

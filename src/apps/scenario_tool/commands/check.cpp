@@ -2,7 +2,7 @@
 // at its file, line and column, then the exact compile's error, if any;
 // nothing is written.
 #include "analysis/analisi.h"
-#include "apps/scenario_tool/commands/documento_json.h"
+#include "base/documento_json.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 

@@ -12,7 +12,7 @@
 #include "base/errore_file.h"
 #include "compiler/file_compilati.h"
 #include "analysis/analisi.h"
-#include "apps/scenario_tool/commands/documento_json.h"
+#include "base/documento_json.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/cartella.h"
+#include "base/documento_json.h"
 #include "base/errore_file.h"
 #include "base/json.h"
 #include "base/lettura_file.h"
@@ -156,49 +157,38 @@ LatoConfronto da_file(FileCompilato file) {
 
 // ---- Output -------------------------------------------------------------------
 
-void stringa_o_nullo(ScrittoreJson& j, const std::optional<std::string>& valore) {
-  if (valore) {
-    j.stringa(*valore);
-  } else {
-    j.nullo();
-  }
+// The document's version: raised when a key, or a name it gives, changes or goes
+// (2: the kinds of cell took dump's names).
+constexpr int kVersioneFormatoConfronto = 2;
+
+DocumentoJson testo_o_nullo(const std::string& testo_1252) {
+  return testo_1252.empty() ? DocumentoJson(nullptr) : stringa_json(testo_1252);
 }
 
-void intero_o_nullo(ScrittoreJson& j, const std::optional<std::int64_t>& valore) {
-  if (valore) {
-    j.intero(*valore);
-  } else {
-    j.nullo();
-  }
+DocumentoJson differenza_json(const Differenza& d) {
+  DocumentoJson voce;
+  voce["feature"] = stringa_json(d.caratteristica);
+  voce["field"] = testo_o_nullo(d.campo);
+  voce["position_m"] = intero_o_nullo(d.inizio_m);
+  voce["end_m"] = intero_o_nullo(d.fine_m);
+  voce["change"] = nome_cambio(d.cambio);
+  voce["before"] = stringa_o_nullo(d.prima);
+  voce["after"] = stringa_o_nullo(d.dopo);
+  voce["unit"] = testo_o_nullo(d.unita);
+  if (d.quanti) voce["count"] = *d.quanti;
+  if (d.distanza_massima_m) voce["max_distance_m"] = *d.distanza_massima_m;
+  voce["text"] = stringa_json(d.testo);
+  return voce;
 }
 
 void scrivi_json(const std::vector<Differenza>& differenze, std::ostream& o) {
-  ScrittoreJson j(o);
-  j.apri_oggetto().chiave("format_version").intero(1);
-  j.chiave("equal").booleano(differenze.empty());
-  j.chiave("differences").apri_lista();
-  for (const Differenza& d : differenze) {
-    j.apri_oggetto().chiave("feature").stringa(d.caratteristica);
-    j.chiave("field");
-    stringa_o_nullo(j, d.campo.empty() ? std::nullopt : std::optional<std::string>(d.campo));
-    j.chiave("position_m");
-    intero_o_nullo(j, d.inizio_m);
-    j.chiave("end_m");
-    intero_o_nullo(j, d.fine_m);
-    j.chiave("change").stringa(nome_cambio(d.cambio));
-    j.chiave("before");
-    stringa_o_nullo(j, d.prima);
-    j.chiave("after");
-    stringa_o_nullo(j, d.dopo);
-    j.chiave("unit");
-    stringa_o_nullo(j, d.unita.empty() ? std::nullopt : std::optional<std::string>(d.unita));
-    if (d.quanti) j.chiave("count").intero(*d.quanti);
-    if (d.distanza_massima_m) j.chiave("max_distance_m").reale(*d.distanza_massima_m);
-    j.chiave("text").stringa(d.testo);
-    j.chiude_oggetto();
-  }
-  j.chiude_lista().chiude_oggetto();
-  j.fine();
+  DocumentoJson documento;
+  documento["format_version"] = kVersioneFormatoConfronto;
+  documento["equal"] = differenze.empty();
+  DocumentoJson lista = DocumentoJson::array();
+  for (const Differenza& d : differenze) lista.push_back(differenza_json(d));
+  documento["differences"] = std::move(lista);
+  ScrittoreJson(o).valore(documento).fine();
 }
 
 void scrivi_testo(const std::vector<Differenza>& differenze, std::ostream& o) {
@@ -257,10 +247,10 @@ int comando_diff(const Argomenti& argomenti, Uscite& uscite) {
   } catch (const ErroreLato& guasto) {
     uscite.errori << "scenario_tool diff: " << guasto.what() << "\n";
     if (json) {
-      ScrittoreJson j(uscite.uscita);
-      j.apri_oggetto().chiave("error").stringa_sistema(guasto.what());
-      j.chiave("exit_status").intero(kStatoUso).chiude_oggetto();
-      j.fine();
+      DocumentoJson errore;
+      errore["error"] = stringa_sistema_json(guasto.what());
+      errore["exit_status"] = kStatoUso;
+      ScrittoreJson(uscite.uscita).valore(errore).fine();
     }
     return kStatoUso;
   }

@@ -156,10 +156,16 @@ struct CampoTipo {
   bool grezzo = false;      // a stored value the type does not use
 };
 
-struct DescrizioneTipo {
-  const char* caratteristica;
-  std::string nome;
+// The fields a type shows, and where its cell stands.
+struct CampiTipo {
   int scostamento;  // the cell stands this many cells after the position the author gave
+  std::vector<CampoTipo> campi;
+};
+
+struct DescrizioneTipo {
+  std::string caratteristica;  // the type's short name
+  std::string nome;            // its words in the lines
+  int scostamento;
   std::vector<CampoTipo> campi;
 };
 
@@ -177,14 +183,13 @@ std::string velocita_tabella(const Cella& c, bool sinistra) {
   return testo;
 }
 
-
-// How a cell of type `tipo` is told; `con_record`: the records are known, so
-// a stop marker names its station and a sign gives its text.
-DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
+// The fields of a cell of type `tipo`; `con_record`: the records are known,
+// so a stop marker names its station and a sign gives its text.
+CampiTipo campi_tipo(std::uint8_t tipo, bool con_record) {
   const auto indice = [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); };
   switch (tipo) {
     case kCellaSegnale:
-      return {"signal", "signal", voce_grammatica(TipoVoce::segnale).scostamento,
+      return {voce_grammatica(TipoVoce::segnale).scostamento,
               {{"left kind", "", kValore4,
                 [](const Cella& c, const Contesto&) { return testo_intero(aspetti_segnale(c).tipo_sinistro); }},
                {"left aspects", "", kValore1 | kValore2 | kValore3,
@@ -199,22 +204,20 @@ DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
                 [](const Cella& c, const Contesto&) { return testo_intero(c.tempo_segnale); }}}};
     case kCellaFineRallentamento:
     case kCellaInizioRallentamento:
-      return {tipo == kCellaInizioRallentamento ? "slowdown_start" : "slowdown_end",
-              tipo == kCellaInizioRallentamento ? "slowdown start" : "slowdown end",
-              voce_grammatica(TipoVoce::rallentamento).scostamento,
+      return {voce_grammatica(TipoVoce::rallentamento).scostamento,
               {{"speed", "km/h", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }},
                {"d_v", "", kValore2, [](const Cella& c, const Contesto&) { return testo_intero(c.valore2); }},
                {"f_tt", "", kValore3, [](const Cella& c, const Contesto&) { return testo_intero(c.valore3); }}}};
     case kCellaAvvisoRallentamento:
-      return {"slowdown_warning", "slowdown warning board", voce_grammatica(TipoVoce::rallentamento).scostamento,
+      return {voce_grammatica(TipoVoce::rallentamento).scostamento,
               {{"speed", "km/h", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }},
                {"d_v", "", kValore2, [](const Cella& c, const Contesto&) { return testo_intero(c.valore2); }}}};
     case kCellaAvvicinamentoRallentamento:
-      return {"slowdown_approach", "slowdown approach", 0,
+      return {0,
               {{"step", "", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }},
                {"d_v step", "", kValore2, [](const Cella& c, const Contesto&) { return testo_intero(c.valore2); }}}};
     case kCellaIndicatoreVelocita:
-      return {"speed_board", "speed board", voce_grammatica(TipoVoce::indicatore).scostamento,
+      return {voce_grammatica(TipoVoce::indicatore).scostamento,
               {{"left speeds", "km/h", kValore1 | kValore2 | kValore3,
                 [](const Cella& c, const Contesto&) { return velocita_tabella(c, true); }},
                {"right speeds", "km/h", kValore1 | kValore2 | kValore3,
@@ -225,25 +228,30 @@ DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
                 }}}};
     case kCellaFermata:
       // The stop marker stands on the cell before the stopping point.
-      return {"stop_marker", "stop marker", -1,
+      return {-1,
               {con_record ? CampoTipo{"station", "", kValore1,
                                       [](const Cella& c, const Contesto& x) { return nome_record(x, c.valore1); }}
                           : CampoTipo{"station record", "", kValore1, indice}}};
-    case kCellaMontagna: return {"mountain_mark", "mountain mark", 0, {}};
     case kCellaAbbattimento:
-      return {"abbattimento_marker", "abbattimento marker", voce_grammatica(TipoVoce::abbattimento).scostamento,
+      return {voce_grammatica(TipoVoce::abbattimento).scostamento,
               {{"value", "", kValore1, [](const Cella& c, const Contesto&) { return testo_intero(c.valore1); }}}};
-    case kCellaAbbattimentoSenzaValore:
-      return {"abbattimento_marker_without_value", "abbattimento marker without value", 0, {}};
     case kCellaCartello:
-      return {"sign", "sign", voce_grammatica(TipoVoce::cartello).scostamento,
+      return {voce_grammatica(TipoVoce::cartello).scostamento,
               {con_record ? CampoTipo{"text", "", kValore1,
                                       [](const Cella& c, const Contesto& x) { return nome_record(x, c.valore1); },
                                       true}
                           : CampoTipo{"text record", "", kValore1, indice}}};
-    case kCellaLibera: return {"plain_cell", "plain cell", 0, {}};
-    default: return {"unknown_cell", std::string("cell of type ") += std::to_string(tipo), 0, {}};
+    default: return {0, {}};  // plain track, mountain marks, markers without value, unknown types
   }
+}
+
+// How a cell of type `tipo` is told: its short name, its words, its fields.
+DescrizioneTipo descrizione_tipo(std::uint8_t tipo, bool con_record) {
+  const VoceTipoCella& voce = voce_tipo_cella(tipo);
+  std::string nome(voce.parole_confronto());
+  if (!tipo_cella_noto(tipo)) (nome += ' ') += std::to_string(tipo);
+  CampiTipo campi = campi_tipo(tipo, con_record);
+  return {std::string(voce.sigla), std::move(nome), campi.scostamento, std::move(campi.campi)};
 }
 
 // The stored values no field of the type shows, by their stored names.

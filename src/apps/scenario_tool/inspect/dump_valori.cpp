@@ -234,67 +234,50 @@ void descrivi_indicatore(const Cella& c, Descrizione& d) {
                                unisci({parole("stripes", s.sinistra), "/", std::to_string(s.destra)})));
 }
 
-// The kind of a cell and the stored fields its kind gives a meaning to.
+// The stored fields the kind of cell gives a meaning to.
+std::vector<std::string_view> valori_usati(const VoceTipoCella& tipo) {
+  static constexpr std::string_view kValori[] = {"value1", "value2", "value3", "value4"};
+  std::vector<std::string_view> usati;
+  for (std::size_t i = 0; i < tipo.valori.size(); ++i) {
+    if (!tipo.valori[i].empty()) usati.push_back(kValori[i]);
+  }
+  if (tipo.con_tempo) usati.push_back("signal_time");
+  return usati;
+}
+
+// The kind of a cell, its values in real units and the stored fields its
+// kind gives a meaning to.
 void descrivi_tipo(const Cella& c, Descrizione& d, std::vector<std::string_view>& usati) {
-  const auto tipo = [&d](const char* chiave, const char* testo) {
-    d.tipo = chiave;
-    d.tipo_testo = testo;
-  };
+  const VoceTipoCella& tipo = voce_tipo_cella(c.tipo);
+  d.tipo = tipo.sigla;
+  d.tipo_testo = tipo.parole_listato();
+  usati = valori_usati(tipo);
+  if (!tipo_cella_noto(c.tipo)) {
+    (d.tipo_testo += ' ') += std::to_string(c.tipo);
+    d.voci.push_back(voce_intero("type_code", c.tipo, ""));
+    return;
+  }
   switch (c.tipo) {
-    case kCellaLibera: tipo("plain", "plain"); return;
-    case kCellaSegnale:
-      tipo("signal", "signal");
-      descrivi_segnale(c, d);
-      usati = {"value1", "value2", "value3", "value4", "signal_time"};
-      return;
+    case kCellaSegnale: descrivi_segnale(c, d); return;
     case kCellaFineRallentamento:
-    case kCellaInizioRallentamento:
-      if (c.tipo == kCellaInizioRallentamento) tipo("slowdown_start", "slowdown start");
-      else tipo("slowdown_end", "slowdown end");
-      descrivi_rallentamento(c, true, d);
-      usati = {"value1", "value2", "value3"};
-      return;
-    case kCellaAvvisoRallentamento:
-      tipo("slowdown_warning", "slowdown warning board");
-      descrivi_rallentamento(c, false, d);
-      usati = {"value1", "value2"};
-      return;
+    case kCellaInizioRallentamento: descrivi_rallentamento(c, true, d); return;
+    case kCellaAvvisoRallentamento: descrivi_rallentamento(c, false, d); return;
     case kCellaAvvicinamentoRallentamento:
-      tipo("slowdown_approach", "slowdown approach");
       d.voci.push_back(voce_intero("approach_step", c.valore1,
                                    parole("step", c.valore1) += " before the warning board"));
       d.voci.push_back(voce_intero("d_v_step", c.valore2, parole("d_v step", c.valore2)));
-      usati = {"value1", "value2"};
       return;
-    case kCellaIndicatoreVelocita:
-      tipo("speed_board", "speed indicator board");
-      descrivi_indicatore(c, d);
-      usati = {"value1", "value2", "value3", "value4"};
-      return;
+    case kCellaIndicatoreVelocita: descrivi_indicatore(c, d); return;
     case kCellaFermata:
-      tipo("stop_marker", "stop marker");
       d.voci.push_back(voce_intero("station_record", c.valore1, parole("station record", c.valore1)));
-      usati = {"value1"};
       return;
-    case kCellaMontagna: tipo("mountain_mark", "mountain mark"); return;
     case kCellaAbbattimento:
-      tipo("abbattimento", "abbattimento marker");
       d.voci.push_back(voce_intero("abbattimento_value", c.valore1, parole("value", c.valore1)));
-      usati = {"value1"};
-      return;
-    case kCellaAbbattimentoSenzaValore:
-      tipo("abbattimento_without_value", "abbattimento marker without value");
       return;
     case kCellaCartello:
-      tipo("sign", "sign");
       d.voci.push_back(voce_intero("sign_record", c.valore1, parole("text in record", c.valore1)));
-      usati = {"value1"};
       return;
-    default:
-      d.tipo = "unknown";
-      d.tipo_testo = parole("unknown type", c.tipo);
-      d.voci.push_back(voce_intero("type_code", c.tipo, ""));
-      return;
+    default: return;  // plain track, mountain marks, markers without value: no values
   }
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <map>
 
 #include "base/arrotondamento.h"
+#include "base/documento_json.h"
 #include "base/json.h"
 #include "plot/grafico_svg_pianta.h"
 #include "reader/lettura_linea.h"
@@ -92,135 +94,140 @@ std::size_t celle_con_dati(const std::vector<Cella>& celle) {
   return celle.size() > 3 ? celle.size() - 3 : 0;
 }
 
+// The entry a feature came from: its `file` and `line`, both null without one.
+void aggiungi_fonte(DocumentoJson& oggetto, const VoceLetta* voce) {
+  oggetto["file"] = voce != nullptr ? stringa_sistema_json(voce->file) : DocumentoJson(nullptr);
+  oggetto["line"] = voce != nullptr ? DocumentoJson(voce->riga) : DocumentoJson(nullptr);
+}
+
+DocumentoJson lista_interi(std::initializer_list<std::int64_t> valori) {
+  DocumentoJson lista = DocumentoJson::array();
+  for (const std::int64_t v : valori) lista.push_back(v);
+  return lista;
+}
+
 class Modello {
  public:
   explicit Modello(const IngressoModello& ingresso) : in_(ingresso) {}
 
-  std::string scrivi();
+  DocumentoJson documento() const;
 
  private:
   const std::vector<Cella>& celle() const { return in_.scenario->celle; }
   const Record& record(std::size_t i) const { return in_.scenario->record[i]; }
 
-  void fonte(const VoceLetta* voce);
   // The metre an entry gave, or the one its cell stands for.
   std::int64_t posizione(const VoceLetta* voce, std::int64_t cella, int scostamento) const {
     return voce != nullptr ? voce->posizione : metri(cella - scostamento);
   }
 
-  void identita();
-  void esito();
-  void diagnostiche();
-  void lunghezze();
-  void pianta();
-  void stazioni();
-  void segnali();
-  void indicatori();
-  void rallentamenti();
-  void abbattimenti();
-  void cartelli();
-  void montagne();
+  DocumentoJson identita() const;
+  DocumentoJson esito() const;
+  void diagnostiche(DocumentoJson& d) const;
+  void lunghezze(DocumentoJson& d) const;
+  DocumentoJson pianta() const;
+  DocumentoJson stazioni() const;
+  DocumentoJson segnali() const;
+  DocumentoJson indicatori() const;
+  DocumentoJson rallentamenti() const;
+  DocumentoJson abbattimenti() const;
+  DocumentoJson cartelli() const;
+  DocumentoJson montagne() const;
+  template <typename Membri>
+  DocumentoJson elementi(TipoVoce voce_tipo, std::initializer_list<std::uint8_t> tipi,
+                         Membri membri) const;
   template <typename Valore>
-  void tratti(const char* chiave, const char* unita, TipoVoce tipo, Valore valore_di);
-  void celle_a_tratti();
+  DocumentoJson tratti(const char* unita, TipoVoce tipo, Valore valore_di) const;
+  DocumentoJson celle_a_tratti() const;
 
   const IngressoModello& in_;
-  ScrittoreJson j_;
 };
 
-void Modello::fonte(const VoceLetta* voce) {
-  j_.chiave("file");
-  if (voce != nullptr) j_.stringa_sistema(voce->file); else j_.nullo();
-  j_.chiave("line");
-  if (voce != nullptr) j_.intero(voce->riga); else j_.nullo();
+DocumentoJson Modello::identita() const {
+  DocumentoJson s;
+  s["code"] = stringa_sistema_json(in_.id.codice_scenario);
+  s["train"] = stringa_sistema_json(in_.id.numero_treno);
+  s["line_file"] = stringa_sistema_json(nome_descrizione_linea(in_.id));
+  s["train_file"] = stringa_sistema_json(nome_descrizione_treno(in_.id));
+  s["source"] = stringa_json(in_.origine);
+  return s;
 }
 
-void Modello::identita() {
-  j_.chiave("scenario").apri_oggetto();
-  j_.chiave("code").stringa_sistema(in_.id.codice_scenario);
-  j_.chiave("train").stringa_sistema(in_.id.numero_treno);
-  j_.chiave("line_file").stringa_sistema(nome_descrizione_linea(in_.id));
-  j_.chiave("train_file").stringa_sistema(nome_descrizione_treno(in_.id));
-  j_.chiave("source").stringa(in_.origine);
-  j_.chiude_oggetto();
-}
-
-void Modello::esito() {
+DocumentoJson Modello::esito() const {
   const EsitoVista& e = in_.esito;
-  j_.chiave("compile").apri_oggetto();
-  j_.chiave("ok").booleano(e.riuscita);
-  j_.chiave("error_code");
-  if (e.codice) j_.intero(*e.codice); else j_.nullo();
-  j_.chiave("error_name");
-  if (!e.sigla.empty()) j_.stringa(e.sigla); else j_.nullo();
-  j_.chiave("message");
-  if (!e.messaggio.empty()) j_.stringa_sistema(e.messaggio); else j_.nullo();
-  j_.chiave("file");
-  if (!e.file.empty()) j_.stringa_sistema(e.file); else j_.nullo();
-  j_.chiave("line");
-  if (e.riga > 0) j_.intero(e.riga); else j_.nullo();
-  j_.chiude_oggetto();
+  const auto sistema_o_nullo = [](const std::string& testo) {
+    return !testo.empty() ? stringa_sistema_json(testo) : DocumentoJson(nullptr);
+  };
+  DocumentoJson c;
+  c["ok"] = e.riuscita;
+  c["error_code"] = e.codice ? DocumentoJson(*e.codice) : DocumentoJson(nullptr);
+  c["error_name"] = !e.sigla.empty() ? stringa_json(e.sigla) : DocumentoJson(nullptr);
+  c["message"] = sistema_o_nullo(e.messaggio);
+  c["file"] = sistema_o_nullo(e.file);
+  c["line"] = e.riga > 0 ? DocumentoJson(e.riga) : DocumentoJson(nullptr);
+  return c;
 }
 
-void Modello::diagnostiche() {
-  std::int64_t errori = 0;
-  j_.chiave("diagnostics").apri_lista();
-  for (const Diagnostica& d : in_.diagnostiche) {
-    errori += d.gravita == Gravita::errore ? 1 : 0;
-    j_.apri_oggetto();
-    j_.chiave("severity").stringa(nome_gravita(d.gravita));
-    j_.chiave("file").stringa_sistema(d.file);
-    j_.chiave("line").intero(d.riga);
-    j_.chiave("column").intero(d.colonna);
-    j_.chiave("code").stringa(d.codice);
-    j_.chiave("message").stringa_sistema(d.messaggio);
-    j_.chiave("position");
-    if (const auto p = posizione_alla_riga(in_.voci, d.file, d.riga)) j_.intero(*p); else j_.nullo();
-    j_.chiude_oggetto();
+void Modello::diagnostiche(DocumentoJson& d) const {
+  DocumentoJson lista = DocumentoJson::array();
+  for (const Diagnostica& x : in_.diagnostiche) {
+    DocumentoJson voce;
+    voce["severity"] = stringa_json(nome_gravita(x.gravita));
+    voce["file"] = stringa_sistema_json(x.file);
+    voce["line"] = x.riga;
+    voce["column"] = x.colonna;
+    voce["code"] = stringa_json(x.codice);
+    voce["message"] = stringa_sistema_json(x.messaggio);
+    voce["position"] = intero_o_nullo(posizione_alla_riga(in_.voci, x.file, x.riga));
+    lista.push_back(std::move(voce));
   }
-  j_.chiude_lista();
-  j_.chiave("errors").intero(errori);
-  j_.chiave("warnings").intero(static_cast<std::int64_t>(std::count_if(
-      in_.diagnostiche.begin(), in_.diagnostiche.end(),
-      [](const Diagnostica& d) { return d.gravita == Gravita::avviso; })));
+  const auto quante = [this](Gravita gravita) {
+    return static_cast<std::int64_t>(
+        std::count_if(in_.diagnostiche.begin(), in_.diagnostiche.end(),
+                      [gravita](const Diagnostica& x) { return x.gravita == gravita; }));
+  };
+  d["diagnostics"] = std::move(lista);
+  d["errors"] = quante(Gravita::errore);
+  d["warnings"] = quante(Gravita::avviso);
 }
 
-void Modello::lunghezze() {
+void Modello::lunghezze(DocumentoJson& d) const {
   const std::int64_t numero_celle =
       in_.scenario != nullptr ? static_cast<std::int64_t>(celle().size()) : 0;
-  j_.chiave("track_length").intero(metri(numero_celle));
-  j_.chiave("cell_count").intero(numero_celle);
-  j_.chiave("route_length");
+  d["track_length"] = metri(numero_celle);
+  d["cell_count"] = numero_celle;
   // The train header keeps the route length as read.
   const std::int32_t letta =
       in_.scenario != nullptr ? record(kRecordTestataTreno).fine_fermata : 0;
-  if (letta > 0) j_.intero(letta);
-  else if (numero_celle > 0) j_.intero(std::max<std::int64_t>(0, metri(numero_celle) - kProlungamento));
-  else j_.nullo();
+  if (letta > 0) {
+    d["route_length"] = letta;
+  } else if (numero_celle > 0) {
+    d["route_length"] = std::max<std::int64_t>(0, metri(numero_celle) - kProlungamento);
+  } else {
+    d["route_length"] = nullptr;
+  }
 }
 
-void Modello::pianta() {
-  j_.chiave("plan");
-  if (in_.scenario == nullptr || !in_.scenario->profilo) {
-    j_.nullo();
-    return;
-  }
+DocumentoJson Modello::pianta() const {
+  if (in_.scenario == nullptr || !in_.scenario->profilo) return nullptr;
   const std::vector<grafico::PuntoPianta> campioni = grafico::campioni_pianta(*in_.scenario->profilo);
-  j_.apri_oggetto();
-  j_.chiave("step").intero(campioni.size() > 1
-                               ? static_cast<std::int64_t>(campioni[1].metri - campioni[0].metri)
-                               : 0);
-  j_.chiave("m").apri_lista();
-  for (const auto& c : campioni) j_.intero(static_cast<std::int64_t>(c.metri));
-  j_.chiude_lista().chiave("x").apri_lista();
-  for (const auto& c : campioni) j_.reale(al_centimetro(c.x));
-  j_.chiude_lista().chiave("y").apri_lista();
-  for (const auto& c : campioni) j_.reale(al_centimetro(c.y));
-  j_.chiude_lista().chiude_oggetto();
+  DocumentoJson p;
+  p["step"] = campioni.size() > 1 ? static_cast<std::int64_t>(campioni[1].metri - campioni[0].metri)
+                                  : std::int64_t{0};
+  DocumentoJson m = DocumentoJson::array(), x = DocumentoJson::array(), y = DocumentoJson::array();
+  for (const auto& c : campioni) {
+    m.push_back(static_cast<std::int64_t>(c.metri));
+    x.push_back(al_centimetro(c.x));
+    y.push_back(al_centimetro(c.y));
+  }
+  p["m"] = std::move(m);
+  p["x"] = std::move(x);
+  p["y"] = std::move(y);
+  return p;
 }
 
 // Records 1 .. 79 that hold something and that no sign cell points to.
-void Modello::stazioni() {
+DocumentoJson Modello::stazioni() const {
   std::array<bool, kNumeroRecord> di_cartello{};
   for (const Cella& c : celle()) {
     if (c.tipo == kCellaCartello && c.valore1 >= 1 && c.valore1 <= kRecordPrimoCartello) {
@@ -239,88 +246,89 @@ void Modello::stazioni() {
     }
     return nullptr;
   };
-  j_.chiave("stations").apri_lista();
+  DocumentoJson lista = DocumentoJson::array();
   for (std::size_t i = 1; i < static_cast<std::size_t>(kRecordPrimoCartello); ++i) {
     const Record& r = record(i);
     if (r == Record{} || di_cartello[i]) continue;
-    j_.apri_oggetto();
-    j_.chiave("name").stringa(r.nome);
-    j_.chiave("record").intero(static_cast<std::int64_t>(i));
-    j_.chiave("position").intero(r.posizione);
-    j_.chiave("stop_start").intero(std::min(r.inizio_fermata, r.fine_fermata));
-    j_.chiave("stop_end").intero(std::max(r.inizio_fermata, r.fine_fermata));
-    j_.chiave("kind").intero(r.tipo);
-    j_.chiave("time").stringa(testo_orario(r.orario));
-    j_.chiave("time_seconds").intero(r.orario);
-    j_.chiave("stop_seconds").intero(r.ac);
-    fonte(fonte_stazione(r.posizione));
-    j_.chiude_oggetto();
+    DocumentoJson s;
+    s["name"] = stringa_json(r.nome);
+    s["record"] = static_cast<std::int64_t>(i);
+    s["position"] = r.posizione;
+    s["stop_start"] = std::min(r.inizio_fermata, r.fine_fermata);
+    s["stop_end"] = std::max(r.inizio_fermata, r.fine_fermata);
+    s["kind"] = r.tipo;
+    s["time"] = stringa_json(testo_orario(r.orario));
+    s["time_seconds"] = r.orario;
+    s["stop_seconds"] = r.ac;
+    aggiungi_fonte(s, fonte_stazione(r.posizione));
+    lista.push_back(std::move(s));
   }
-  j_.chiude_lista();
+  return lista;
 }
 
-void Modello::segnali() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::segnale, voce_grammatica(TipoVoce::segnale).scostamento, Precedenza::prima);
-  const auto lato = [this](const char* chiave, int tipo, const int (&cifre)[3]) {
-    j_.chiave(chiave).apri_oggetto().chiave("kind").intero(tipo).chiave("aspects").apri_lista();
-    for (const int c : cifre) j_.intero(c);
-    j_.chiude_lista().chiude_oggetto();
+// One object a cell of the types `tipi`, in track order: its position (the
+// entry's, else its cell's), its cell, the members `membri` gives it, then the
+// entry it came from.
+template <typename Membri>
+DocumentoJson Modello::elementi(TipoVoce voce_tipo, std::initializer_list<std::uint8_t> tipi,
+                                Membri membri) const {
+  const int scostamento = voce_grammatica(voce_tipo).scostamento;
+  const FontiPerCella da = fonti(in_.voci, voce_tipo, scostamento, Precedenza::prima);
+  DocumentoJson lista = DocumentoJson::array();
+  for (std::size_t k = 0; k < celle().size(); ++k) {
+    const Cella& c = celle()[k];
+    if (std::find(tipi.begin(), tipi.end(), c.tipo) == tipi.end()) continue;
+    const auto cella = static_cast<std::int64_t>(k);
+    const VoceLetta* voce = fonte_di(da, cella);
+    DocumentoJson e;
+    e["position"] = posizione(voce, cella, scostamento);
+    e["cell"] = cella;
+    membri(e, c, voce);
+    aggiungi_fonte(e, voce);
+    lista.push_back(std::move(e));
+  }
+  return lista;
+}
+
+DocumentoJson Modello::segnali() const {
+  const auto lato = [](int tipo, const int (&cifre)[3]) {
+    DocumentoJson l;
+    l["kind"] = tipo;
+    l["aspects"] = lista_interi({cifre[0], cifre[1], cifre[2]});
+    return l;
   };
-  j_.chiave("signals").apri_lista();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaSegnale) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    const AspettiSegnale a = aspetti_segnale(c);
-    j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::segnale).scostamento));
-    j_.chiave("cell").intero(cella);
-    lato("left", a.tipo_sinistro, a.cifre_sinistre);
-    lato("right", a.tipo_destro, a.cifre_destre);
-    j_.chiave("rapp").intero(a.rapp);
-    j_.chiave("time").intero(c.tempo_segnale);
-    fonte(voce);
-    j_.chiude_oggetto();
-  }
-  j_.chiude_lista();
+  return elementi(TipoVoce::segnale, {kCellaSegnale},
+                  [&lato](DocumentoJson& s, const Cella& c, const VoceLetta*) {
+                    const AspettiSegnale a = aspetti_segnale(c);
+                    s["left"] = lato(a.tipo_sinistro, a.cifre_sinistre);
+                    s["right"] = lato(a.tipo_destro, a.cifre_destre);
+                    s["rapp"] = a.rapp;
+                    s["time"] = c.tempo_segnale;
+                  });
 }
 
-void Modello::indicatori() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::indicatore, voce_grammatica(TipoVoce::indicatore).scostamento, Precedenza::prima);
-  j_.chiave("boards").apri_lista();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaIndicatoreVelocita) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    const std::array<CoppiaVelocita, 3> ranghi = {coppia_velocita(c.valore1),
-                                                  coppia_velocita(c.valore2),
-                                                  coppia_velocita(c.valore3)};
-    const Strisce strisce = strisce_indicatore(c.valore4);
-    j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::indicatore).scostamento));
-    j_.chiave("cell").intero(cella);
-    j_.chiave("left_kmh").apri_lista();
-    for (const auto& r : ranghi) j_.intero(r.sinistra_kmh);
-    j_.chiude_lista().chiave("right_kmh").apri_lista();
-    for (const auto& r : ranghi) j_.intero(r.destra_kmh);
-    j_.chiude_lista();
-    j_.chiave("stripes_left").intero(strisce.sinistra);
-    j_.chiave("stripes_right").intero(strisce.destra);
-    fonte(voce);
-    j_.chiude_oggetto();
-  }
-  j_.chiude_lista();
+DocumentoJson Modello::indicatori() const {
+  return elementi(TipoVoce::indicatore, {kCellaIndicatoreVelocita},
+                  [](DocumentoJson& t, const Cella& c, const VoceLetta*) {
+                    const CoppiaVelocita a = coppia_velocita(c.valore1);
+                    const CoppiaVelocita b = coppia_velocita(c.valore2);
+                    const CoppiaVelocita r = coppia_velocita(c.valore3);
+                    const Strisce strisce = strisce_indicatore(c.valore4);
+                    t["left_kmh"] = lista_interi({a.sinistra_kmh, b.sinistra_kmh, r.sinistra_kmh});
+                    t["right_kmh"] = lista_interi({a.destra_kmh, b.destra_kmh, r.destra_kmh});
+                    t["stripes_left"] = strisce.sinistra;
+                    t["stripes_right"] = strisce.destra;
+                  });
 }
 
 // From each start cell to the next end cell, as the plot pairs them; a start
 // with no end runs on to the end of the track.
-void Modello::rallentamenti() {
+DocumentoJson Modello::rallentamenti() const {
   constexpr std::int64_t kCelleAvviso = kAnticipoAvviso / kMetriPerCella;
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::rallentamento, voce_grammatica(TipoVoce::rallentamento).scostamento, Precedenza::prima);
+  const int scostamento = voce_grammatica(TipoVoce::rallentamento).scostamento;
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::rallentamento, scostamento, Precedenza::prima);
   const auto n = static_cast<std::int64_t>(celle().size());
-  j_.chiave("slowdowns").apri_lista();
+  DocumentoJson lista = DocumentoJson::array();
   for (std::int64_t k = 0; k < n; ++k) {
     const Cella& inizio = celle()[static_cast<std::size_t>(k)];
     if (inizio.tipo != kCellaInizioRallentamento) continue;
@@ -330,183 +338,150 @@ void Modello::rallentamenti() {
     const bool con_avviso =
         avviso >= 0 && celle()[static_cast<std::size_t>(avviso)].tipo == kCellaAvvisoRallentamento;
     const VoceLetta* voce = fonte_di(da, k);
-    const std::int64_t da_metri = posizione(voce, k, voce_grammatica(TipoVoce::rallentamento).scostamento);
-    j_.apri_oggetto();
-    j_.chiave("start").intero(da_metri);
-    j_.chiave("end").intero(fine < n ? da_metri + metri(fine - k) : metri(n));
-    j_.chiave("start_cell").intero(k);
-    j_.chiave("end_cell");
-    if (fine < n) j_.intero(fine); else j_.nullo();
-    j_.chiave("warning");
-    if (con_avviso) j_.intero(da_metri - kAnticipoAvviso); else j_.nullo();
-    j_.chiave("speed_kmh").intero(inizio.valore1);
-    j_.chiave("d_v").intero(inizio.valore2);
-    j_.chiave("f_tt").intero(inizio.valore3);
-    fonte(voce);
-    j_.chiude_oggetto();
+    const std::int64_t da_metri = posizione(voce, k, scostamento);
+    DocumentoJson r;
+    r["start"] = da_metri;
+    r["end"] = fine < n ? da_metri + metri(fine - k) : metri(n);
+    r["start_cell"] = k;
+    r["end_cell"] = fine < n ? DocumentoJson(fine) : DocumentoJson(nullptr);
+    r["warning"] = con_avviso ? DocumentoJson(da_metri - kAnticipoAvviso) : DocumentoJson(nullptr);
+    r["speed_kmh"] = inizio.valore1;
+    r["d_v"] = inizio.valore2;
+    r["f_tt"] = inizio.valore3;
+    aggiungi_fonte(r, voce);
+    lista.push_back(std::move(r));
     k = std::max(k, fine - 1);
   }
-  j_.chiude_lista();
+  return lista;
 }
 
-void Modello::abbattimenti() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::abbattimento, voce_grammatica(TipoVoce::abbattimento).scostamento, Precedenza::prima);
-  j_.chiave("markers").apri_lista();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaAbbattimento && c.tipo != kCellaAbbattimentoSenzaValore) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::abbattimento).scostamento));
-    j_.chiave("cell").intero(cella);
-    j_.chiave("value");
-    if (c.tipo == kCellaAbbattimento) j_.intero(c.valore1); else j_.nullo();
-    // Markers of the description files have an entry; the others the compile
-    // placed on its walk along the track.
-    j_.chiave("placed_by_compiler").booleano(in_.voci != nullptr && voce == nullptr);
-    fonte(voce);
-    j_.chiude_oggetto();
-  }
-  j_.chiude_lista();
+DocumentoJson Modello::abbattimenti() const {
+  // Markers of the description files have an entry; the others the compile
+  // placed on its walk along the track.
+  const bool con_voci = in_.voci != nullptr;
+  return elementi(TipoVoce::abbattimento, {kCellaAbbattimento, kCellaAbbattimentoSenzaValore},
+                  [con_voci](DocumentoJson& a, const Cella& c, const VoceLetta* voce) {
+                    a["value"] = c.tipo == kCellaAbbattimento ? DocumentoJson(c.valore1)
+                                                              : DocumentoJson(nullptr);
+                    a["placed_by_compiler"] = con_voci && voce == nullptr;
+                  });
 }
 
-void Modello::cartelli() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::cartello, voce_grammatica(TipoVoce::cartello).scostamento, Precedenza::prima);
-  j_.chiave("signs").apri_lista();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (c.tipo != kCellaCartello) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
-    j_.apri_oggetto();
-    j_.chiave("position").intero(posizione(voce, cella, voce_grammatica(TipoVoce::cartello).scostamento));
-    j_.chiave("cell").intero(cella);
-    j_.chiave("text");
-    if (c.valore1 >= 1 && c.valore1 <= kRecordPrimoCartello) {
-      j_.stringa(record(static_cast<std::size_t>(c.valore1)).nome);
-    } else {
-      j_.nullo();
-    }
-    fonte(voce);
-    j_.chiude_oggetto();
-  }
-  j_.chiude_lista();
+DocumentoJson Modello::cartelli() const {
+  return elementi(TipoVoce::cartello, {kCellaCartello},
+                  [this](DocumentoJson& s, const Cella& c, const VoceLetta*) {
+                    const bool con_testo = c.valore1 >= 1 && c.valore1 <= kRecordPrimoCartello;
+                    s["text"] = con_testo
+                                    ? stringa_json(record(static_cast<std::size_t>(c.valore1)).nome)
+                                    : DocumentoJson(nullptr);
+                  });
 }
 
 // Runs of cells of one mountain kind.
-void Modello::montagne() {
-  const FontiPerCella da = fonti(in_.voci, TipoVoce::montagna, voce_grammatica(TipoVoce::montagna).scostamento, Precedenza::prima);
+DocumentoJson Modello::montagne() const {
+  const int scostamento = voce_grammatica(TipoVoce::montagna).scostamento;
+  const FontiPerCella da = fonti(in_.voci, TipoVoce::montagna, scostamento, Precedenza::prima);
   const std::size_t n = celle().size();
-  j_.chiave("mountains").apri_lista();
+  DocumentoJson lista = DocumentoJson::array();
   for (std::size_t k = 0; k < n;) {
     const std::uint8_t tipo = celle()[k].montagna;
     std::size_t fine = k + 1;
     while (fine < n && celle()[fine].montagna == tipo) ++fine;
     if (tipo != 0) {
-      const VoceLetta* voce = fonte_di(da, static_cast<std::int64_t>(k));
-      j_.apri_oggetto();
-      j_.chiave("start").intero(metri(static_cast<std::int64_t>(k)));
-      j_.chiave("end").intero(metri(static_cast<std::int64_t>(fine)));
-      j_.chiave("kind").intero(tipo);
-      fonte(voce);
-      j_.chiude_oggetto();
+      DocumentoJson m;
+      m["start"] = metri(static_cast<std::int64_t>(k));
+      m["end"] = metri(static_cast<std::int64_t>(fine));
+      m["kind"] = tipo;
+      aggiungi_fonte(m, fonte_di(da, static_cast<std::int64_t>(k)));
+      lista.push_back(std::move(m));
     }
     k = fine;
   }
-  j_.chiude_lista();
+  return lista;
 }
 
 // Runs of cells that carry one value of the line data, each with the entry
 // that sets it from its first cell, where there is one.
 template <typename Valore>
-void Modello::tratti(const char* chiave, const char* unita, TipoVoce tipo, Valore valore_di) {
+DocumentoJson Modello::tratti(const char* unita, TipoVoce tipo, Valore valore_di) const {
   const FontiPerCella da = fonti(in_.voci, tipo, voce_grammatica(tipo).scostamento, Precedenza::ultima);
   const std::size_t n = celle_con_dati(celle());
-  j_.chiave(chiave).apri_lista();
+  DocumentoJson lista = DocumentoJson::array();
   for (std::size_t k = 0; k < n;) {
     const int valore = valore_di(celle()[k]);
     std::size_t fine = k + 1;
     while (fine < n && valore_di(celle()[fine]) == valore) ++fine;
-    j_.apri_oggetto();
-    j_.chiave("from").intero(metri(static_cast<std::int64_t>(k)));
-    j_.chiave("to").intero(metri(static_cast<std::int64_t>(fine)));
-    j_.chiave(unita).intero(valore);
-    fonte(fonte_di(da, static_cast<std::int64_t>(k)));
-    j_.chiude_oggetto();
+    DocumentoJson t;
+    t["from"] = metri(static_cast<std::int64_t>(k));
+    t["to"] = metri(static_cast<std::int64_t>(fine));
+    t[unita] = valore;
+    aggiungi_fonte(t, fonte_di(da, static_cast<std::int64_t>(k)));
+    lista.push_back(std::move(t));
     k = fine;
   }
-  j_.chiude_lista();
+  return lista;
 }
 
 // Runs of identical cells: the first index, how many, then every field.
-void Modello::celle_a_tratti() {
-  const auto campi = [](const Cella& c) {
-    return std::array<std::int64_t, 11>{c.tipo,          c.valore1,      c.valore2, c.valore3,
-                                        c.valore4,       c.tempo_segnale, c.avvicinamento,
-                                        c.montagna,      c.velocita,     c.pendenza, c.aderenza};
-  };
-  j_.chiave("cells").apri_oggetto();
-  j_.chiave("fields").apri_lista();
+DocumentoJson Modello::celle_a_tratti() const {
+  DocumentoJson c;
+  c["fields"] = DocumentoJson::array();
   for (const char* nome : {"first", "count", "type", "value1", "value2", "value3", "value4",
                            "signal_time", "approach", "mountain", "speed_steps", "gradient_code",
                            "adhesion"}) {
-    j_.stringa(nome);
+    c["fields"].push_back(nome);
   }
-  j_.chiude_lista();
-  j_.chiave("type_names").apri_oggetto();
-  for (const std::uint8_t tipo :
-       {kCellaLibera, kCellaSegnale, kCellaFineRallentamento, kCellaInizioRallentamento,
-        kCellaAvvisoRallentamento, kCellaAvvicinamentoRallentamento, kCellaIndicatoreVelocita,
-        kCellaFermata, kCellaMontagna, kCellaAbbattimento, kCellaAbbattimentoSenzaValore,
-        kCellaCartello}) {
-    j_.chiave(std::to_string(tipo)).stringa(nome_tipo_cella(tipo));
+  DocumentoJson& nomi = c["type_names"] = DocumentoJson::object();
+  for (const VoceTipoCella& tipo : voci_tipo_cella()) {
+    nomi[std::to_string(tipo.codice)] = stringa_json(tipo.parole);
   }
-  j_.chiude_oggetto();
-  j_.chiave("runs").apri_lista();
+  DocumentoJson tratti = DocumentoJson::array();
   const std::size_t n = in_.scenario != nullptr ? celle().size() : 0;
   for (std::size_t k = 0; k < n;) {
-    const auto valori = campi(celle()[k]);
+    const Cella& x = celle()[k];
     std::size_t fine = k + 1;
-    while (fine < n && celle()[fine] == celle()[k]) ++fine;
-    j_.apri_lista().intero(static_cast<std::int64_t>(k)).intero(static_cast<std::int64_t>(fine - k));
-    for (const std::int64_t v : valori) j_.intero(v);
-    j_.chiude_lista();
+    while (fine < n && celle()[fine] == x) ++fine;
+    tratti.push_back(lista_interi({static_cast<std::int64_t>(k),
+                                   static_cast<std::int64_t>(fine - k), x.tipo, x.valore1,
+                                   x.valore2, x.valore3, x.valore4, x.tempo_segnale,
+                                   x.avvicinamento, x.montagna, x.velocita, x.pendenza,
+                                   x.aderenza}));
     k = fine;
   }
-  j_.chiude_lista().chiude_oggetto();
+  c["runs"] = std::move(tratti);
+  return c;
 }
 
-std::string Modello::scrivi() {
-  j_.apri_oggetto();
-  j_.chiave("format_version").intero(kVersioneModello);
-  identita();
-  esito();
-  diagnostiche();
-  lunghezze();
-  pianta();
+DocumentoJson Modello::documento() const {
+  DocumentoJson d;
+  d["format_version"] = kVersioneModello;
+  d["scenario"] = identita();
+  d["compile"] = esito();
+  diagnostiche(d);
+  lunghezze(d);
+  d["plan"] = pianta();
   if (in_.scenario != nullptr) {
-    stazioni();
-    segnali();
-    indicatori();
-    rallentamenti();
-    abbattimenti();
-    cartelli();
-    montagne();
-    tratti("speed_limits", "kmh", TipoVoce::velocita,
-           [](const Cella& c) { return velocita_kmh(c.velocita); });
-    tratti("gradients", "per_mille", TipoVoce::pendenza,
-           [](const Cella& c) { return pendenza_permille(c.pendenza); });
-    tratti("adhesion", "value", TipoVoce::aderenza, [](const Cella& c) { return int{c.aderenza}; });
+    d["stations"] = stazioni();
+    d["signals"] = segnali();
+    d["boards"] = indicatori();
+    d["slowdowns"] = rallentamenti();
+    d["markers"] = abbattimenti();
+    d["signs"] = cartelli();
+    d["mountains"] = montagne();
+    d["speed_limits"] = tratti("kmh", TipoVoce::velocita,
+                               [](const Cella& c) { return velocita_kmh(c.velocita); });
+    d["gradients"] = tratti("per_mille", TipoVoce::pendenza,
+                            [](const Cella& c) { return pendenza_permille(c.pendenza); });
+    d["adhesion"] =
+        tratti("value", TipoVoce::aderenza, [](const Cella& c) { return int{c.aderenza}; });
   } else {
     for (const char* vuota : {"stations", "signals", "boards", "slowdowns", "markers", "signs",
                               "mountains", "speed_limits", "gradients", "adhesion"}) {
-      j_.chiave(vuota).apri_lista().chiude_lista();
+      d[vuota] = DocumentoJson::array();
     }
   }
-  celle_a_tratti();
-  j_.chiude_oggetto();
-  return j_.testo();
+  d["cells"] = celle_a_tratti();
+  return d;
 }
 
 EsitoVista esito_vista(const Analisi& diagnosi) {
@@ -544,7 +519,11 @@ std::string modello_diagnosi(const Analisi& diagnosi) {
   return modello_json(ingresso);
 }
 
-std::string modello_json(const IngressoModello& ingresso) { return Modello(ingresso).scrivi(); }
+std::string modello_json(const IngressoModello& ingresso) {
+  ScrittoreJson j;
+  j.valore(Modello(ingresso).documento());
+  return j.testo();
+}
 
 std::string modello_compilati(const IdentitaScenario& id, const ScenarioCompilato& scenario) {
   IngressoModello ingresso;

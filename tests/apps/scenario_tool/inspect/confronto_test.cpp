@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include "programmi.h"
 #include "apps/scenario_tool/inspect/confronto.h"
+#include "apps/scenario_tool/inspect/dump_valori.h"
 
 namespace gs {
 namespace {
@@ -62,7 +63,7 @@ TEST(Diff, TheEmbeddedScenarioAgainstItselfIsEqualAndSilent) {
   EXPECT_EQ(esito.errori, "");
 
   const auto json = nlohmann::json::parse(strumento({"diff", a.percorso(), b.percorso(), "--json"}).uscita);
-  EXPECT_EQ(json.at("format_version").get<double>(), 1);
+  EXPECT_EQ(json.at("format_version").get<double>(), 2);  // 2 since cell kinds take dump's names
   EXPECT_TRUE(json.at("equal").get<bool>());
   EXPECT_TRUE(json.at("differences").empty());
 }
@@ -365,6 +366,23 @@ TEST(Confronto, PartsOfOneFileKindAndTracksOfTwoLengths) {
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
     EXPECT_EQ(testi(confronta(caso.a, caso.b)), caso.attese);
+  }
+}
+
+// A cell of any type code, added to a track, is the feature dump calls its
+// kind: one name for a kind in every document.
+TEST(Confronto, EveryCellTypeIsTheFeatureDumpNamesItsKind) {
+  for (int tipo = 0; tipo <= 255; ++tipo) {
+    SCOPED_TRACE(tipo);
+    LatoConfronto a, b;
+    auto celle = binario();
+    a.celle = celle;
+    celle[3].tipo = static_cast<std::uint8_t>(tipo);
+    celle[3].valore2 = 5;  // so that even plain track holds something
+    b.celle = celle;
+    const std::vector<Differenza> differenze = confronta(a, b);
+    ASSERT_EQ(testi(differenze).size(), 1u);
+    EXPECT_EQ(differenze.front().caratteristica, descrivi_cella(celle[3], 3).tipo);
   }
 }
 

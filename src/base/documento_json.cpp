@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/commands/documento_json.h"
+#include "base/documento_json.h"
 
 #include "base/testo_utf8.h"
 
@@ -10,6 +10,10 @@ DocumentoJson stringa_sistema_json(std::string_view testo) { return utf8_o_windo
 
 DocumentoJson intero_o_nullo(const std::optional<std::int64_t>& valore) {
   return valore ? DocumentoJson(*valore) : DocumentoJson(nullptr);
+}
+
+DocumentoJson stringa_o_nullo(const std::optional<std::string>& testo_1252) {
+  return testo_1252 ? stringa_json(*testo_1252) : DocumentoJson(nullptr);
 }
 
 void scrivi_documento(const DocumentoJson& documento, std::ostream& uscita) {

@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/commands/documento_json.h"
+#include "base/documento_json.h"
 
 #include <sstream>
 
