@@ -45,9 +45,6 @@ const std::vector<Comando>& comandi();
 // The whole error catalogue in Markdown, as docs/errors.md holds it.
 void scrivi_catalogo(std::ostream& o);
 
-// The diagnostics as a JSON list, and how many of them are errors and warnings.
-nlohmann::ordered_json diagnostiche_json(const std::vector<Diagnostica>& diagnostiche);
-std::pair<int, int> conta_diagnostiche(const std::vector<Diagnostica>& diagnostiche);
 
 // A scenario code or train number becomes part of file names: it must be
 // non-empty and hold no path separator. Throws ErroreUso.

@@ -13,6 +13,7 @@
 #include "compiler/file_compilati.h"
 #include "analysis/analisi.h"
 #include "base/documento_json.h"
+#include "model/diagnostica_json.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 

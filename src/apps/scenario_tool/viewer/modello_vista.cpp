@@ -9,6 +9,7 @@
 
 #include "base/arrotondamento.h"
 #include "base/documento_json.h"
+#include "model/diagnostica_json.h"
 #include "base/json.h"
 #include "plot/grafico_svg_pianta.h"
 #include "reader/lettura_linea.h"
@@ -171,24 +172,14 @@ DocumentoJson Modello::esito() const {
 void Modello::diagnostiche(DocumentoJson& d) const {
   DocumentoJson lista = DocumentoJson::array();
   for (const Diagnostica& x : in_.diagnostiche) {
-    DocumentoJson voce;
-    voce["severity"] = stringa_json(nome_gravita(x.gravita));
-    voce["file"] = stringa_sistema_json(x.file);
-    voce["line"] = x.riga;
-    voce["column"] = x.colonna;
-    voce["code"] = stringa_json(x.codice);
-    voce["message"] = stringa_sistema_json(x.messaggio);
+    DocumentoJson voce = diagnostica_json(x);
     voce["position"] = intero_o_nullo(posizione_alla_riga(in_.voci, x.file, x.riga));
     lista.push_back(std::move(voce));
   }
-  const auto quante = [this](Gravita gravita) {
-    return static_cast<std::int64_t>(
-        std::count_if(in_.diagnostiche.begin(), in_.diagnostiche.end(),
-                      [gravita](const Diagnostica& x) { return x.gravita == gravita; }));
-  };
+  const auto [errori, avvisi] = conta_diagnostiche(in_.diagnostiche);
   d["diagnostics"] = std::move(lista);
-  d["errors"] = quante(Gravita::errore);
-  d["warnings"] = quante(Gravita::avviso);
+  d["errors"] = errori;
+  d["warnings"] = avvisi;
 }
 
 void Modello::lunghezze(DocumentoJson& d) const {
