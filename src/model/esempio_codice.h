@@ -4,9 +4,12 @@
 // makes every example on such a scenario and checks that its code comes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace gs {
 
@@ -79,5 +82,17 @@ constexpr EsempioCodice esempio(std::string_view caso, ModificaEsempio a, Modifi
   return {caso, {a, b, c, d}, {}};
 }
 constexpr EsempioCodice senza_esempio(std::string_view perche) { return {{}, {}, perche}; }
+
+// The lines of an edit's text, parted at each '\n' (an empty text is one empty line).
+inline std::vector<std::string> righe_modifica(std::string_view testo) {
+  std::vector<std::string> righe;
+  std::size_t inizio = 0;
+  while (inizio <= testo.size()) {
+    const std::size_t fine = std::min(testo.find('\n', inizio), testo.size());
+    righe.emplace_back(testo.substr(inizio, fine - inizio));
+    inizio = fine + 1;
+  }
+  return righe;
+}
 
 }  // namespace gs

@@ -26,17 +26,6 @@ std::string nome_file(FileEsempio file) {
   return file == FileEsempio::linea ? "line file" : "train file";
 }
 
-std::vector<std::string> righe_di(std::string_view testo) {
-  std::vector<std::string> righe;
-  std::size_t inizio = 0;
-  while (inizio <= testo.size()) {
-    const std::size_t fine = std::min(testo.find('\n', inizio), testo.size());
-    righe.emplace_back(testo.substr(inizio, fine - inizio));
-    inizio = fine + 1;
-  }
-  return righe;
-}
-
 std::string esadecimale(std::string_view byte) {
   static constexpr char kCifre[] = "0123456789ABCDEF";
   std::string testo;
@@ -71,11 +60,11 @@ Passo in_parole(const ModificaEsempio& m) {
                  std::to_string(m.da + m.passo) + ", ... " +
                  std::to_string(m.da + (m.volte - 1) * m.passo);
       }
-      return {testo + ":", righe_di(m.testo)};
+      return {testo + ":", righe_modifica(m.testo)};
     }
     case AzioneEsempio::sostituisci:
       return {"in the " + file + ", the first line that begins `" + dove + "` becomes:",
-              righe_di(m.testo)};
+              righe_modifica(m.testo)};
     case AzioneEsempio::togli:
       return {"in the " + file + ", no line that begins `" + dove + "`", {}};
     case AzioneEsempio::tronca:

@@ -92,22 +92,11 @@ bool inizia_con(const std::string& riga, std::string_view inizio) {
   return riga.compare(0, inizio.size(), inizio) == 0;
 }
 
-std::vector<std::string> righe_di(std::string_view testo) {
-  std::vector<std::string> righe;
-  std::size_t inizio = 0;
-  while (inizio <= testo.size()) {
-    const std::size_t fine = std::min(testo.find('\n', inizio), testo.size());
-    righe.emplace_back(testo.substr(inizio, fine - inizio));
-    inizio = fine + 1;
-  }
-  return righe;
-}
-
 // The lines an aggiungi writes, each repeat with its own position.
 std::vector<std::string> righe_aggiunte(const ModificaEsempio& m) {
   std::vector<std::string> risultato;
   for (int i = 0; i < m.volte; ++i) {
-    for (std::string riga : righe_di(m.testo)) {
+    for (std::string riga : righe_modifica(m.testo)) {
       const std::size_t segno = riga.find(kSegnapostoPosizione);
       if (segno != std::string::npos) {
         riga.replace(segno, kSegnapostoPosizione.size(), std::to_string(m.da + i * m.passo));
@@ -139,7 +128,7 @@ void applica(Descrizione& d, const ModificaEsempio& m) {
       return;
     }
     case AzioneEsempio::sostituisci: {
-      const std::vector<std::string> nuove = righe_di(m.testo);
+      const std::vector<std::string> nuove = righe_modifica(m.testo);
       const auto dove = r.erase(prima);
       r.insert(dove, nuove.begin(), nuove.end());
       return;
