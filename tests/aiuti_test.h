@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "base/cartella.h"
+#include "base/disco_sistema.h"
 
 namespace gs::test {
 
 // A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
+// everything in it when the object goes; cartella() is on the machine's disk.
 class CartellaTemporanea {
  public:
   CartellaTemporanea();
@@ -20,11 +21,12 @@ class CartellaTemporanea {
   CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
 
   const std::filesystem::path& percorso() const { return percorso_; }
-  Cartella cartella() const { return Cartella{percorso_.string(), '/'}; }
+  Cartella cartella() const { return Cartella(disco_, percorso_.string(), '/'); }
   std::string file(const std::string& nome) const { return (percorso_ / nome).string(); }
 
  private:
   std::filesystem::path percorso_;
+  mutable DiscoSistema disco_;
 };
 
 std::string leggi_byte(const std::string& percorso);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/blocco_cartella.h"
 #include "base/cartella_di_lavoro.h"
 #include "base/errore_file.h"
 #include "model/messaggi_errore.h"
@@ -50,7 +49,7 @@ EsitoCompilazione Form_Load(Form1& form, Piattaforma& piattaforma) {
 
   const Cartella cartella = piattaforma.cartella_programma();
   // Runs in one directory follow one another: every file left is one run's.
-  const BloccoCartella blocco(cartella.percorso);
+  const auto blocco = cartella.disco().blocca(cartella.percorso);
   // The run's files are written apart and replace the earlier ones as a set,
   // once all of them are written: a failure leaves the directory as it was.
   CartellaDiLavoro lavoro(cartella);
