@@ -20,8 +20,8 @@
 
 namespace gs {
 
-// Paths are taken from the root "/", which always stands; "a" is "/a", and
-// "//", "." and ".." are read as the system reads them. There are no links.
+// Paths are taken from the root "/", which always stands: "a", "/a", "//a"
+// and "/b/../a" name one place. There are no links.
 // The disk must outlive the files and locks it hands out.
 class DiscoMemoria final : public Disco {
  public:
