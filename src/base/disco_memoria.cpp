@@ -98,7 +98,8 @@ void DiscoMemoria::passo(Operazione operazione, const char* parola, const std::s
                          const std::string& altro) {
   const std::uint64_t numero = ++passi_;
   if (registra_) {
-    registro_.push_back(std::string(parola) + " " + (altro.empty() ? "" : altro + " -> ") + percorso);
+    const std::string da = altro.empty() ? "" : altro + " -> ";
+    registro_.push_back(std::string(parola) + " " + da + percorso);
   }
   if (crollo_ && numero > *crollo_) fallisce(parola, percorso, EIO);
   const std::string colpito = normale(percorso);
@@ -149,7 +150,7 @@ int DiscoMemoria::errore_nome_nuovo(const std::string& normale) const {
   return nodo(genitore(normale))->scrivibile ? 0 : EACCES;
 }
 
-std::uint64_t DiscoMemoria::byte_usati() const {
+std::uint64_t DiscoMemoria::byte_tenuti() const {
   std::uint64_t usati = 0;
   for (const auto& [percorso, n] : nodi_) usati += n.contenuto->byte.size();
   return usati;
@@ -376,7 +377,7 @@ void DiscoMemoria::scrivi_da(File& file, std::string_view byte) {
   std::string& contenuto = file.contenuto_->byte;
   const std::uint64_t fine = file.posizione_ + byte.size();
   const std::uint64_t in_piu = fine > contenuto.size() ? fine - contenuto.size() : 0;
-  if (capienza_ && byte_usati() + in_piu > *capienza_) fallisce("write", file.percorso_, ENOSPC);
+  if (capienza_ && byte_tenuti() + in_piu > *capienza_) fallisce("write", file.percorso_, ENOSPC);
   if (contenuto.size() < fine) contenuto.resize(static_cast<std::size_t>(fine), '\0');
   std::copy(byte.begin(), byte.end(),
             contenuto.begin() + static_cast<std::ptrdiff_t>(file.posizione_));
@@ -387,7 +388,9 @@ void DiscoMemoria::scrivi_da(File& file, std::string_view byte) {
 void DiscoMemoria::passo_file(File& file, Operazione operazione, const char* parola) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(operazione, parola, file.percorso_);
-  if (operazione == Operazione::sincronizza && file.chiuso_) fallisce(parola, file.percorso_, EBADF);
+  if (operazione == Operazione::sincronizza && file.chiuso_) {
+    fallisce(parola, file.percorso_, EBADF);
+  }
 }
 
 void DiscoMemoria::rilascia_blocco() {
@@ -494,6 +497,11 @@ void DiscoMemoria::sola_lettura(const std::string& cartella, bool vero) {
 void DiscoMemoria::capienza(std::uint64_t byte) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   capienza_ = byte;
+}
+
+std::uint64_t DiscoMemoria::byte_usati() const {
+  const std::lock_guard<std::mutex> guardia(guardia_);
+  return byte_tenuti();
 }
 
 void DiscoMemoria::crollo_dopo(std::uint64_t passi) {

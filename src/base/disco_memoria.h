@@ -92,8 +92,9 @@ class DiscoMemoria final : public Disco {
   // there (EACCES); its files can still be written.
   void sola_lettura(const std::string& cartella, bool vero = true);
   // The most bytes all files together may hold; a write past it fails
-  // (ENOSPC) and writes nothing.
+  // (ENOSPC) and writes nothing. And the bytes they hold now.
   void capienza(std::uint64_t byte);
+  std::uint64_t byte_usati() const;
   // The next `passi` steps are done; every step after them fails (EIO) and
   // is not performed, as if the program had stopped there.
   void crollo_dopo(std::uint64_t passi);
@@ -135,10 +136,10 @@ class DiscoMemoria final : public Disco {
   Nodo* nodo(const std::string& normale);
   int errore_antenati(const std::string& normale) const;
   int errore_nome_nuovo(const std::string& normale) const;
+  std::uint64_t byte_tenuti() const;
   std::map<std::string, Nodo>::const_iterator primo_sotto(const std::string& cartella) const;
   bool ha_figli(const std::string& cartella) const;
   std::map<std::string, std::optional<std::string>> figli(const std::string& cartella) const;
-  std::uint64_t byte_usati() const;
   std::chrono::nanoseconds adesso();
   void metti_cartelle_sopra(const std::string& normale);
   void scrivi_da(File& file, std::string_view byte);

@@ -115,7 +115,9 @@ std::string DiscoSistema::crea_cartella_unica(const std::string& inizio) {
 
 // rename() replaces the name itself: a link standing there goes, its target stays.
 void DiscoSistema::rinomina(const std::string& da, const std::string& a) {
-  if (::rename(da.c_str(), a.c_str()) != 0) throw ErroreFile("replace", a, motivo_di_sistema(errno));
+  if (::rename(da.c_str(), a.c_str()) != 0) {
+    throw ErroreFile("replace", a, motivo_di_sistema(errno));
+  }
 }
 
 void DiscoSistema::sincronizza_cartella(const std::string& cartella) {

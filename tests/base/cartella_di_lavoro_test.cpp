@@ -86,8 +86,8 @@ TEST(CartellaDiLavoro, AFailureWhileWritingLeavesTheDestinationAsItWas) {
   };
   const Caso casi[] = {
       {"a full disk", [](DiscoMemoria& d) { d.capienza(20); }, ENOSPC},
-      {"an I/O error closing a file", [](DiscoMemoria& d) { d.aggiungi_guasto({Op::chiudi, "", EIO}); },
-       EIO},
+      {"an I/O error closing a file",
+       [](DiscoMemoria& d) { d.aggiungi_guasto({Op::chiudi, "", EIO}); }, EIO},
       {"a file that may not be created",
        [](DiscoMemoria& d) { d.aggiungi_guasto({Op::crea, "", EACCES}); }, EACCES},
   };

@@ -129,8 +129,9 @@ TYPED_TEST(ContrattoDisco, AnswersAbsentOnlyForANameThatIsMissing) {
     EXPECT_EQ(file.dimensione, 3u);
     EXPECT_EQ(this->disco().stato(this->in("cartella"), collegamenti).genere, GenereFile::cartella);
     // A file where a directory should be is no missing name: the look fails.
-    this->atteso(this->errore_di([&] { this->disco().stato(this->in("file/sotto"), collegamenti); }),
-                 "look at", "file/sotto", std::strerror(ENOTDIR));
+    const std::string sotto = this->in("file/sotto");
+    this->atteso(this->errore_di([&] { this->disco().stato(sotto, collegamenti); }), "look at",
+                 "file/sotto", std::strerror(ENOTDIR));
   }
   const StatoFile prima = this->disco().stato(this->in("file"), Disco::Collegamenti::segui);
   this->scrivi("file", "abcd");
@@ -167,7 +168,8 @@ TYPED_TEST(ContrattoDisco, RenamesOverAFileButNeverOverADirectory) {
   this->atteso(
       this->errore_di([&] { this->disco().rinomina(this->in("manca"), this->in("altro")); }),
       "replace", "altro", std::strerror(ENOENT));
-  EXPECT_EQ(this->disco().leggi(this->in("vecchio"), 100), "new") << "a failed rename moves nothing";
+  EXPECT_EQ(this->disco().leggi(this->in("vecchio"), 100), "new")
+      << "a failed rename moves nothing";
 }
 
 TYPED_TEST(ContrattoDisco, RemovesFilesAndEmptyDirectoriesAndPassesOverMissingNames) {
@@ -197,7 +199,8 @@ TYPED_TEST(ContrattoDisco, MakesAFreshDirectoryUnderANewNameEachTime) {
   EXPECT_NE(prima, seconda);
   for (const std::string& percorso : {prima, seconda}) {
     EXPECT_EQ(percorso.rfind(this->in(".lavoro-"), 0), 0u) << percorso;
-    EXPECT_EQ(this->disco().stato(percorso, Disco::Collegamenti::segui).genere, GenereFile::cartella);
+    EXPECT_EQ(this->disco().stato(percorso, Disco::Collegamenti::segui).genere,
+              GenereFile::cartella);
   }
   EXPECT_THROW(this->disco().crea_cartella_unica(this->in("manca/.lavoro-")), ErroreFile);
 }
