@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/cartella.h"
 #include "base/disco_sistema.h"
+#include "base/errore_file.h"
 
 namespace gs::test {
 
@@ -28,6 +30,17 @@ class CartellaTemporanea {
   std::filesystem::path percorso_;
   mutable DiscoSistema disco_;
 };
+
+// The file error `azione` throws, if it throws one.
+template <typename Azione>
+std::optional<ErroreFile> errore_file(Azione&& azione) {
+  try {
+    azione();
+  } catch (const ErroreFile& errore) {
+    return errore;
+  }
+  return std::nullopt;
+}
 
 std::string leggi_byte(const std::string& percorso);
 void scrivi_byte(const std::string& percorso, const std::string& byte);

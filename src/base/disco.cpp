@@ -7,13 +7,16 @@
 
 namespace gs {
 
-void controlla_file_regolare(Disco& disco, const std::string& percorso) {
-  StatoFile stato;
+StatoFile stato_da_leggere(Disco& disco, const std::string& percorso) {
   try {
-    stato = disco.stato(percorso, Disco::Collegamenti::segui);
+    return disco.stato(percorso, Disco::Collegamenti::segui);
   } catch (const ErroreFile& guasto) {
     throw ErroreFile("read", percorso, guasto.motivo());
   }
+}
+
+void controlla_file_regolare(Disco& disco, const std::string& percorso) {
+  const StatoFile stato = stato_da_leggere(disco, percorso);
   if (stato.genere != GenereFile::regolare) {
     throw ErroreFile("read", percorso, motivo_non_regolare(stato.genere));
   }

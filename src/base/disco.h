@@ -123,6 +123,10 @@ class Disco {
   virtual std::unique_ptr<BloccoCartella> blocca(const std::string& cartella) = 0;
 };
 
+// What stands at `percorso` through a link, looked at on the way to reading
+// it: a look that fails throws ErroreFile("read", percorso, ...).
+StatoFile stato_da_leggere(Disco& disco, const std::string& percorso);
+
 // Throws ErroreFile("read", percorso, ...) unless a regular file stands at
 // `percorso` (through a link); opens nothing, so it never waits.
 void controlla_file_regolare(Disco& disco, const std::string& percorso);

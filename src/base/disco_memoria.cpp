@@ -144,6 +144,16 @@ int DiscoMemoria::errore_antenati(const std::string& normale) const {
   return 0;
 }
 
+// What stands at `n`, which must stand there: else the call fails as
+// ErroreFile(`parola`, `percorso`, ...).
+const DiscoMemoria::Nodo& DiscoMemoria::esistente(const char* parola, const std::string& percorso,
+                                                  const std::string& n) {
+  if (const int errore = errore_antenati(n); errore != 0) fallisce(parola, percorso, errore);
+  const Nodo* trovato = nodo(n);
+  if (trovato == nullptr) fallisce(parola, percorso, ENOENT);
+  return *trovato;
+}
+
 // As errore_antenati, and EACCES where the directory may not take a new name.
 int DiscoMemoria::errore_nome_nuovo(const std::string& normale) const {
   if (const int errore = errore_antenati(normale); errore != 0) return errore;
@@ -177,17 +187,14 @@ bool DiscoMemoria::ha_figli(const std::string& cartella) const {
 std::string DiscoMemoria::leggi(const std::string& percorso, std::uint64_t massimo) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::leggi, "read", percorso);
-  const std::string n = normale(percorso);
-  if (const int errore = errore_antenati(n); errore != 0) fallisce("read", percorso, errore);
-  const Nodo* trovato = nodo(n);
-  if (trovato == nullptr) fallisce("read", percorso, ENOENT);
-  if (trovato->genere != GenereFile::regolare) {
-    rifiuta("read", percorso, motivo_non_regolare(trovato->genere));
+  const Nodo& trovato = esistente("read", percorso, normale(percorso));
+  if (trovato.genere != GenereFile::regolare) {
+    rifiuta("read", percorso, motivo_non_regolare(trovato.genere));
   }
-  if (trovato->contenuto->byte.size() > massimo) {
-    rifiuta("read", percorso, motivo_troppo_grande(trovato->contenuto->byte.size(), massimo));
+  if (trovato.contenuto->byte.size() > massimo) {
+    rifiuta("read", percorso, motivo_troppo_grande(trovato.contenuto->byte.size(), massimo));
   }
-  return trovato->contenuto->byte;
+  return trovato.contenuto->byte;
 }
 
 StatoFile DiscoMemoria::stato(const std::string& percorso, Collegamenti /*collegamenti*/) {
@@ -206,10 +213,9 @@ std::vector<VoceCartella> DiscoMemoria::elenca(const std::string& cartella) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::elenca, "list", cartella);
   const std::string n = normale(cartella);
-  if (const int errore = errore_antenati(n); errore != 0) fallisce("list", cartella, errore);
-  const Nodo* trovato = nodo(n);
-  if (trovato == nullptr) fallisce("list", cartella, ENOENT);
-  if (trovato->genere != GenereFile::cartella) fallisce("list", cartella, ENOTDIR);
+  if (esistente("list", cartella, n).genere != GenereFile::cartella) {
+    fallisce("list", cartella, ENOTDIR);
+  }
   std::vector<VoceCartella> voci;
   const std::string prefisso = prefisso_sotto(n);
   for (auto voce = primo_sotto(n); voce != nodi_.end() && voce->first.rfind(prefisso, 0) == 0;
@@ -243,13 +249,10 @@ std::unique_ptr<ScritturaFile> DiscoMemoria::prosegui(const std::string& percors
                                                       std::uint64_t posizione) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::prosegui, "open", percorso);
-  const std::string n = normale(percorso);
-  if (const int errore = errore_antenati(n); errore != 0) fallisce("open", percorso, errore);
-  const Nodo* esistente = nodo(n);
-  if (esistente == nullptr) fallisce("open", percorso, ENOENT);
-  if (esistente->genere == GenereFile::cartella) fallisce("open", percorso, EISDIR);
-  if (esistente->genere != GenereFile::regolare) fallisce("open", percorso, ENXIO);
-  return std::make_unique<File>(*this, percorso, esistente->contenuto, posizione);
+  const Nodo& aperto = esistente("open", percorso, normale(percorso));
+  if (aperto.genere == GenereFile::cartella) fallisce("open", percorso, EISDIR);
+  if (aperto.genere != GenereFile::regolare) fallisce("open", percorso, ENXIO);
+  return std::make_unique<File>(*this, percorso, aperto.contenuto, posizione);
 }
 
 void DiscoMemoria::crea_cartella(const std::string& percorso) {
@@ -350,11 +353,9 @@ void DiscoMemoria::rimuovi(const std::string& percorso) {
 void DiscoMemoria::sincronizza_cartella(const std::string& cartella) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::sincronizza_cartella, "sync", cartella);
-  const std::string n = normale(cartella);
-  if (const int errore = errore_antenati(n); errore != 0) fallisce("sync", cartella, errore);
-  const Nodo* trovato = nodo(n);
-  if (trovato == nullptr) fallisce("sync", cartella, ENOENT);
-  if (trovato->genere != GenereFile::cartella) fallisce("sync", cartella, ENOTDIR);
+  if (esistente("sync", cartella, normale(cartella)).genere != GenereFile::cartella) {
+    fallisce("sync", cartella, ENOTDIR);
+  }
 }
 
 std::unique_ptr<BloccoCartella> DiscoMemoria::blocca(const std::string& cartella) {

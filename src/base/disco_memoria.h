@@ -135,6 +135,7 @@ class DiscoMemoria final : public Disco {
   const Nodo* nodo(const std::string& normale) const;
   Nodo* nodo(const std::string& normale);
   int errore_antenati(const std::string& normale) const;
+  const Nodo& esistente(const char* parola, const std::string& percorso, const std::string& normale);
   int errore_nome_nuovo(const std::string& normale) const;
   std::uint64_t byte_tenuti() const;
   std::map<std::string, Nodo>::const_iterator primo_sotto(const std::string& cartella) const;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "aiuti_test.h"
 #include "base/disco_memoria.h"
 #include "base/file_system.h"
 
@@ -58,18 +59,6 @@ struct Banco {
   const Cartella destinazione{disco, "/dest"};
 };
 
-// The failure `azione` throws.
-template <typename Azione>
-ErroreFile errore_di(Azione azione) {
-  try {
-    azione();
-  } catch (const ErroreFile& errore) {
-    return errore;
-  }
-  ADD_FAILURE() << "no file error";
-  return ErroreFile("", "", "");
-}
-
 TEST(CartellaDiLavoro, ReplacesTheSetAndLeavesNothingElse) {
   Banco banco;
   banco.disco.scrivi_file(banco.destinazione.file("vecchio"), "of an earlier run");
@@ -95,9 +84,10 @@ TEST(CartellaDiLavoro, AFailureWhileWritingLeavesTheDestinationAsItWas) {
     SCOPED_TRACE(caso.nome);
     Banco banco;
     caso.guasta(banco.disco);
-    const ErroreFile errore = errore_di([&] { banco.sostituisci_insieme(kNuovi); });
-    EXPECT_EQ(errore.percorso(), banco.destinazione.file("a")) << "named by its destination path";
-    EXPECT_EQ(errore.motivo(), std::strerror(caso.errore));
+    const auto errore = test::errore_file([&] { banco.sostituisci_insieme(kNuovi); });
+    ASSERT_TRUE(errore) << "no file error";
+    EXPECT_EQ(errore->percorso(), banco.destinazione.file("a")) << "named by its destination path";
+    EXPECT_EQ(errore->motivo(), std::strerror(caso.errore));
     EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kVecchi);
     EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{}) << "the working directory went";
   }
@@ -118,10 +108,12 @@ TEST(CartellaDiLavoro, ADirectoryAtANameStopsTheSetBeforeAnyRename) {
     Banco banco;
     const std::string occupato = banco.destinazione.file(caso.occupato);
     banco.disco.metti(occupato, GenereFile::cartella);
-    const ErroreFile errore = errore_di([&] { banco.sostituisci_insieme(kNuovi, caso.togliere); });
-    EXPECT_EQ(errore.operazione(), caso.operazione);
-    EXPECT_EQ(errore.percorso(), occupato);
-    EXPECT_EQ(errore.motivo(), std::strerror(EISDIR));
+    const auto errore =
+        test::errore_file([&] { banco.sostituisci_insieme(kNuovi, caso.togliere); });
+    ASSERT_TRUE(errore) << "no file error";
+    EXPECT_EQ(errore->operazione(), caso.operazione);
+    EXPECT_EQ(errore->percorso(), occupato);
+    EXPECT_EQ(errore->motivo(), std::strerror(EISDIR));
     File rimasti = kVecchi;
     rimasti.erase(caso.occupato);
     EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), rimasti);
@@ -132,8 +124,9 @@ TEST(CartellaDiLavoro, ADirectoryAtANameStopsTheSetBeforeAnyRename) {
 TEST(CartellaDiLavoro, ARefusedRenameIsReportedByTheDestinationPathAndNothingIsLeftBehind) {
   Banco banco;
   banco.disco.aggiungi_guasto({Op::rinomina, banco.destinazione.file("b"), EACCES});
-  const ErroreFile errore = errore_di([&] { banco.sostituisci_insieme(kNuovi); });
-  EXPECT_EQ(std::string(errore.what()), "cannot replace '/dest/b': Permission denied");
+  const auto errore = test::errore_file([&] { banco.sostituisci_insieme(kNuovi); });
+  ASSERT_TRUE(errore) << "no file error";
+  EXPECT_EQ(std::string(errore->what()), "cannot replace '/dest/b': Permission denied");
   EXPECT_EQ(banco.disco.byte(banco.destinazione.file("b")), kVecchi.at("b"));
   EXPECT_EQ(banco.disco.byte(banco.destinazione.file("c")), kVecchi.at("c"))
       << "no rename after the one refused";

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct InMemoria {
   void metti_fifo(const std::string& percorso) { disco.metti(percorso, GenereFile::fifo); }
 };
 
+std::vector<VoceCartella> per_nome(std::vector<VoceCartella> voci) {
+  std::sort(voci.begin(), voci.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; });
+  return voci;
+}
+
 template <typename Banco>
 class ContrattoDisco : public ::testing::Test {
  protected:
@@ -51,23 +57,15 @@ class ContrattoDisco : public ::testing::Test {
     file->chiudi();
   }
 
-  // The failure `azione` throws, for its operation, path and reason to be checked.
+  // `azione` fails with this operation on the name and this reason.
   template <typename Azione>
-  ErroreFile errore_di(Azione azione) {
-    try {
-      azione();
-    } catch (const ErroreFile& errore) {
-      return errore;
-    }
-    ADD_FAILURE() << "no file error";
-    return ErroreFile("", "", "");
-  }
-
-  void atteso(const ErroreFile& errore, const std::string& operazione, const std::string& nome,
+  void atteso(Azione&& azione, const std::string& operazione, const std::string& nome,
               const std::string& motivo) {
-    EXPECT_EQ(errore.operazione(), operazione);
-    EXPECT_EQ(errore.percorso(), in(nome));
-    EXPECT_EQ(errore.motivo(), motivo);
+    const std::optional<ErroreFile> errore = test::errore_file(azione);
+    ASSERT_TRUE(errore) << "no file error";
+    EXPECT_EQ(errore->operazione(), operazione);
+    EXPECT_EQ(errore->percorso(), in(nome));
+    EXPECT_EQ(errore->motivo(), motivo);
   }
 
  private:
@@ -108,7 +106,7 @@ TYPED_TEST(ContrattoDisco, RefusesToReadWhatIsNoRegularFileOrIsTooLarge) {
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    this->atteso(this->errore_di([&] { this->disco().leggi(this->in(caso.nome), 5); }), "read",
+    this->atteso([&] { this->disco().leggi(this->in(caso.nome), 5); }, "read",
                  caso.nome, caso.motivo);
     if (caso.nome != std::string("sei")) {
       EXPECT_THROW(controlla_file_regolare(this->disco(), this->in(caso.nome)), ErroreFile);
@@ -130,7 +128,7 @@ TYPED_TEST(ContrattoDisco, AnswersAbsentOnlyForANameThatIsMissing) {
     EXPECT_EQ(this->disco().stato(this->in("cartella"), collegamenti).genere, GenereFile::cartella);
     // A file where a directory should be is no missing name: the look fails.
     const std::string sotto = this->in("file/sotto");
-    this->atteso(this->errore_di([&] { this->disco().stato(sotto, collegamenti); }), "look at",
+    this->atteso([&] { this->disco().stato(sotto, collegamenti); }, "look at",
                  "file/sotto", std::strerror(ENOTDIR));
   }
   const StatoFile prima = this->disco().stato(this->in("file"), Disco::Collegamenti::segui);
@@ -142,15 +140,13 @@ TYPED_TEST(ContrattoDisco, ListsEveryNameWithWhatStandsThere) {
   this->scrivi("file", "x");
   this->disco().crea_cartella(this->in("cartella/dentro"));
   this->metti_fifo("fifo");
-  std::vector<VoceCartella> voci = this->disco().elenca(this->in(""));
-  std::sort(voci.begin(), voci.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; });
   const std::vector<VoceCartella> attese = {
       {"cartella", GenereFile::cartella, GenereFile::cartella},
       {"fifo", GenereFile::fifo, GenereFile::fifo},
       {"file", GenereFile::regolare, GenereFile::regolare},
   };
-  EXPECT_EQ(voci, attese);
-  this->atteso(this->errore_di([&] { this->disco().elenca(this->in("manca")); }), "list", "manca",
+  EXPECT_EQ(per_nome(this->disco().elenca(this->in(""))), attese);
+  this->atteso([&] { this->disco().elenca(this->in("manca")); }, "list", "manca",
                std::strerror(ENOENT));
 }
 
@@ -162,12 +158,10 @@ TYPED_TEST(ContrattoDisco, RenamesOverAFileButNeverOverADirectory) {
   EXPECT_FALSE(this->disco().stato(this->in("nuovo"), Disco::Collegamenti::segui).presente());
 
   this->disco().crea_cartella(this->in("cartella"));
-  this->atteso(
-      this->errore_di([&] { this->disco().rinomina(this->in("vecchio"), this->in("cartella")); }),
-      "replace", "cartella", std::strerror(EISDIR));
-  this->atteso(
-      this->errore_di([&] { this->disco().rinomina(this->in("manca"), this->in("altro")); }),
-      "replace", "altro", std::strerror(ENOENT));
+  this->atteso([&] { this->disco().rinomina(this->in("vecchio"), this->in("cartella")); },
+               "replace", "cartella", std::strerror(EISDIR));
+  this->atteso([&] { this->disco().rinomina(this->in("manca"), this->in("altro")); }, "replace",
+               "altro", std::strerror(ENOENT));
   EXPECT_EQ(this->disco().leggi(this->in("vecchio"), 100), "new")
       << "a failed rename moves nothing";
 }
@@ -176,7 +170,7 @@ TYPED_TEST(ContrattoDisco, RemovesFilesAndEmptyDirectoriesAndPassesOverMissingNa
   this->disco().crea_cartella(this->in("cartella"));
   this->scrivi("cartella/file", "x");
   this->disco().rimuovi(this->in("manca"));
-  this->atteso(this->errore_di([&] { this->disco().rimuovi(this->in("cartella")); }), "delete",
+  this->atteso([&] { this->disco().rimuovi(this->in("cartella")); }, "delete",
                "cartella", std::strerror(ENOTEMPTY));
   this->disco().rimuovi(this->in("cartella/file"));
   this->disco().rimuovi(this->in("cartella"));
@@ -189,7 +183,7 @@ TYPED_TEST(ContrattoDisco, MakesDirectoriesWithThoseAboveThem) {
   EXPECT_EQ(this->disco().stato(this->in("a/b/c"), Disco::Collegamenti::segui).genere,
             GenereFile::cartella);
   this->scrivi("file", "x");
-  this->atteso(this->errore_di([&] { this->disco().crea_cartella(this->in("file/sotto")); }),
+  this->atteso([&] { this->disco().crea_cartella(this->in("file/sotto")); },
                "create directory", "file/sotto", std::strerror(ENOTDIR));
 }
 
@@ -207,7 +201,7 @@ TYPED_TEST(ContrattoDisco, MakesAFreshDirectoryUnderANewNameEachTime) {
 
 TYPED_TEST(ContrattoDisco, SyncsADirectoryAndLocksIt) {
   this->disco().sincronizza_cartella(this->in(""));
-  this->atteso(this->errore_di([&] { this->disco().sincronizza_cartella(this->in("manca")); }),
+  this->atteso([&] { this->disco().sincronizza_cartella(this->in("manca")); },
                "sync", "manca", std::strerror(ENOENT));
   EXPECT_TRUE(this->disco().blocca(this->in(""))->tenuto());
 }
@@ -229,14 +223,12 @@ TEST(DiscoSistema, SeesLinksAsThemselvesOrThroughAndRenamesOverThemNeverThrough)
   EXPECT_FALSE(disco.stato(dir.file("pendente"), Disco::Collegamenti::segui).presente());
   EXPECT_TRUE(disco.stato(dir.file("pendente"), Disco::Collegamenti::non_seguire).presente());
 
-  std::vector<VoceCartella> voci = disco.elenca(dir.percorso().string());
-  std::sort(voci.begin(), voci.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; });
   const std::vector<VoceCartella> attese = {
       {"a_cartella", GenereFile::cartella, GenereFile::collegamento},
       {"pendente", GenereFile::collegamento, GenereFile::collegamento},
       {"vivo", GenereFile::regolare, GenereFile::collegamento},
   };
-  EXPECT_EQ(voci, attese);
+  EXPECT_EQ(per_nome(disco.elenca(dir.percorso().string())), attese);
 
   test::scrivi_byte(dir.file("nuovo"), "mine");
   disco.rinomina(dir.file("nuovo"), dir.file("vivo"));

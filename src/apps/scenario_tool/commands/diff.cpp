@@ -208,12 +208,7 @@ void scrivi_testo(const std::vector<Differenza>& differenze, std::ostream& o) {
 // Both sides read: two folders, or two compiled files of one kind.
 // What stands at a side's name, through a link; a missing one cannot be read.
 GenereFile genere_lato(Disco& disco, const std::string& lato) {
-  StatoFile stato;
-  try {
-    stato = disco.stato(lato, Disco::Collegamenti::segui);
-  } catch (const ErroreFile& guasto) {
-    throw ErroreFile("read", lato, guasto.motivo());
-  }
+  const StatoFile stato = stato_da_leggere(disco, lato);
   if (!stato.presente()) throw ErroreFile("read", lato, "No such file or directory");
   return stato.genere;
 }
