@@ -96,7 +96,10 @@ class DiscoMemoria final : public Disco {
   void capienza(std::uint64_t byte);
   std::uint64_t byte_usati() const;
   // The next `passi` steps are done; every step after them fails (EIO) and
-  // is not performed, as if the program had stopped there.
+  // is not performed, as if the program had stopped there. What the steps
+  // did stays, synced or not: a stopped program, not a lost write cache.
+  // Sweeping `passi` from 0 to a whole operation's count crashes it at
+  // every step in turn.
   void crollo_dopo(std::uint64_t passi);
   // After a crash: the disk works again, holding what the steps done left.
   void riavvia();
