@@ -14,7 +14,7 @@
 
 namespace gs {
 
-struct RegistroPosa;  // the placement log (reader/registro_posa.h)
+class RegistroPosa;  // the placement log (reader/registro_posa.h)
 
 // One of the 87 records: a station (records 1 .. n), a sign text (80 down),
 // the progressives (81 .. 83) or a header (84 .. 86). Fields in file order;
