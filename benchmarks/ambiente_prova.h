@@ -8,11 +8,13 @@
 #include <utility>
 
 #include "apps/genera_scenario/piattaforma.h"
+#include "base/disco_sistema.h"
 
 namespace gs {
 
 // A fresh directory under the system's temporary directory (TMPDIR, else /tmp),
-// removed with everything in it when the object goes.
+// removed with everything in it when the object goes; cartella() is on the
+// machine's disk, which is what the timings are of.
 class CartellaProva {
  public:
   CartellaProva();
@@ -21,10 +23,11 @@ class CartellaProva {
   CartellaProva& operator=(const CartellaProva&) = delete;
 
   const std::filesystem::path& percorso() const { return percorso_; }
-  Cartella cartella() const { return Cartella{percorso_.string(), '/'}; }
+  Cartella cartella() const { return Cartella(disco_, percorso_.string(), '/'); }
 
  private:
   std::filesystem::path percorso_;
+  mutable DiscoSistema disco_;
 };
 
 // No window, no boxes, no reports; the program directory is the one given.

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "base/cartella.h"
+#include "base/disco_sistema.h"
 
 namespace gs::fuzz {
 
@@ -24,8 +26,9 @@ inline void controlla(bool vero, const std::string& cosa) {
   if (!vero) scoperta(cosa);
 }
 
-// The scratch directory, made once (in memory where /dev/shm exists) and
-// removed with everything in it when the process ends normally.
+// The scratch directory on the machine's disk, made once (in memory where
+// /dev/shm exists) and removed with everything in it when the process ends
+// normally.
 class Banco {
  public:
   Banco() {
@@ -34,19 +37,20 @@ class Banco {
     if (!std::filesystem::is_directory(base, errore)) base = std::filesystem::temp_directory_path();
     std::string modello = (base / "gs_fuzz_XXXXXX").string();
     if (mkdtemp(modello.data()) == nullptr) scoperta("cannot make a scratch directory");
-    cartella_ = Cartella{modello, '/'};
+    cartella_.emplace(disco_, modello, '/');
   }
   ~Banco() {
     std::error_code ignora;
-    std::filesystem::remove_all(cartella_.percorso, ignora);
+    std::filesystem::remove_all(cartella_->percorso, ignora);
   }
   Banco(const Banco&) = delete;
   Banco& operator=(const Banco&) = delete;
 
-  const Cartella& cartella() const { return cartella_; }
+  const Cartella& cartella() const { return *cartella_; }
 
  private:
-  Cartella cartella_;
+  mutable DiscoSistema disco_;
+  std::optional<Cartella> cartella_;
 };
 
 inline void scrivi(const std::string& percorso, std::string_view byte) {

@@ -70,11 +70,11 @@ void decodifica(const char* cosa, Decodifica decodifica) {
   }
 }
 
-int strumento(const std::vector<std::string>& argomenti) {
+int strumento(Disco& disco, const std::vector<std::string>& argomenti) {
   Scarico scarico;
   std::ostream nulla(&scarico);
   try {
-    return esegui_scenario_tool(argomenti, nulla, nulla);
+    return esegui_scenario_tool(argomenti, disco, nulla, nulla);
   } catch (const std::exception& guasto) {
     scoperta(argomenti.front() + " let out: " + guasto.what());
   }
@@ -102,11 +102,12 @@ void prova(const Cartella& cartella, const Compilati& c) {
                                 std::vector<std::string>{"--json", "--raw"}}) {
       std::vector<std::string> argomenti = {"dump", percorso};
       argomenti.insert(argomenti.end(), opzioni.begin(), opzioni.end());
-      const int stato = strumento(argomenti);
+      const int stato = strumento(cartella.disco(), argomenti);
       controlla(stato == 0 || stato == 2, "dump ended with status " + std::to_string(stato));
     }
   }
-  const int stato = strumento({"plot", cartella.percorso, "-o", cartella.file("disegno.svg")});
+  const int stato =
+      strumento(cartella.disco(), {"plot", cartella.percorso, "-o", cartella.file("disegno.svg")});
   controlla(stato == 0 || stato == 2, "plot ended with status " + std::to_string(stato));
 }
 

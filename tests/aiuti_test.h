@@ -3,15 +3,18 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/cartella.h"
+#include "base/disco_sistema.h"
+#include "base/errore_file.h"
 
 namespace gs::test {
 
 // A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
+// everything in it when the object goes; cartella() is on the machine's disk.
 class CartellaTemporanea {
  public:
   CartellaTemporanea();
@@ -20,12 +23,24 @@ class CartellaTemporanea {
   CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
 
   const std::filesystem::path& percorso() const { return percorso_; }
-  Cartella cartella() const { return Cartella{percorso_.string(), '/'}; }
+  Cartella cartella() const { return Cartella(disco_, percorso_.string(), '/'); }
   std::string file(const std::string& nome) const { return (percorso_ / nome).string(); }
 
  private:
   std::filesystem::path percorso_;
+  mutable DiscoSistema disco_;
 };
+
+// The file error `azione` throws, if it throws one.
+template <typename Azione>
+std::optional<ErroreFile> errore_file(Azione&& azione) {
+  try {
+    azione();
+  } catch (const ErroreFile& errore) {
+    return errore;
+  }
+  return std::nullopt;
+}
 
 std::string leggi_byte(const std::string& percorso);
 void scrivi_byte(const std::string& percorso, const std::string& byte);

@@ -39,9 +39,14 @@ std::string copia_programma(const char* programma, const fs::path& cartella) {
 }
 
 EsitoProgramma esegui_strumento(const std::vector<std::string>& argomenti) {
+  DiscoSistema disco;
+  return esegui_strumento(argomenti, disco);
+}
+
+EsitoProgramma esegui_strumento(const std::vector<std::string>& argomenti, Disco& disco) {
   std::ostringstream uscita, errori;
   EsitoProgramma esito;
-  esito.stato = esegui_scenario_tool(argomenti, uscita, errori);
+  esito.stato = esegui_scenario_tool(argomenti, disco, uscita, errori);
   esito.uscita = uscita.str();
   esito.errori = errori.str();
   return esito;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
-#include <system_error>
 
 #include "analysis/diagnosi_posa.h"
-#include "base/lettura_file.h"
+#include "base/errore_file.h"
 #include "model/messaggi_errore.h"
 #include "language/grammatica.h"
 #include "reader/memorizza_dati.h"
@@ -18,13 +16,13 @@ namespace {
 
 using C = CodiceErrore;
 
-std::optional<std::string> leggi_se_presente(const std::string& percorso) {
-  std::error_code errore;
-  const auto stato = std::filesystem::symlink_status(percorso, errore);
-  if (errore || stato.type() == std::filesystem::file_type::not_found) {
-    if (!errore || errore == std::errc::no_such_file_or_directory) return std::nullopt;
+// A missing file is none; any other trouble with the name is the read's to tell.
+std::optional<std::string> leggi_se_presente(Disco& disco, const std::string& percorso) {
+  try {
+    if (!disco.stato(percorso, Disco::Collegamenti::non_seguire).presente()) return std::nullopt;
+  } catch (const ErroreFile&) {
   }
-  return leggi_file_regolare(percorso, kByteMassimiDescrizione);
+  return disco.leggi(percorso, kByteMassimiDescrizione);
 }
 
 bool collisione(CodiceErrore codice) {
@@ -263,8 +261,8 @@ std::optional<Diagnostica> diagnostica_compilazione(const Analisi& a) {
 TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) {
   TestiScenario testi;
   testi.id = id;
-  testi.linea = leggi_se_presente(cartella.file(nome_descrizione_linea(id)));
-  testi.treno = leggi_se_presente(cartella.file(nome_descrizione_treno(id)));
+  testi.linea = leggi_se_presente(cartella.disco(), cartella.file(nome_descrizione_linea(id)));
+  testi.treno = leggi_se_presente(cartella.disco(), cartella.file(nome_descrizione_treno(id)));
   return testi;
 }
 

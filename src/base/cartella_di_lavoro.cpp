@@ -2,116 +2,95 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
-#include <random>
-#include <system_error>
 #include <utility>
 
 #include "base/errore_file.h"
 #include "base/file_system.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <stdlib.h>
-#include <unistd.h>
-#endif
-
 namespace gs {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr const char* kPrefisso = ".genera_scenario-";  // then characters of its own
 
-constexpr const char* kPrefisso = ".genera_scenario-";  // then six characters of its own
+std::string crea_lavoro(const Cartella& destinazione) {
+  try {
+    return destinazione.disco().crea_cartella_unica(destinazione.file(kPrefisso));
+  } catch (const ErroreFile& guasto) {
+    throw ErroreFile("create a working directory in", destinazione.percorso, guasto.motivo());
+  }
+}
 
-#ifdef _WIN32
-
-std::wstring largo(const std::string& percorso) { return fs::path(percorso).wstring(); }
-
-// A new directory under an unused random name; CreateDirectory never goes
-// through an existing name.
-std::string crea_cartella_unica(const Cartella& destinazione) {
-  std::random_device caso;
-  for (int tentativo = 0; tentativo < 100; ++tentativo) {
-    std::string nome = kPrefisso;
-    nome += std::to_string(caso() % 1000000);
-    const std::string percorso = destinazione.file(nome);
-    if (CreateDirectoryW(largo(percorso).c_str(), nullptr)) return percorso;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      throw ErroreFile("create a working directory in", destinazione.percorso,
-                       std::system_category().message(static_cast<int>(GetLastError())));
+// `cartella` and everything in it, links removed and never followed; each
+// name that cannot be removed stays, and the rest goes all the same.
+void rimuovi_tutto(const Cartella& cartella) {
+  Disco& disco = cartella.disco();
+  try {
+    for (const VoceCartella& voce : disco.elenca(cartella.percorso)) {
+      const std::string percorso = cartella.file(voce.nome);
+      try {
+        if (voce.proprio == GenereFile::cartella) {
+          rimuovi_tutto(Cartella(disco, percorso, cartella.separatore));
+        } else {
+          disco.rimuovi(percorso);
+        }
+      } catch (const ErroreFile&) {
+      }
     }
-  }
-  throw ErroreFile("create a working directory in", destinazione.percorso, "no free name");
-}
-
-void rinomina(const std::string& da, const std::string& a) {
-  if (!MoveFileExW(largo(da).c_str(), largo(a).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    throw ErroreFile("replace", a, std::system_category().message(static_cast<int>(GetLastError())));
+    disco.rimuovi(cartella.percorso);
+  } catch (const ErroreFile&) {
   }
 }
 
-#else
-
-std::string crea_cartella_unica(const Cartella& destinazione) {
-  std::string nome = kPrefisso;
-  nome += "XXXXXX";
-  std::string modello = destinazione.file(nome);
-  if (::mkdtemp(modello.data()) == nullptr) {
-    throw ErroreFile("create a working directory in", destinazione.percorso, std::strerror(errno));
-  }
-  return modello;
+bool presente(Disco& disco, const std::string& percorso) {
+  return disco.stato(percorso, Disco::Collegamenti::non_seguire).presente();
 }
 
-// rename() replaces the name itself: a link standing there goes, its target stays.
-void rinomina(const std::string& da, const std::string& a) {
-  if (::rename(da.c_str(), a.c_str()) != 0) throw ErroreFile("replace", a, std::strerror(errno));
-}
-
-#endif
-
-bool presente(const std::string& percorso) {
-  std::error_code ignora;
-  return fs::exists(fs::symlink_status(percorso, ignora));
-}
-
-bool e_cartella(const std::string& percorso) {
-  std::error_code ignora;
-  return fs::is_directory(fs::symlink_status(percorso, ignora));
+bool e_cartella(Disco& disco, const std::string& percorso) {
+  return disco.stato(percorso, Disco::Collegamenti::non_seguire).genere == GenereFile::cartella;
 }
 
 }  // namespace
 
 CartellaDiLavoro::CartellaDiLavoro(Cartella destinazione)
     : destinazione_(std::move(destinazione)),
-      lavoro_{crea_cartella_unica(destinazione_), destinazione_.separatore} {}
+      lavoro_(destinazione_.disco(), crea_lavoro(destinazione_), destinazione_.separatore) {}
 
 CartellaDiLavoro::~CartellaDiLavoro() {
-  std::error_code ignora;
-  fs::remove_all(lavoro_.percorso, ignora);
+  try {
+    rimuovi_tutto(lavoro_);
+  } catch (const std::exception&) {
+    // Out of memory while listing: the working directory stays behind.
+  }
 }
 
 void CartellaDiLavoro::posa(const std::vector<std::string>& da_posare,
                             const std::vector<std::string>& da_togliere) {
-  for (const auto& nome : da_posare) {
-    if (presente(lavoro_.file(nome)) && e_cartella(destinazione_.file(nome))) {
-      throw ErroreFile("replace", destinazione_.file(nome), std::strerror(EISDIR));
+  Disco& disco = destinazione_.disco();
+  // A failing look at a file of the set names its destination path.
+  in_lavoro([&](const Cartella& lavoro) {
+    for (const auto& nome : da_posare) {
+      if (presente(disco, lavoro.file(nome)) && e_cartella(disco, destinazione_.file(nome))) {
+        throw ErroreFile("replace", destinazione_.file(nome), std::strerror(EISDIR));
+      }
     }
-  }
-  for (const auto& nome : da_togliere) {
-    if (!presente(lavoro_.file(nome)) && e_cartella(destinazione_.file(nome))) {
-      throw ErroreFile("delete", destinazione_.file(nome), std::strerror(EISDIR));
+    for (const auto& nome : da_togliere) {
+      if (!presente(disco, lavoro.file(nome)) && e_cartella(disco, destinazione_.file(nome))) {
+        throw ErroreFile("delete", destinazione_.file(nome), std::strerror(EISDIR));
+      }
     }
-  }
-  for (const auto& nome : da_posare) {
-    if (presente(lavoro_.file(nome))) rinomina(lavoro_.file(nome), destinazione_.file(nome));
-  }
-  for (const auto& nome : da_togliere) {
-    if (presente(lavoro_.file(nome)) || !presente(destinazione_.file(nome))) continue;
-    std::error_code errore;
-    fs::remove(destinazione_.file(nome), errore);
-    if (errore) throw ErroreFile("delete", destinazione_.file(nome), errore.message());
-  }
+    for (const auto& nome : da_posare) {
+      if (presente(disco, lavoro.file(nome))) {
+        disco.rinomina(lavoro.file(nome), destinazione_.file(nome));
+      }
+    }
+    for (const auto& nome : da_togliere) {
+      const std::string posato = destinazione_.file(nome);
+      if (presente(disco, lavoro.file(nome)) || !presente(disco, posato)) continue;
+      disco.rimuovi(posato);
+    }
+  });
 }
 
 std::string CartellaDiLavoro::percorso_finale(const std::string& percorso) const {
@@ -120,13 +99,14 @@ std::string CartellaDiLavoro::percorso_finale(const std::string& percorso) const
   return destinazione_.file(percorso.substr(radice.size()));
 }
 
-void scrivi_al_posto(const std::string& percorso, std::string_view byte) {
-  const fs::path completo(percorso);
+void scrivi_al_posto(Disco& disco, const std::string& percorso, std::string_view byte) {
+  const std::filesystem::path completo(percorso);
   const std::string nome = completo.filename().string();
-  const fs::path cartella = completo.has_parent_path() ? completo.parent_path() : fs::path(".");
-  CartellaDiLavoro lavoro(Cartella{cartella.string(), '/'});
+  const std::filesystem::path cartella =
+      completo.has_parent_path() ? completo.parent_path() : std::filesystem::path(".");
+  CartellaDiLavoro lavoro(Cartella(disco, cartella.string(), '/'));
   lavoro.in_lavoro([&](const Cartella& dove) {
-    FileUscita file = sostituisci(dove.file(nome));
+    FileUscita file = sostituisci(disco, dove.file(nome));
     file.scrivi(byte);
     file.chiudi();
   });

@@ -1,5 +1,6 @@
 // A set of files replaced together: written first into a private working
-// directory inside the destination, then moved into place one rename each.
+// directory inside the destination, then moved into place one rename each,
+// all on the destination's disk.
 // A failure before the renames leaves the destination as it was, byte for
 // byte; a link standing at a destination name is replaced, never followed.
 #pragma once
@@ -18,7 +19,8 @@ class CartellaDiLavoro {
   // Makes a new directory, readable by its owner only, inside `destinazione`.
   // Throws ErroreFile naming `destinazione`.
   explicit CartellaDiLavoro(Cartella destinazione);
-  // Removes the working directory and whatever is still in it.
+  // Removes the working directory and whatever is still in it; what cannot
+  // be removed stays.
   ~CartellaDiLavoro();
   CartellaDiLavoro(const CartellaDiLavoro&) = delete;
   CartellaDiLavoro& operator=(const CartellaDiLavoro&) = delete;
@@ -58,6 +60,6 @@ class CartellaDiLavoro {
 
 // One file replaced the same way: `byte` written apart in the directory of
 // `percorso`, then renamed over it. Throws ErroreFile naming `percorso`.
-void scrivi_al_posto(const std::string& percorso, std::string_view byte);
+void scrivi_al_posto(Disco& disco, const std::string& percorso, std::string_view byte);
 
 }  // namespace gs

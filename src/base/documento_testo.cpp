@@ -31,8 +31,8 @@ std::string testo_documento(const ListaRighe& lista) {
   return testo;
 }
 
-void scrivi_documento(const ListaRighe& lista, const std::string& percorso) {
-  FileUscita file = sostituisci(percorso);
+void scrivi_documento(const ListaRighe& lista, const Cartella& cartella, const std::string& nome) {
+  FileUscita file = sostituisci(cartella.disco(), cartella.file(nome));
   file.scrivi(testo_documento(lista));
   file.chiudi();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/cartella.h"
+
 namespace gs {
 
 // Slots 0 .. 1000; the document's lines, then the sentinel, then empty slots.
@@ -24,7 +26,7 @@ ListaRighe lista_righe(std::initializer_list<std::string_view> righe);
 // A list without a sentinel ends after slot 1000.
 std::string testo_documento(const ListaRighe& lista);
 
-// Replaces the file at `percorso` with the document. Throws ErroreFile.
-void scrivi_documento(const ListaRighe& lista, const std::string& percorso);
+// Replaces the file `nome` in `cartella` with the document. Throws ErroreFile.
+void scrivi_documento(const ListaRighe& lista, const Cartella& cartella, const std::string& nome);
 
 }  // namespace gs

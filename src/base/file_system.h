@@ -1,44 +1,36 @@
-// The writers' output file: opened for writing with truncation, written,
-// closed. Every failure throws ErroreFile naming the operation, the path and
-// the system's reason.
+// The writers' output file: opened on a disk for writing with truncation,
+// written, closed. Every failure throws ErroreFile naming the operation, the
+// path and the system's reason.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/disco.h"
+
 namespace gs {
 
-// A file opened for writing from byte 0; a missing file is created, an
-// existing one truncated. chiudi() must be called to learn whether all
-// bytes reached the disk; the destructor only releases the handle.
+// A file open for writing. chiudi() must be called to learn whether all
+// bytes reached the disk; the destructor only releases the file.
 class FileUscita {
  public:
-  explicit FileUscita(std::string percorso);
-  // The file at `percorso`, which must exist, kept whole and written from
-  // byte `posizione` on.
-  FileUscita(std::string percorso, std::size_t posizione);
-  ~FileUscita();
-  FileUscita(const FileUscita&) = delete;
-  FileUscita& operator=(const FileUscita&) = delete;
+  explicit FileUscita(std::unique_ptr<ScritturaFile> file) : file_(std::move(file)) {}
 
-  void scrivi(std::string_view byte);
-  void chiudi();
-  const std::string& percorso() const { return percorso_; }
+  void scrivi(std::string_view byte) { file_->scrivi(byte); }
+  void chiudi() { file_->chiudi(); }
 
  private:
-  void senza_buffer();
-
-  std::string percorso_;
-  std::FILE* file_;
+  std::unique_ptr<ScritturaFile> file_;
 };
 
 // Replaces a file: opened for writing with truncation, a missing file is
 // created and nothing of an older, longer file survives.
-FileUscita sostituisci(const std::string& percorso);
+FileUscita sostituisci(Disco& disco, const std::string& percorso);
 
 // A second way into a file being written: another part of it, from byte
 // `posizione` on, written alongside the first. Throws ErroreFile.
-FileUscita prosegui(const std::string& percorso, std::size_t posizione);
+FileUscita prosegui(Disco& disco, const std::string& percorso, std::uint64_t posizione);
 
 }  // namespace gs

@@ -198,14 +198,14 @@ void emetti_tracciato(const TracciatoLinea& t, BlocchiScrittura& blocchi, Conseg
 // Builds the whole content first, so a value that cannot be written leaves any
 // older file untouched; then replaces the file and writes it in one go.
 template <typename Contenuto>
-void scrivi_file(const std::string& percorso, Contenuto contenuto) {
+void scrivi_file(Disco& disco, const std::string& percorso, Contenuto contenuto) {
   std::string byte;
   try {
     byte = contenuto();
   } catch (const std::out_of_range& valore) {
     throw ErroreFile("write", percorso, valore.what());
   }
-  FileUscita file = sostituisci(percorso);
+  FileUscita file = sostituisci(disco, percorso);
   file.scrivi(byte);
   file.chiudi();
 }
@@ -213,10 +213,10 @@ void scrivi_file(const std::string& percorso, Contenuto contenuto) {
 // As scrivi_file, but the bytes are written a block at a time, the y column
 // through a second way into the file from where it starts; the whole numbers,
 // points 0 and 1, are the same for every profile and always fit.
-void scrivi_profilo(const std::string& percorso, const TracciatoLinea& tracciato,
+void scrivi_profilo(Disco& disco, const std::string& percorso, const TracciatoLinea& tracciato,
                     BlocchiScrittura& blocchi) {
-  FileUscita x = sostituisci(percorso);
-  FileUscita y = prosegui(percorso, byte_colonna(tracciato.punti, tracciato.assegnati));
+  FileUscita x = sostituisci(disco, percorso);
+  FileUscita y = prosegui(disco, percorso, byte_colonna(tracciato.punti, tracciato.assegnati));
   emetti_tracciato(
       tracciato, blocchi, [&x](std::string_view blocco) { x.scrivi(blocco); },
       [&y](std::string_view blocco) { y.scrivi(blocco); });
@@ -225,9 +225,9 @@ void scrivi_profilo(const std::string& percorso, const TracciatoLinea& tracciato
 }
 
 // The track file a block of cells at a time: no cell can fail to be written.
-void scrivi_percorso(const std::string& percorso, const std::vector<Cella>& celle,
+void scrivi_percorso(Disco& disco, const std::string& percorso, const std::vector<Cella>& celle,
                      BlocchiScrittura& blocchi) {
-  FileUscita file = sostituisci(percorso);
+  FileUscita file = sostituisci(disco, percorso);
   for (std::size_t prima = 0; prima < celle.size(); prima += kCelleBlocco) {
     const std::size_t oltre = std::min(celle.size(), prima + kCelleBlocco);
     Cursore cursore(blocchi.x.get());
@@ -287,12 +287,13 @@ std::vector<std::string> scrivi_file_compilati(const IdentitaScenario& id,
   std::vector<std::string> scritti;
   if (tab.flag_profilo != 0) {
     scritti.push_back(nome_profilo_linea(id));
-    scrivi_profilo(cartella.file(scritti.back()), tab.profilo, blocchi);
+    scrivi_profilo(cartella.disco(), cartella.file(scritti.back()), tab.profilo, blocchi);
   }
   scritti.push_back(nome_file_scenario(id));
-  scrivi_file(cartella.file(scritti.back()), [&] { return byte_file_scenario(tab.record); });
+  scrivi_file(cartella.disco(), cartella.file(scritti.back()),
+              [&] { return byte_file_scenario(tab.record); });
   scritti.push_back(nome_file_percorso(id));
-  scrivi_percorso(cartella.file(scritti.back()), tab.celle, blocchi);
+  scrivi_percorso(cartella.disco(), cartella.file(scritti.back()), tab.celle, blocchi);
   return scritti;
 }
 

@@ -12,7 +12,7 @@
 
 #include "base/codifica_le.h"
 #include "base/errore_file.h"
-#include "base/lettura_file.h"
+#include "base/disco.h"
 #include "compiler/formato_compilati.h"
 
 namespace gs {
@@ -179,8 +179,8 @@ std::uint64_t byte_massimi(TipoCompilato tipo) {
   return formato::kByteMassimiProfilo;
 }
 
-std::string leggi_file_compilato(const std::string& percorso, TipoCompilato tipo) {
-  return leggi_file_regolare(percorso, byte_massimi(tipo));
+std::string leggi_file_compilato(Disco& disco, const std::string& percorso, TipoCompilato tipo) {
+  return disco.leggi(percorso, byte_massimi(tipo));
 }
 
 namespace {
@@ -212,13 +212,13 @@ std::optional<TipoCompilato> tipo_dal_nome(std::string_view nome_file) {
   return std::nullopt;
 }
 
-std::string leggi_compilato_forse(const std::string& percorso,
+std::string leggi_compilato_forse(Disco& disco, const std::string& percorso,
                                   const std::optional<TipoCompilato>& tipo) {
   const std::uint64_t massimi = tipo ? byte_massimi(*tipo)
                                      : std::max({byte_massimi(TipoCompilato::scenario),
                                                  byte_massimi(TipoCompilato::percorso),
                                                  byte_massimi(TipoCompilato::profilo)});
-  return leggi_file_regolare(percorso, massimi);
+  return disco.leggi(percorso, massimi);
 }
 
 std::optional<TipoCompilato> riconosci_compilato(const std::optional<TipoCompilato>& dal_nome,
@@ -233,15 +233,15 @@ std::optional<TipoCompilato> riconosci_compilato(const std::optional<TipoCompila
 
 ScenarioCompilato leggi_scenario_compilato(const IdentitaScenario& id, const Cartella& cartella) {
   ScenarioCompilato scenario;
+  Disco& disco = cartella.disco();
   scenario.record = decodifica_file_scenario(leggi_file_compilato(
-      cartella.file(nome_file_scenario(id)), TipoCompilato::scenario));
+      disco, cartella.file(nome_file_scenario(id)), TipoCompilato::scenario));
   scenario.celle = decodifica_file_percorso(leggi_file_compilato(
-      cartella.file(nome_file_percorso(id)), TipoCompilato::percorso));
+      disco, cartella.file(nome_file_percorso(id)), TipoCompilato::percorso));
   const std::string profilo = cartella.file(nome_profilo_linea(id));
-  std::error_code errore;
-  if (std::filesystem::exists(std::filesystem::symlink_status(profilo, errore))) {
+  if (disco.stato(profilo, Disco::Collegamenti::non_seguire).presente()) {
     scenario.profilo =
-        decodifica_profilo_linea(leggi_file_compilato(profilo, TipoCompilato::profilo));
+        decodifica_profilo_linea(leggi_file_compilato(disco, profilo, TipoCompilato::profilo));
   }
   return scenario;
 }

@@ -67,7 +67,7 @@ std::uint64_t byte_massimi(TipoCompilato tipo);
 
 // The whole content of a compiled file of kind `tipo`: a regular file no
 // larger than its kind allows. Throws ErroreFile naming the path.
-std::string leggi_file_compilato(const std::string& percorso, TipoCompilato tipo);
+std::string leggi_file_compilato(Disco& disco, const std::string& percorso, TipoCompilato tipo);
 
 // The kind a file name says ("X_linea.dat", "X.sim", then "X.dat"), if it says one.
 std::optional<TipoCompilato> tipo_dal_nome(std::string_view nome_file);
@@ -75,7 +75,7 @@ std::optional<TipoCompilato> tipo_dal_nome(std::string_view nome_file);
 // A compiled file whose kind may be unknown, read whole: a file larger than its
 // kind allows (than any kind, when the kind is unknown) is refused before it is
 // read. Throws ErroreFile.
-std::string leggi_compilato_forse(const std::string& percorso,
+std::string leggi_compilato_forse(Disco& disco, const std::string& percorso,
                                   const std::optional<TipoCompilato>& tipo);
 
 // The kind of `byte`: `dal_nome` where given, else the first layout the bytes

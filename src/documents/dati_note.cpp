@@ -22,7 +22,7 @@ ListaRighe righe_note(std::string_view autore, std::string_view email) {
 }
 
 void dati_note(const IdentitaScenario& id, const Cartella& cartella) {
-  scrivi_documento(righe_note(kAutoreNote, kEmailAutoreNote), cartella.file(nome_note(id)));
+  scrivi_documento(righe_note(kAutoreNote, kEmailAutoreNote), cartella, nome_note(id));
 }
 
 }  // namespace gs

@@ -44,7 +44,7 @@ ListaRighe righe_rallentamenti() {
 }
 
 void dati_rallentamenti(const IdentitaScenario& id, const Cartella& cartella) {
-  scrivi_documento(righe_rallentamenti(), cartella.file(nome_rallentamenti(id)));
+  scrivi_documento(righe_rallentamenti(), cartella, nome_rallentamenti(id));
 }
 
 }  // namespace gs

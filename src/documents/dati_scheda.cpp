@@ -56,7 +56,7 @@ ListaRighe righe_scheda() {
 }
 
 void dati_scheda(const IdentitaScenario& id, const Cartella& cartella) {
-  scrivi_documento(righe_scheda(), cartella.file(nome_scheda_treno(id)));
+  scrivi_documento(righe_scheda(), cartella, nome_scheda_treno(id));
 }
 
 }  // namespace gs

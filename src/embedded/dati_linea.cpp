@@ -129,7 +129,7 @@ ListaRighe righe_linea() {
 }
 
 void dati_linea(const IdentitaScenario& id, const Cartella& cartella) {
-  scrivi_documento(righe_linea(), cartella.file(nome_descrizione_linea(id)));
+  scrivi_documento(righe_linea(), cartella, nome_descrizione_linea(id));
 }
 
 }  // namespace gs

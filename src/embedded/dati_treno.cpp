@@ -120,7 +120,7 @@ ListaRighe righe_treno() {
 }
 
 void dati_treno(const IdentitaScenario& id, const Cartella& cartella) {
-  scrivi_documento(righe_treno(), cartella.file(nome_descrizione_treno(id)));
+  scrivi_documento(righe_treno(), cartella, nome_descrizione_treno(id));
 }
 
 }  // namespace gs

@@ -12,14 +12,14 @@
 
 namespace gs {
 
-enum class GenereFile {
+enum class RuoloFile {
   descrizione,  // read back by the compile; genera_scenario removes it after the run
   documento,    // a driver document, kept
   compilato,    // written by the compile, for the simulator
 };
 
 struct FileCorsa {
-  GenereFile genere;
+  RuoloFile ruolo;
   std::string_view cosa;  // what it is, in a few words ("timetable sheet")
   std::string (*nome)(const IdentitaScenario&);
   // Writes the embedded scenario's file into the directory; none for the
@@ -30,7 +30,7 @@ struct FileCorsa {
 const std::vector<FileCorsa>& file_della_corsa();
 
 // The names of the listed files of one kind, in the list's order.
-std::vector<std::string> nomi_di_genere(const IdentitaScenario& id, GenereFile genere);
+std::vector<std::string> nomi_di_ruolo(const IdentitaScenario& id, RuoloFile ruolo);
 
 // Writes every description file and document of the embedded scenario into
 // the directory, in the list's order; returns their names. Throws ErroreFile.

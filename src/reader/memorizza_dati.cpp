@@ -1,15 +1,9 @@
 #include "reader/memorizza_dati.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "base/errore_file.h"
-#include "base/lettura_file.h"
 #include "language/errore_esecuzione.h"
 #include "language/lettore_campi.h"
 #include "reader/lettura_linea.h"
@@ -19,26 +13,34 @@ namespace gs {
 namespace {
 
 
-// Any name counts, whatever stands there: reading it tells what is wrong with it.
-bool file_esiste(const std::string& percorso) {
-  std::error_code ignora;
-  return std::filesystem::exists(std::filesystem::status(percorso, ignora));
+// Any name counts, whatever stands there: reading it tells what is wrong
+// with it, as it does for a name that cannot even be looked at.
+bool file_esiste(Disco& disco, const std::string& percorso) {
+  try {
+    return disco.stato(percorso, Disco::Collegamenti::segui).presente();
+  } catch (const ErroreFile&) {
+    return true;
+  }
 }
 
 // The whole content of a description file; one that cannot be read (not a
 // regular file, too large, unreadable) is a run-time failure.
-std::string leggi_tutto(const std::string& percorso) {
+std::string leggi_tutto(Disco& disco, const std::string& percorso) {
   try {
-    return leggi_file_regolare(percorso, kByteMassimiDescrizione);
+    return disco.leggi(percorso, kByteMassimiDescrizione);
   } catch (const ErroreFile& guasto) {
     throw ErroreEsecuzione(guasto.what());
   }
 }
 
 // A description file goes once read; one that cannot be deleted just stays.
-void elimina_descrizione(const std::string& percorso, const OpzioniLettura& opzioni) {
-  if (!opzioni.elimina_descrizioni || !file_esiste(percorso)) return;
-  static_cast<void>(std::remove(percorso.c_str()));
+void elimina_descrizione(Disco& disco, const std::string& percorso,
+                         const OpzioniLettura& opzioni) {
+  if (!opzioni.elimina_descrizioni || !file_esiste(disco, percorso)) return;
+  try {
+    disco.rimuovi(percorso);
+  } catch (const ErroreFile&) {
+  }
 }
 
 }  // namespace
@@ -75,14 +77,15 @@ EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* li
 
 EsitoLettura memorizza_dati(const IdentitaScenario& id, const Cartella& cartella,
                             TabelleScenario& tab, const OpzioniLettura& opzioni) {
+  Disco& disco = cartella.disco();
   const std::string percorso_linea = cartella.file(nome_descrizione_linea(id));
   const std::string percorso_treno = cartella.file(nome_descrizione_treno(id));
-  if (!file_esiste(percorso_linea)) return leggi_descrizioni(id, nullptr, {}, tab);
+  if (!file_esiste(disco, percorso_linea)) return leggi_descrizioni(id, nullptr, {}, tab);
   EsitoLettura esito;
   try {
-    const std::string linea = leggi_tutto(percorso_linea);
-    esito = leggi_descrizioni(id, &linea, [&percorso_treno] { return leggi_tutto(percorso_treno); },
-                              tab);
+    const std::string linea = leggi_tutto(disco, percorso_linea);
+    esito = leggi_descrizioni(
+        id, &linea, [&] { return leggi_tutto(disco, percorso_treno); }, tab);
   } catch (const std::exception& guasto) {  // the line file itself could not be read
     tab.record[kRecordTestataScenario].nome = id.codice_scenario;
     tab.record[kRecordTestataRipetizione].nome = id.numero_treno;
@@ -90,9 +93,9 @@ EsitoLettura memorizza_dati(const IdentitaScenario& id, const Cartella& cartella
     tab.codice_errore = CodiceErrore::errore_esecuzione;
   }
   // Each description file goes once opened; after a run-time failure both go.
-  elimina_descrizione(percorso_linea, opzioni);
+  elimina_descrizione(disco, percorso_linea, opzioni);
   if (esito.treno_aperto || tab.codice_errore == CodiceErrore::errore_esecuzione) {
-    elimina_descrizione(percorso_treno, opzioni);
+    elimina_descrizione(disco, percorso_treno, opzioni);
   }
   return esito;
 }

@@ -1,21 +1,25 @@
 #include "base/documento_testo.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "aiuti_test.h"
+#include "base/disco_memoria.h"
 #include "base/errore_file.h"
 
 namespace gs {
 namespace {
 
-TEST(ListaRighe, SentinelInSlotZeroGivesAnEmptyFile) {
-  test::CartellaTemporanea dir;
-  const std::string percorso = dir.file("vuoto.txt");
-  scrivi_documento(lista_righe({}), percorso);
-  EXPECT_TRUE(test::esiste(percorso));
-  EXPECT_EQ(test::leggi_byte(percorso), "");
+// A directory to write documents into, on a disk in memory.
+class ScriviDocumento : public ::testing::Test {
+ protected:
+  ScriviDocumento() { disco.metti(dir.percorso, GenereFile::cartella); }
+
+  DiscoMemoria disco;
+  const Cartella dir{disco, "/d"};
+};
+
+TEST_F(ScriviDocumento, SentinelInSlotZeroGivesAnEmptyFile) {
+  scrivi_documento(lista_righe({}), dir, "vuoto.txt");
+  EXPECT_EQ(disco.byte(dir.file("vuoto.txt")), "");
 }
 
 TEST(ListaRighe, EveryLineEndsInCrLfAndEmptySlotsBecomeEmptyLines) {
@@ -48,27 +52,22 @@ TEST(ListaRighe, RefusesMoreThanAThousandLines) {
   EXPECT_EQ(lista_righe(righe)[1000], kFineLista);
 }
 
-TEST(ScriviDocumento, ReplacesALongerOlderFileInFull) {
-  test::CartellaTemporanea dir;
-  const std::string percorso = dir.file("doc.txt");
-  test::scrivi_byte(percorso, std::string(10000, 'z'));
-  scrivi_documento(lista_righe({"breve"}), percorso);
-  EXPECT_EQ(test::leggi_byte(percorso), "breve\r\n");
+TEST_F(ScriviDocumento, ReplacesALongerOlderFileInFull) {
+  disco.scrivi_file(dir.file("doc.txt"), std::string(10000, 'z'));
+  scrivi_documento(lista_righe({"breve"}), dir, "doc.txt");
+  EXPECT_EQ(disco.byte(dir.file("doc.txt")), "breve\r\n");
 }
 
-TEST(ScriviDocumento, KeepsEveryByteAsItStands) {
-  test::CartellaTemporanea dir;
-  const std::string percorso = dir.file("byte.txt");
-  scrivi_documento(lista_righe({"\xE8\x80\xFF", "\t"}), percorso);
-  EXPECT_EQ(test::leggi_byte(percorso), "\xE8\x80\xFF\r\n\t\r\n");
+TEST_F(ScriviDocumento, KeepsEveryByteAsItStands) {
+  scrivi_documento(lista_righe({"\xE8\x80\xFF", "\t"}), dir, "byte.txt");
+  EXPECT_EQ(disco.byte(dir.file("byte.txt")), "\xE8\x80\xFF\r\n\t\r\n");
 }
 
-TEST(ScriviDocumento, ADirectoryAtThePathIsAFileErrorNamingThePath) {
-  test::CartellaTemporanea dir;
+TEST_F(ScriviDocumento, ADirectoryAtThePathIsAFileErrorNamingThePath) {
   const std::string percorso = dir.file("occupato.txt");
-  std::filesystem::create_directory(percorso);
+  disco.metti(percorso, GenereFile::cartella);
   try {
-    scrivi_documento(lista_righe({"x"}), percorso);
+    scrivi_documento(lista_righe({"x"}), dir, "occupato.txt");
     FAIL() << "expected a file error";
   } catch (const ErroreFile& errore) {
     EXPECT_EQ(errore.percorso(), percorso);
@@ -77,9 +76,8 @@ TEST(ScriviDocumento, ADirectoryAtThePathIsAFileErrorNamingThePath) {
   }
 }
 
-TEST(ScriviDocumento, AMissingDirectoryIsAFileError) {
-  test::CartellaTemporanea dir;
-  EXPECT_THROW(scrivi_documento(lista_righe({"x"}), dir.file("manca/doc.txt")), ErroreFile);
+TEST_F(ScriviDocumento, AMissingDirectoryIsAFileError) {
+  EXPECT_THROW(scrivi_documento(lista_righe({"x"}), dir, "manca/doc.txt"), ErroreFile);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/disco_memoria.h"
 #include "piattaforma_finta.h"
 #include "apps/genera_scenario/form.h"
 
@@ -30,7 +31,8 @@ TEST_P(StatoScenario, ReportsWhatWentWrong) {
   esito.controllo_testate = CodiceErrore{caso.testate};
   esito.posizione_errore = 4300;
   esito.percorso_presente = caso.con_pista;
-  test::PiattaformaFinta piattaforma(Cartella{});
+  DiscoMemoria disco;  // nothing is read or written
+  test::PiattaformaFinta piattaforma(Cartella(disco, "/"));
 
   EXPECT_EQ(stato_scenario(esito, piattaforma), caso.stato);
   if (caso.stato == 0) {

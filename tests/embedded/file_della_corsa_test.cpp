@@ -42,11 +42,11 @@ TEST(FileDellaCorsa, TheEmbeddedWritersWriteTheDescriptionsAndDocuments) {
   const IdentitaScenario id{"X", "7"};
   const test::CartellaTemporanea cartella;
   const auto scritti = scrivi_testi_incorporati(id, cartella.cartella());
-  std::vector<std::string> attesi = nomi_di_genere(id, GenereFile::descrizione);
-  for (const auto& nome : nomi_di_genere(id, GenereFile::documento)) attesi.push_back(nome);
+  std::vector<std::string> attesi = nomi_di_ruolo(id, RuoloFile::descrizione);
+  for (const auto& nome : nomi_di_ruolo(id, RuoloFile::documento)) attesi.push_back(nome);
   EXPECT_EQ(scritti, attesi);
   for (const auto& nome : scritti) EXPECT_TRUE(test::esiste(cartella.file(nome))) << nome;
-  EXPECT_EQ(nomi_di_genere(id, GenereFile::compilato),
+  EXPECT_EQ(nomi_di_ruolo(id, RuoloFile::compilato),
             (std::vector<std::string>{"X_linea.dat", "X_7.sim", "X_7.dat"}));
 }
 

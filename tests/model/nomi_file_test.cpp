@@ -5,6 +5,7 @@
 #include "aiuti_test.h"
 #include "base/documento_testo.h"
 #include "base/cartella.h"
+#include "base/disco_memoria.h"
 
 namespace gs {
 namespace {
@@ -30,15 +31,16 @@ TEST(NomiFile, NamesFollowTheIdentity) {
 }
 
 TEST(Cartella, JoinsWithOneSeparatorEvenAfterATrailingOne) {
-  EXPECT_EQ((Cartella{"/dir", '/'}.file("a.txt")), "/dir/a.txt");
-  EXPECT_EQ((Cartella{"/dir/", '/'}.file("a.txt")), "/dir//a.txt");
-  EXPECT_EQ((Cartella{"C:\\", '\\'}.file("a.txt")), "C:\\\\a.txt");
+  DiscoMemoria disco;
+  EXPECT_EQ((Cartella(disco, "/dir", '/').file("a.txt")), "/dir/a.txt");
+  EXPECT_EQ((Cartella(disco, "/dir/", '/').file("a.txt")), "/dir//a.txt");
+  EXPECT_EQ((Cartella(disco, "C:\\", '\\').file("a.txt")), "C:\\\\a.txt");
 }
 
 TEST(Cartella, ADoubledSeparatorStillLandsInTheDirectory) {
   test::CartellaTemporanea dir;
-  const Cartella con_barra{dir.percorso().string() + "/", '/'};
-  scrivi_documento(lista_righe({"x"}), con_barra.file("doppio.txt"));
+  const Cartella con_barra(dir.cartella().disco(), dir.percorso().string() + "/", '/');
+  scrivi_documento(lista_righe({"x"}), con_barra, "doppio.txt");
   EXPECT_EQ(test::leggi_byte(dir.file("doppio.txt")), "x\r\n");
 }
 

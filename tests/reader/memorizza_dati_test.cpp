@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "aiuti_test.h"
+#include "base/disco_memoria.h"
+#include "base/errore_file.h"
 #include "reader/memorizza_dati.h"
 #include "embedded/dati_linea.h"
 #include "embedded/dati_treno.h"
@@ -20,6 +23,24 @@ namespace {
 const IdentitaScenario kId = identita_incorporata();
 const std::string kNomeLinea = "Brisca_Nolte_linea.txt";
 const std::string kNomeTreno = "Brisca_Nolte_52806-.txt";
+
+// The directory the reader reads, and deletes from, on a disk in memory.
+class CartellaInMemoria {
+ public:
+  CartellaInMemoria() { disco_.metti(cartella_.percorso, GenereFile::cartella); }
+
+  const Cartella& cartella() const { return cartella_; }
+  std::string file(const std::string& nome) const { return cartella_.file(nome); }
+  bool esiste(const std::string& percorso) const { return disco_.byte(percorso).has_value(); }
+  void scrivi(const std::string& percorso, const std::string& byte) {
+    disco_.scrivi_file(percorso, byte);
+  }
+  DiscoMemoria& disco() { return disco_; }
+
+ private:
+  DiscoMemoria disco_;
+  Cartella cartella_{disco_, "/d"};
+};
 
 // The lines of a writer's list, up to its end-of-list sentinel.
 std::vector<std::string> righe(const ListaRighe& lista) {
@@ -85,7 +106,7 @@ struct LetturaIncorporata {
   EsitoLettura punto;
 };
 
-LetturaIncorporata leggi_incorporato(const test::CartellaTemporanea& dir) {
+LetturaIncorporata leggi_incorporato(CartellaInMemoria& dir) {
   dati_linea(kId, dir.cartella());
   dati_treno(kId, dir.cartella());
   LetturaIncorporata lettura;
@@ -95,12 +116,12 @@ LetturaIncorporata leggi_incorporato(const test::CartellaTemporanea& dir) {
 }
 
 TEST(MemorizzaDati, ReadsTheEmbeddedScenario) {
-  test::CartellaTemporanea dir;
+  CartellaInMemoria dir;
   const auto [tab, punto] = leggi_incorporato(dir);
 
   EXPECT_EQ(numero(tab.codice_errore), 0);
-  EXPECT_FALSE(test::esiste(dir.file(kNomeLinea)));
-  EXPECT_FALSE(test::esiste(dir.file(kNomeTreno)));
+  EXPECT_FALSE(dir.esiste(dir.file(kNomeLinea)));
+  EXPECT_FALSE(dir.esiste(dir.file(kNomeTreno)));
   EXPECT_EQ(punto.file, kNomeTreno);
   EXPECT_EQ(punto.riga, 112);
   EXPECT_EQ(punto.numero_stazioni, 16);
@@ -169,7 +190,7 @@ TEST(MemorizzaDati, ReadsTheEmbeddedScenario) {
 }
 
 TEST(MemorizzaDati, TracesTheEmbeddedLineProfile) {
-  test::CartellaTemporanea dir;
+  CartellaInMemoria dir;
   const auto [tab, punto] = leggi_incorporato(dir);
   ASSERT_EQ(numero(tab.codice_errore), 0);
 
@@ -225,9 +246,9 @@ TEST(MemorizzaDati, ErrorCodesReadingPointAndDeletion) {
   for (const bool elimina : {true, false}) {
     for (const Caso& caso : casi) {
       SCOPED_TRACE(std::string(caso.nome) + (elimina ? "" : ", keeping the files"));
-      test::CartellaTemporanea dir;
-      if (caso.linea) test::scrivi_byte(dir.file(kNomeLinea), *caso.linea);
-      if (caso.treno) test::scrivi_byte(dir.file(kNomeTreno), *caso.treno);
+      CartellaInMemoria dir;
+      if (caso.linea) dir.scrivi(dir.file(kNomeLinea), *caso.linea);
+      if (caso.treno) dir.scrivi(dir.file(kNomeTreno), *caso.treno);
       TabelleScenario tab;
       const EsitoLettura punto =
           memorizza_dati(kId, dir.cartella(), tab, OpzioniLettura{.elimina_descrizioni = elimina});
@@ -237,8 +258,8 @@ TEST(MemorizzaDati, ErrorCodesReadingPointAndDeletion) {
       EXPECT_EQ(punto.motivo.empty(), caso.codice != 25) << punto.motivo;
       EXPECT_EQ(tab.record[kRecordTestataScenario].nome, "Brisca_Nolte");
       EXPECT_EQ(tab.record[kRecordTestataRipetizione].nome, "52806");
-      EXPECT_EQ(test::esiste(dir.file(kNomeLinea)), caso.linea && !elimina);
-      EXPECT_EQ(test::esiste(dir.file(kNomeTreno)),
+      EXPECT_EQ(dir.esiste(dir.file(kNomeLinea)), caso.linea && !elimina);
+      EXPECT_EQ(dir.esiste(dir.file(kNomeTreno)),
                 caso.treno && (caso.resta_treno || !elimina));
       // Whatever happened, the track and its count agree.
       EXPECT_EQ(tab.celle.size(), tab.celle.empty() ? 0u : tab.numero_celle + 1u);
@@ -246,9 +267,22 @@ TEST(MemorizzaDati, ErrorCodesReadingPointAndDeletion) {
   }
 }
 
+// A line file that cannot even be looked at is no missing file (error 101):
+// reading it fails, and says why.
+TEST(MemorizzaDati, ALineFileThatCannotBeLookedAtIsAFailureToRead) {
+  CartellaInMemoria dir;
+  dir.scrivi(dir.file(kNomeLinea), "[generale]\r\n");
+  dir.disco().aggiungi_guasto({DiscoMemoria::Operazione::qualsiasi, dir.file(kNomeLinea), EACCES});
+  TabelleScenario tab;
+  const EsitoLettura punto = memorizza_dati(kId, dir.cartella(), tab);
+  EXPECT_EQ(numero(tab.codice_errore), 25);
+  EXPECT_EQ(punto.motivo, ErroreFile("read", dir.file(kNomeLinea), std::strerror(EACCES)).what());
+  EXPECT_TRUE(dir.esiste(dir.file(kNomeLinea))) << "and it stays";
+}
+
 // The same files with LF or CR alone for line ends read to the same tables.
 TEST(MemorizzaDati, AnyLineEndReadsTheSame) {
-  test::CartellaTemporanea dir;
+  CartellaInMemoria dir;
   const LetturaIncorporata crlf = leggi_incorporato(dir);
   for (const char* fine_riga : {"\n", "\r"}) {
     SCOPED_TRACE(fine_riga[0] == '\n' ? "LF" : "CR");
@@ -256,8 +290,8 @@ TEST(MemorizzaDati, AnyLineEndReadsTheSame) {
     std::string treno;
     for (const auto& riga : righe(righe_linea())) linea += riga + fine_riga;
     for (const auto& riga : righe(righe_treno())) treno += riga + fine_riga;
-    test::scrivi_byte(dir.file(kNomeLinea), linea);
-    test::scrivi_byte(dir.file(kNomeTreno), treno);
+    dir.scrivi(dir.file(kNomeLinea), linea);
+    dir.scrivi(dir.file(kNomeTreno), treno);
     TabelleScenario tab;
     tab.flag_profilo = 1;
     const EsitoLettura punto = memorizza_dati(kId, dir.cartella(), tab);
@@ -271,11 +305,11 @@ TEST(MemorizzaDati, AnyLineEndReadsTheSame) {
 }
 
 TEST(MemorizzaDati, ReadsTheLongestRouteQuickly) {
-  test::CartellaTemporanea dir;
+  CartellaInMemoria dir;
   std::string linea = "[generale]\r\nlunghezza percorso, 1000000\r\n[curve]\r\n";
   for (int s = 1000; s < 999000; s += 2000) linea += "curvad3, " + std::to_string(s) + ", 500\r\n";
-  test::scrivi_byte(dir.file(kNomeLinea), linea + "[fine]\r\n");
-  test::scrivi_byte(dir.file(kNomeTreno), "[generale]\r\nvelocita' limite, 0, 100\r\n");
+  dir.scrivi(dir.file(kNomeLinea), linea + "[fine]\r\n");
+  dir.scrivi(dir.file(kNomeTreno), "[generale]\r\nvelocita' limite, 0, 100\r\n");
   TabelleScenario tab;
   tab.flag_profilo = 1;
   const auto inizio = std::chrono::steady_clock::now();

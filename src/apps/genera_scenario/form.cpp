@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/blocco_cartella.h"
 #include "base/cartella_di_lavoro.h"
 #include "base/errore_file.h"
 #include "model/messaggi_errore.h"
@@ -30,9 +29,9 @@ EsitoCompilazione esegui_passi(Form1& form, const Cartella& cartella) {
 // take (the train's, when it rejected the line description file).
 std::vector<std::string> nomi_da_posare(const IdentitaScenario& id) {
   std::vector<std::string> nomi;
-  for (const GenereFile genere :
-       {GenereFile::documento, GenereFile::compilato, GenereFile::descrizione}) {
-    for (std::string& nome : nomi_di_genere(id, genere)) nomi.push_back(std::move(nome));
+  for (const RuoloFile ruolo :
+       {RuoloFile::documento, RuoloFile::compilato, RuoloFile::descrizione}) {
+    for (std::string& nome : nomi_di_ruolo(id, ruolo)) nomi.push_back(std::move(nome));
   }
   return nomi;
 }
@@ -46,14 +45,14 @@ EsitoCompilazione Form_Load(Form1& form, Piattaforma& piattaforma) {
 
   const Cartella cartella = piattaforma.cartella_programma();
   // Runs in one directory follow one another: every file left is one run's.
-  const BloccoCartella blocco(cartella.percorso);
+  const auto blocco = cartella.disco().blocca(cartella.percorso);
   // The run's files are written apart and replace the earlier ones as a set,
   // once all of them are written: a failure leaves the directory as it was.
   CartellaDiLavoro lavoro(cartella);
   const EsitoCompilazione esito =
       lavoro.in_lavoro([&form](const Cartella& dove) { return esegui_passi(form, dove); });
   lavoro.posa(nomi_da_posare(form.identita),
-              nomi_di_genere(form.identita, GenereFile::descrizione));
+              nomi_di_ruolo(form.identita, RuoloFile::descrizione));
   return esito;
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "base/disco_sistema.h"
 #include "base/errore_file.h"
 #include "base/versione.h"
 #include "apps/genera_scenario/form.h"
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    const auto piattaforma = gs::piattaforma_del_sistema(std::cout, std::cerr);
+    gs::DiscoSistema disco;
+    const auto piattaforma = gs::piattaforma_del_sistema(disco, std::cout, std::cerr);
     return gs::esegui_genera_scenario(*piattaforma);
   } catch (const gs::ErroreFile& guasto) {
     std::cerr << "run stopped: " << guasto.what() << std::endl;

@@ -1,8 +1,8 @@
-// What the program takes from its platform: the program directory and how
-// paths are joined, the one window, the message box, the reports of a failed
-// run and of a scenario error. Each build carries one implementation: a
-// console on POSIX machines (piattaforma_console), Win32 on Windows
-// (piattaforma_windows).
+// What the program takes from its platform: the program directory (on the
+// disk the run reads and writes) and how paths are joined, the one window,
+// the message box, the reports of a failed run and of a scenario error. Each
+// build carries one implementation: a console on POSIX machines
+// (piattaforma_console), Win32 on Windows (piattaforma_windows).
 #pragma once
 
 #include <iosfwd>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/cartella.h"
+#include "base/disco.h"
 
 namespace gs {
 
@@ -43,7 +44,7 @@ class Piattaforma {
  public:
   virtual ~Piattaforma() = default;
 
-  // The directory that holds the running program.
+  // The directory that holds the running program, on the platform's disk.
   virtual Cartella cartella_programma() const = 0;
   // Shows the window without making it modal.
   virtual void mostra_finestra(const Finestra& finestra) = 0;
@@ -58,9 +59,11 @@ class Piattaforma {
   virtual void segnala_errore_scenario(const std::string& testo) = 0;
 };
 
-// The platform this build runs on. The console writes on the two streams and
-// throws ErroreFile when it cannot find the program directory; the Windows
-// platform shows a window and message boxes instead and leaves the streams alone.
-std::unique_ptr<Piattaforma> piattaforma_del_sistema(std::ostream& uscita, std::ostream& errori);
+// The platform this build runs on, its program directory on `disco`. The
+// console writes on the two streams and throws ErroreFile when it cannot find
+// the program directory; the Windows platform shows a window and message
+// boxes instead and leaves the streams alone.
+std::unique_ptr<Piattaforma> piattaforma_del_sistema(Disco& disco, std::ostream& uscita,
+                                                     std::ostream& errori);
 
 }  // namespace gs

@@ -31,17 +31,18 @@ void PiattaformaConsole::segnala_errore_scenario(const std::string& testo) {
   errori_ << testo << std::endl;
 }
 
-std::unique_ptr<Piattaforma> piattaforma_del_sistema(std::ostream& uscita, std::ostream& errori) {
-  return std::make_unique<PiattaformaConsole>(cartella_eseguibile(), uscita, errori);
+std::unique_ptr<Piattaforma> piattaforma_del_sistema(Disco& disco, std::ostream& uscita,
+                                                     std::ostream& errori) {
+  return std::make_unique<PiattaformaConsole>(cartella_eseguibile(disco), uscita, errori);
 }
 
-Cartella cartella_eseguibile() {
+Cartella cartella_eseguibile(Disco& disco) {
   std::error_code errore;
   const std::filesystem::path eseguibile = std::filesystem::read_symlink("/proc/self/exe", errore);
   if (errore) {
     throw ErroreFile("find the program directory from", "/proc/self/exe", errore.message());
   }
-  return Cartella{eseguibile.parent_path().string(), '/'};
+  return Cartella(disco, eseguibile.parent_path().string(), '/');
 }
 
 }  // namespace gs

@@ -28,7 +28,7 @@ class PiattaformaConsole : public Piattaforma {
   std::ostream& errori_;
 };
 
-// The directory of the running executable, joined with "/".
-Cartella cartella_eseguibile();
+// The directory of the running executable on `disco`, joined with "/".
+Cartella cartella_eseguibile(Disco& disco);
 
 }  // namespace gs

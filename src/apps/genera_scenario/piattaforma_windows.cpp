@@ -129,17 +129,17 @@ int pixel_da_twip(int twip, int punti_per_pollice) {
   return MulDiv(twip, punti_per_pollice, kTwipPerPollice);
 }
 
-Cartella cartella_del_modulo(const std::string& percorso_modulo) {
+Cartella cartella_del_modulo(Disco& disco, const std::string& percorso_modulo) {
   const std::size_t separatore = percorso_modulo.find_last_of("\\/");
-  if (separatore == std::string::npos) return Cartella{".", '\\'};
+  if (separatore == std::string::npos) return Cartella(disco, ".", '\\');
   std::string cartella = percorso_modulo.substr(0, separatore);
   if (radice_di_unita(cartella)) cartella += '\\';
-  return Cartella{cartella, '\\'};
+  return Cartella(disco, cartella, '\\');
 }
 
-std::unique_ptr<Piattaforma> piattaforma_del_sistema(std::ostream& /*uscita*/,
+std::unique_ptr<Piattaforma> piattaforma_del_sistema(Disco& disco, std::ostream& /*uscita*/,
                                                      std::ostream& /*errori*/) {
-  return std::make_unique<PiattaformaWindows>();
+  return std::make_unique<PiattaformaWindows>(disco);
 }
 
 PiattaformaWindows::~PiattaformaWindows() {
@@ -149,7 +149,7 @@ PiattaformaWindows::~PiattaformaWindows() {
 }
 
 Cartella PiattaformaWindows::cartella_programma() const {
-  return cartella_del_modulo(percorso_modulo());
+  return cartella_del_modulo(disco_, percorso_modulo());
 }
 
 void PiattaformaWindows::mostra_finestra(const Finestra& finestra) {

@@ -21,14 +21,14 @@ namespace gs {
 
 class PiattaformaWindows : public Piattaforma {
  public:
-  PiattaformaWindows() = default;
+  explicit PiattaformaWindows(Disco& disco) : disco_(disco) {}
   // Removes the window, its font and its class.
   ~PiattaformaWindows() override;
   PiattaformaWindows(const PiattaformaWindows&) = delete;
   PiattaformaWindows& operator=(const PiattaformaWindows&) = delete;
 
-  // The directory of the running module; throws ErroreFile when Windows cannot
-  // name it.
+  // The directory of the running module, on the platform's disk; throws
+  // ErroreFile when Windows cannot name it.
   Cartella cartella_programma() const override;
   // Creates the window (client area, label and font as given, sized for the
   // screen's resolution) and shows it, not modal. Called once. When Windows
@@ -49,15 +49,16 @@ class PiattaformaWindows : public Piattaforma {
  private:
   void mostra_box(const std::string& testo, UINT stile) const;
 
+  Disco& disco_;
   bool classe_registrata_ = false;
   HWND finestra_ = nullptr;
   HFONT carattere_ = nullptr;
 };
 
-// The directory part of a module path, as Windows programs name it: everything
-// before the last "\", with the "\" kept at a drive root ("C:\x.exe" gives
-// "C:\", so a file there is "C:\\name", which Windows accepts).
-Cartella cartella_del_modulo(const std::string& percorso_modulo);
+// The directory part of a module path on `disco`, as Windows programs name it:
+// everything before the last "\", with the "\" kept at a drive root ("C:\x.exe"
+// gives "C:\", so a file there is "C:\\name", which Windows accepts).
+Cartella cartella_del_modulo(Disco& disco, const std::string& percorso_modulo);
 
 // `twip` twips (1/1440 inch) in pixels at `punti_per_pollice` dots per inch,
 // rounded to the nearest pixel.

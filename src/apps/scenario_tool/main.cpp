@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/scenario_tool/strumento.h"
+#include "base/disco_sistema.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGPIPE
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   const std::vector<std::string> argomenti(argv + 1, argv + argc);
-  return gs::esegui_scenario_tool(argomenti, std::cout, std::cerr);
+  gs::DiscoSistema disco;
+  return gs::esegui_scenario_tool(argomenti, disco, std::cout, std::cerr);
 }

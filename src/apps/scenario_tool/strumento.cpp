@@ -257,16 +257,16 @@ int aiuto(const std::vector<std::string>& argomenti, const Chiamata& chi) {
 }
 
 int esegui_comando(const Comando& comando, const std::vector<std::string>& argomenti,
-                   const Chiamata& chi) {
+                   Disco& disco, const Chiamata& chi) {
   const std::optional<Argomenti> letti = analizza_argomenti(argomenti, comando.forma);
   if (!letti) {
     chi.uscite.uscita << comando.uso;
     return dopo_la_scrittura(chi, kStatoOk);
   }
-  return dopo_la_scrittura(chi, comando.esegui(*letti, chi.uscite));
+  return dopo_la_scrittura(chi, comando.esegui(*letti, disco, chi.uscite));
 }
 
-int smista(const std::vector<std::string>& argomenti, Uscite& uscite) {
+int smista(const std::vector<std::string>& argomenti, Disco& disco, Uscite& uscite) {
   // With --json every outcome is one object on standard output, failures included.
   const bool json = std::find(argomenti.begin(), argomenti.end(), "--json") != argomenti.end();
   if (argomenti.empty()) return errore_uso(chiamata_di("", json, uscite), "no command given");
@@ -282,7 +282,7 @@ int smista(const std::vector<std::string>& argomenti, Uscite& uscite) {
   try {
     if (nome == "help") return aiuto(resto, chi);
     if (comando == nullptr) return errore_uso(chi, comando_sconosciuto(nome));
-    return esegui_comando(*comando, resto, chi);
+    return esegui_comando(*comando, resto, disco, chi);
   } catch (const std::bad_alloc&) {
     return fallimento(chi, "out of memory");
   } catch (const ErroreUso& uso) {
@@ -294,10 +294,10 @@ int smista(const std::vector<std::string>& argomenti, Uscite& uscite) {
 
 }  // namespace
 
-int esegui_scenario_tool(const std::vector<std::string>& argomenti, std::ostream& uscita,
-                         std::ostream& errori) {
+int esegui_scenario_tool(const std::vector<std::string>& argomenti, Disco& disco,
+                         std::ostream& uscita, std::ostream& errori) {
   Uscite uscite{uscita, errori};
-  return smista(argomenti, uscite);
+  return smista(argomenti, disco, uscite);
 }
 
 }  // namespace gs

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/disco.h"
 #include "model/stati_uscita.h"
 
 namespace gs {
 
-// Runs the tool on the arguments after the program's name; returns the exit status.
-int esegui_scenario_tool(const std::vector<std::string>& argomenti, std::ostream& uscita,
-                         std::ostream& errori);
+// Runs the tool on the arguments after the program's name, every file read
+// and written on `disco`; returns the exit status.
+int esegui_scenario_tool(const std::vector<std::string>& argomenti, Disco& disco,
+                         std::ostream& uscita, std::ostream& errori);
 
 }  // namespace gs

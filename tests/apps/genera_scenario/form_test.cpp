@@ -1,6 +1,5 @@
 #include "apps/genera_scenario/form.h"
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "aiuti_test.h"
+#include "base/disco_memoria.h"
 #include "piattaforma_finta.h"
 
 namespace gs {
@@ -23,8 +23,8 @@ const std::vector<std::string> kFileDiTesto = {
 };
 
 TEST(FormLoad, ShowsTheWindowBeforeWritingAndEndsWithStatusZero) {
-  test::CartellaTemporanea dir;
-  test::PiattaformaFinta piattaforma(dir.cartella());
+  DiscoMemoria disco;
+  test::PiattaformaFinta piattaforma(Cartella(disco, "/"));
   EXPECT_EQ(esegui_genera_scenario(piattaforma), 0);
   EXPECT_EQ(piattaforma.eventi, (std::vector<std::string>{"mostra Attendere", "ridisegna"}));
   EXPECT_TRUE(piattaforma.messaggi.empty());
@@ -32,8 +32,8 @@ TEST(FormLoad, ShowsTheWindowBeforeWritingAndEndsWithStatusZero) {
 }
 
 TEST(FormLoad, SetsTheIdentityOfTheEmbeddedScenario) {
-  test::CartellaTemporanea dir;
-  test::PiattaformaFinta piattaforma(dir.cartella());
+  DiscoMemoria disco;
+  test::PiattaformaFinta piattaforma(Cartella(disco, "/"));
   auto form = std::make_unique<Form1>();
   Form_Load(*form, piattaforma);
   EXPECT_EQ(form->identita.codice_scenario, "Brisca_Nolte");
@@ -41,30 +41,50 @@ TEST(FormLoad, SetsTheIdentityOfTheEmbeddedScenario) {
 }
 
 TEST(FormLoad, TwoRunsLeaveIdenticalDocuments) {
-  test::CartellaTemporanea prima, seconda;
-  test::PiattaformaFinta uno(prima.cartella()), due(seconda.cartella());
+  DiscoMemoria disco;
+  test::PiattaformaFinta uno(Cartella(disco, "/prima")), due(Cartella(disco, "/seconda"));
+  disco.crea_cartella("/prima");
+  disco.crea_cartella("/seconda");
   ASSERT_EQ(esegui_genera_scenario(uno), 0);
   ASSERT_EQ(esegui_genera_scenario(due), 0);
   ASSERT_EQ(esegui_genera_scenario(due), 0);
-  for (const auto& nome : {"Brisca_Nolte_52806_note.txt", "Brisca_Nolte_52806_rallentamenti.txt",
-                           "Brisca_Nolte_52806_scheda_treno.txt"}) {
-    EXPECT_EQ(test::leggi_byte(prima.file(nome)), test::leggi_byte(seconda.file(nome))) << nome;
+  for (const std::string& nome : {kFileDiTesto[2], kFileDiTesto[3], kFileDiTesto[4]}) {
+    EXPECT_EQ(disco.byte("/prima/" + nome), disco.byte("/seconda/" + nome)) << nome;
   }
+}
+
+// Every name in a directory of the memory disk, with its bytes.
+std::map<std::string, std::string> contenuto(const DiscoMemoria& disco,
+                                             const std::string& cartella) {
+  std::map<std::string, std::string> voci;
+  for (const std::string& nome : disco.nomi(cartella)) {
+    voci[nome] = disco.byte(cartella + "/" + nome).value_or("(not a file)");
+  }
+  return voci;
+}
+
+// The run on the memory disk is the run on the machine's disk: the same files,
+// byte for byte, and nothing else.
+TEST(FormLoad, WritesTheVeryBytesOnEitherDisk) {
+  test::CartellaTemporanea dir;
+  test::PiattaformaFinta sul_sistema(dir.cartella());
+  ASSERT_EQ(esegui_genera_scenario(sul_sistema), 0);
+  std::map<std::string, std::string> sul_disco;
+  for (const VoceCartella& voce : dir.cartella().disco().elenca(dir.percorso().string())) {
+    sul_disco[voce.nome] = test::leggi_byte(dir.file(voce.nome));
+  }
+  DiscoMemoria disco;
+  test::PiattaformaFinta in_memoria(Cartella(disco, "/programma"));
+  disco.crea_cartella("/programma");
+  ASSERT_EQ(esegui_genera_scenario(in_memoria), 0);
+  EXPECT_EQ(contenuto(disco, "/programma"), sul_disco);
+  EXPECT_EQ(sul_disco.size(), 6u);
 }
 
 // The eight files of a run, the compiled ones last.
 const std::vector<std::string> kFileDellaCorsa = {
     kFileDiTesto[0], kFileDiTesto[1], kFileDiTesto[2], kFileDiTesto[3], kFileDiTesto[4],
     "Brisca_Nolte_linea.dat", "Brisca_Nolte_52806.sim", "Brisca_Nolte_52806.dat"};
-
-std::map<std::string, std::string> contenuto(const std::filesystem::path& cartella) {
-  std::map<std::string, std::string> voci;
-  for (const auto& voce : std::filesystem::directory_iterator(cartella)) {
-    const std::string nome = voce.path().filename().string();
-    voci[nome] = voce.is_directory() ? "(directory)" : test::leggi_byte(voce.path().string());
-  }
-  return voci;
-}
 
 // A directory standing at one of the run's names makes the run fail with
 // status 2 naming it; the files of an earlier run stay byte for byte, and
@@ -73,19 +93,20 @@ class NomeBloccato : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(NomeBloccato, LeavesTheEarlierFilesAsTheyWere) {
   const std::string& bloccato = kFileDellaCorsa[GetParam()];
-  test::CartellaTemporanea dir;
+  DiscoMemoria disco;
+  const Cartella dir(disco, "/programma");
   for (const auto& nome : kFileDellaCorsa) {
-    if (nome != bloccato) test::scrivi_byte(dir.file(nome), "earlier " + nome);
+    if (nome != bloccato) disco.scrivi_file(dir.file(nome), "earlier " + nome);
   }
-  std::filesystem::create_directory(dir.file(bloccato));
-  const auto prima = contenuto(dir.percorso());
-  test::PiattaformaFinta piattaforma(dir.cartella());
+  disco.metti(dir.file(bloccato), GenereFile::cartella);
+  const auto prima = contenuto(disco, dir.percorso);
+  test::PiattaformaFinta piattaforma(dir);
 
   EXPECT_EQ(esegui_genera_scenario(piattaforma), 2);
   ASSERT_EQ(piattaforma.guasti.size(), 1u);
   EXPECT_NE(piattaforma.guasti[0].find("'" + dir.file(bloccato) + "'"), std::string::npos)
       << piattaforma.guasti[0];
-  EXPECT_EQ(contenuto(dir.percorso()), prima);
+  EXPECT_EQ(contenuto(disco, dir.percorso), prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(OgniNome, NomeBloccato, ::testing::Range<std::size_t>(0, 8));
@@ -93,16 +114,18 @@ INSTANTIATE_TEST_SUITE_P(OgniNome, NomeBloccato, ::testing::Range<std::size_t>(0
 // A good run replaces every file of an earlier one, longer or shorter, and
 // takes the description files away.
 TEST(FormLoad, ARunReplacesEveryFileOfAnEarlierOne) {
-  test::CartellaTemporanea dir, pulita;
+  DiscoMemoria disco;
+  const Cartella dir(disco, "/programma"), pulita(disco, "/pulita");
   for (const auto& nome : kFileDellaCorsa) {
-    test::scrivi_byte(dir.file(nome), std::string(2000000, 'x'));
+    disco.scrivi_file(dir.file(nome), std::string(2000000, 'x'));
   }
-  test::PiattaformaFinta piattaforma(dir.cartella()), altra(pulita.cartella());
+  disco.crea_cartella(pulita.percorso);
+  test::PiattaformaFinta piattaforma(dir), altra(pulita);
   ASSERT_EQ(esegui_genera_scenario(piattaforma), 0);
   ASSERT_EQ(esegui_genera_scenario(altra), 0);
-  EXPECT_EQ(contenuto(dir.percorso()), contenuto(pulita.percorso()));
-  EXPECT_FALSE(test::esiste(dir.file(kFileDiTesto[0])));
-  EXPECT_FALSE(test::esiste(dir.file(kFileDiTesto[1])));
+  EXPECT_EQ(contenuto(disco, dir.percorso), contenuto(disco, pulita.percorso));
+  EXPECT_FALSE(disco.nomi(dir.percorso).count(kFileDiTesto[0]));
+  EXPECT_FALSE(disco.nomi(dir.percorso).count(kFileDiTesto[1]));
 }
 
 }  // namespace

@@ -1,21 +1,24 @@
-// Fault injection on the built programs: a program directory or an output
-// directory they may not write, a directory standing where a compiled file
-// goes, a disk that fills up. Each run stops with status 2 naming the path and
-// the reason, and leaves the files of an earlier run exactly as they were.
+// Faults under the programs: a program directory or an output directory they
+// may not write, a disk that fills up or fails, a rename refused (on the disk
+// in memory, run in this process), and a directory standing where a compiled
+// file goes (on the machine's disk, with the built programs). Each run stops
+// with status 2 naming the path and the reason, and leaves the files of an
+// earlier run exactly as they were.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "aiuti_test.h"
+#include "apps/genera_scenario/form.h"
+#include "base/disco_memoria.h"
+#include "piattaforma_finta.h"
 #include "programmi.h"
 
 namespace gs {
@@ -32,10 +35,9 @@ using test::esegui_comando;
 using test::tra_apici;
 using Esito = test::EsitoProgramma;
 
-// Read and run by anyone, written by the owner alone; and without the owner's write.
+// Read and run by anyone, written by the owner alone.
 constexpr fs::perms kAperta = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec;
-constexpr fs::perms kSolaLettura = kAperta & ~fs::perms::owner_write;  // 0555
 
 std::set<std::string> contenuto(const fs::path& cartella) {
   std::set<std::string> nomi;
@@ -52,47 +54,51 @@ std::map<std::string, std::string> byte_dei_file(const fs::path& cartella,
   return byte;
 }
 
-// The prefix that runs a command as an unprivileged user, where this process
-// is root and util-linux offers a way; otherwise none (permissions would not
-// stop root).
-std::optional<std::string> senza_privilegi() {
-  if (geteuid() != 0) return std::nullopt;
-  if (std::system("command -v setpriv >/dev/null 2>&1") == 0) {
-    return "setpriv --reuid=65534 --regid=65534 --clear-groups";
-  }
-  if (std::system("command -v runuser >/dev/null 2>&1 && id nobody >/dev/null 2>&1") == 0) {
-    return "runuser -u nobody --";
-  }
-  return std::nullopt;
-}
+using Op = DiscoMemoria::Operazione;
 
-// Whether the unprivileged user reaches and may run `eseguibile`: a scratch
-// directory under a private temporary directory would stop it.
-bool raggiungibile(const std::string& prefisso, const std::string& eseguibile) {
-  return std::system((prefisso + " test -x " + tra_apici(eseguibile)).c_str()) == 0;
-}
-
-const std::string kPermessoNegato = std::strerror(EACCES);
-
-TEST(Guasti, AProgramDirectoryNobodyMayWriteEndsTheRunWithStatusTwo) {
-  const auto prefisso = senza_privilegi();
-  if (!prefisso) GTEST_SKIP() << "needs root and setpriv or runuser to drop privileges";
-  test::CartellaTemporanea dir, registro;
-  const fs::path programma = dir.percorso() / "programma";
-  fs::create_directory(programma);
-  const std::string eseguibile = copia_programma(GENERA_SCENARIO_EXE, programma);
-  fs::permissions(programma, kSolaLettura);
-  if (!raggiungibile(*prefisso, eseguibile)) {
-    GTEST_SKIP() << "the unprivileged user cannot reach " << eseguibile;
+// A program directory in memory, with the program and an earlier run's files.
+struct ProgrammaInMemoria {
+  ProgrammaInMemoria() {
+    disco.scrivi_file(programma.file("genera_scenario"), "the program");
+    test::PiattaformaFinta prima(programma);
+    EXPECT_EQ(esegui_genera_scenario(prima), 0);
   }
 
-  const Esito esito = esegui_comando(*prefisso + " " + tra_apici(eseguibile), registro);
-  EXPECT_EQ(esito.stato, 2) << esito.errori;
-  EXPECT_EQ(esito.uscita, "Attendere\n");
-  // Nothing can be written there, not even the run's working directory.
-  EXPECT_NE(esito.errori.find(tra_apici(programma.string())), std::string::npos) << esito.errori;
-  EXPECT_NE(esito.errori.find(kPermessoNegato), std::string::npos) << esito.errori;
-  EXPECT_EQ(contenuto(programma), std::set<std::string>{"genera_scenario"});
+  DiscoMemoria disco;
+  const Cartella programma{disco, "/programma"};
+};
+
+TEST(Guasti, ARunThatMeetsAFaultEndsWithStatusTwoAndLeavesTheEarlierRun) {
+  struct Caso {
+    const char* nome;
+    std::function<void(DiscoMemoria&)> guasta;
+    std::string guasto;  // the report, whole
+  };
+  const Caso casi[] = {
+      {"a program directory nobody may write",
+       [](DiscoMemoria& d) { d.sola_lettura("/programma"); },
+       "cannot create a working directory in '/programma': Permission denied"},
+      {"a disk that fails under a write", [](DiscoMemoria& d) {
+         d.aggiungi_guasto({Op::scrivi, "", EIO});
+       },
+       "cannot write '/programma/Brisca_Nolte_linea.txt': Input/output error"},
+      {"a disk that fills up", [](DiscoMemoria& d) { d.capienza(d.byte_usati() + 1'000'000); },
+       "cannot write '/programma/Brisca_Nolte_linea.dat': No space left on device"},
+      {"a rename refused", [](DiscoMemoria& d) { d.aggiungi_guasto({Op::rinomina, "", EACCES}); },
+       "cannot replace '/programma/Brisca_Nolte_52806_note.txt': Permission denied"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ProgrammaInMemoria prova;
+    const auto prima = prova.disco.file_in(prova.programma.percorso);
+    caso.guasta(prova.disco);
+    test::PiattaformaFinta piattaforma(prova.programma);
+    EXPECT_EQ(esegui_genera_scenario(piattaforma), 2);
+    EXPECT_EQ(piattaforma.guasti, std::vector<std::string>{caso.guasto});
+    EXPECT_EQ(prova.disco.file_in(prova.programma.percorso), prima);
+    EXPECT_EQ(prova.disco.nomi(prova.programma.percorso).size(), prima.size())
+        << "nothing left behind";
+  }
 }
 
 // A directory where the last compiled file goes, beside an earlier run's files:
@@ -134,36 +140,29 @@ std::string compila_in(const std::string& eseguibile, const test::CartellaTempor
 }
 
 TEST(Guasti, ScenarioToolCompileOutWhereNobodyMayWrite) {
-  const auto prefisso = senza_privilegi();
-  if (!prefisso) GTEST_SKIP() << "needs root and setpriv or runuser to drop privileges";
-  test::CartellaTemporanea descrizioni, chiusa, registro;
-  ASSERT_NO_FATAL_FAILURE(prepara_descrizioni(descrizioni, registro));
-  const auto originali = byte_dei_file(descrizioni.percorso(), kDescrizioni);
-  const std::string eseguibile = copia_programma(SCENARIO_TOOL_EXE, chiusa.percorso());
-  fs::permissions(chiusa.percorso(), kSolaLettura);
-  if (!raggiungibile(*prefisso, eseguibile)) {
-    GTEST_SKIP() << "the unprivileged user cannot reach " << eseguibile;
-  }
+  DiscoMemoria disco;
+  ASSERT_EQ(test::esegui_strumento({"init", "/descrizioni"}, disco).stato, 0);
+  const auto originali = disco.file_in("/descrizioni");
+  disco.crea_cartella("/chiusa");
+  disco.sola_lettura("/chiusa");
 
   struct Caso {
-    const char* nome;
-    std::string uscita;    // --out
-    std::string nominato;  // the path the report must name
+    const char* uscita;  // --out
+    std::string guasto;
   };
-  const std::string cartella = chiusa.percorso().string();
   const Caso casi[] = {
-      {"an existing directory", cartella, cartella},
-      {"a directory to create", chiusa.file("nuova"), chiusa.file("nuova")},
+      {"/chiusa", "cannot create a working directory in '/chiusa': Permission denied"},
+      {"/chiusa/nuova", "cannot create directory '/chiusa/nuova': Permission denied"},
   };
   for (const Caso& caso : casi) {
-    SCOPED_TRACE(caso.nome);
-    const Esito esito =
-        esegui_comando(*prefisso + " " + compila_in(eseguibile, descrizioni, caso.uscita), registro);
+    SCOPED_TRACE(caso.uscita);
+    const test::EsitoProgramma esito =
+        test::esegui_strumento({"compile", "/descrizioni", "--out", caso.uscita}, disco);
     EXPECT_EQ(esito.stato, 2) << esito.errori;
-    EXPECT_NE(esito.errori.find(tra_apici(caso.nominato)), std::string::npos) << esito.errori;
-    EXPECT_NE(esito.errori.find(kPermessoNegato), std::string::npos) << esito.errori;
-    EXPECT_EQ(contenuto(chiusa.percorso()), std::set<std::string>{"scenario_tool"});
-    EXPECT_EQ(byte_dei_file(descrizioni.percorso(), kDescrizioni), originali);
+    EXPECT_NE(esito.errori.find("scenario_tool compile: " + caso.guasto + "\n"), std::string::npos)
+        << esito.errori;
+    EXPECT_EQ(disco.nomi("/chiusa"), std::set<std::string>{});
+    EXPECT_EQ(disco.file_in("/descrizioni"), originali);
   }
 }
 

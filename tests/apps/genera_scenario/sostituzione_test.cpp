@@ -1,9 +1,8 @@
 // How the programs replace their files: a link at an output name is replaced,
-// never followed; a FIFO at a name is no trap; a disk that fills up during a
-// recompile leaves the earlier set whole and no temporary behind.
-#include <sys/mount.h>
+// never followed; a FIFO at a name is no trap (both with the built programs,
+// on the machine's disk); a disk that fills up during a recompile leaves the
+// earlier set whole and no temporary behind (on the disk in memory).
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "aiuti_test.h"
+#include "base/disco_memoria.h"
 #include "programmi.h"
 
 namespace gs {
@@ -115,83 +115,36 @@ TEST(Sostituzione, AFifoBesideTheProgramIsNoTrap) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file(test::kDescrizioni[0]))));
 }
 
-// A small file system of its own, mounted for the test where the process may
-// (as root); removed afterwards.
-class DiscoPiccolo {
- public:
-  explicit DiscoPiccolo(const std::string& dimensione) {
-    montato_ = ::mount("tmpfs", dir_.percorso().c_str(), "tmpfs", 0,
-                       ("size=" + dimensione).c_str()) == 0;
-  }
-  ~DiscoPiccolo() {
-    if (montato_) ::umount(dir_.percorso().c_str());
-  }
-  DiscoPiccolo(const DiscoPiccolo&) = delete;
-  DiscoPiccolo& operator=(const DiscoPiccolo&) = delete;
-
-  bool montato() const { return montato_; }
-  const test::CartellaTemporanea& dir() const { return dir_; }
-
- private:
-  test::CartellaTemporanea dir_;
-  bool montato_ = false;
-};
-
-std::map<std::string, std::string> byte_di_tutto(const fs::path& cartella) {
-  std::map<std::string, std::string> byte;
-  for (const auto& voce : fs::directory_iterator(cartella)) {
-    byte[voce.path().filename().string()] = test::leggi_byte(voce.path().string());
-  }
-  return byte;
-}
-
-// A short route compiled into a 1 MB disk, then the embedded one (its profile
+// A short route compiled into a disk of 1 MB, then the embedded one (its profile
 // alone is 1.8 MB) over it: the disk fills up, the compile fails naming the
 // profile file, and the short route's set is there byte for byte, alone.
 TEST(Sostituzione, ADiskThatFillsUpLeavesTheEarlierSetWhole) {
-  DiscoPiccolo disco("1m");
-  if (!disco.montato()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  test::CartellaTemporanea descrizioni;
-  const std::string d = tra_apici(descrizioni.percorso().string());
-  const std::string uscita = tra_apici(disco.dir().percorso().string());
-  ASSERT_EQ(strumento("init " + d).stato, 0);
-  const std::string linea = descrizioni.file(test::kDescrizioni[0]);
-  const std::string originale = test::leggi_byte(linea);
+  DiscoMemoria disco;
+  disco.capienza(1u << 20);
+  ASSERT_EQ(test::esegui_strumento({"init", "/d"}, disco).stato, 0);
+  const std::string linea = "/d/" + test::kDescrizioni[0];
+  const std::string originale = *disco.byte(linea);
   std::string breve = originale;
   breve.replace(breve.find("82000"), 5, " 3000");
-  test::scrivi_byte(linea, breve);
+  disco.scrivi_file(linea, breve);
   // The train now runs past the short route's end: a scenario error, with the
   // files written all the same when asked.
-  ASSERT_EQ(strumento("compile " + d + " --out " + uscita + " --write-on-error").stato, 1);
-  const auto prima = byte_di_tutto(disco.dir().percorso());
+  const std::vector<std::string> compila = {"compile", "/d", "--out", "/uscita"};
+  std::vector<std::string> comunque = compila;
+  comunque.push_back("--write-on-error");
+  ASSERT_EQ(test::esegui_strumento(comunque, disco).stato, 1);
+  const auto prima = disco.file_in("/uscita");
   ASSERT_EQ(prima.size(), 3u);
 
-  test::scrivi_byte(linea, originale);
-  const test::EsitoProgramma esito = strumento("compile " + d + " --out " + uscita);
+  disco.scrivi_file(linea, originale);
+  const test::EsitoProgramma esito = test::esegui_strumento(compila, disco);
   EXPECT_EQ(esito.stato, 2) << esito.errori;
-  EXPECT_NE(esito.errori.find(disco.dir().file(test::kCompilati[0])), std::string::npos)
+  EXPECT_NE(esito.errori.find("cannot write '/uscita/" + test::kCompilati[0] +
+                              "': No space left on device"),
+            std::string::npos)
       << esito.errori;
-  EXPECT_EQ(byte_di_tutto(disco.dir().percorso()), prima);
-}
-
-// The same for genera_scenario: an earlier run's files, then a disk nearly
-// full; the next run fails and leaves the earlier files whole and alone.
-TEST(Sostituzione, ARunOnAFullDiskLeavesTheEarlierRunWhole) {
-  DiscoPiccolo disco("16m");
-  if (!disco.montato()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  const std::string programma = test::copia_programma(GENERA_SCENARIO_EXE, disco.dir().percorso());
-  const test::CartellaTemporanea registro;
-  ASSERT_EQ(test::esegui_comando(tra_apici(programma), registro).stato, 0);
-  // Fill the disk but for about 1 MB, less than a run needs.
-  const std::string riempi = disco.dir().file("riempimento");
-  test::esegui_comando("dd if=/dev/zero of=" + tra_apici(riempi) + " bs=64k 2>/dev/null; " +
-                           "truncate -s -1M " + tra_apici(riempi),
-                       registro);
-  const auto prima = byte_di_tutto(disco.dir().percorso());
-
-  const test::EsitoProgramma esito = test::esegui_comando(tra_apici(programma), registro);
-  EXPECT_EQ(esito.stato, 2) << esito.errori;
-  EXPECT_EQ(byte_di_tutto(disco.dir().percorso()), prima);
+  EXPECT_EQ(disco.file_in("/uscita"), prima);
+  EXPECT_EQ(disco.nomi("/uscita").size(), prima.size());
 }
 
 }  // namespace

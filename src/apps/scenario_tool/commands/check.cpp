@@ -9,11 +9,11 @@
 
 namespace gs {
 
-int comando_check(const Argomenti& argomenti, Uscite& uscite) {
-  const std::string cartella = argomenti.posizionali.front();
+int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
+  const Cartella cartella(disco, argomenti.posizionali.front());
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
-  const Analisi diagnosi = analizza_cartella(id, Cartella{cartella, '/'}, 1);
+  const Analisi diagnosi = analizza_cartella(id, cartella, 1);
   const auto [errori, avvisi] = conta_diagnostiche(diagnosi.diagnostiche);
   const bool severo = argomenti.ha("--strict");
 

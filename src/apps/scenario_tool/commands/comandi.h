@@ -10,6 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "analysis/verifica.h"
+#include "base/cartella.h"
+#include "base/disco.h"
 #include "apps/scenario_tool/commands/argomenti.h"
 #include "model/nomi_file.h"
 
@@ -20,23 +22,23 @@ struct Uscite {
   std::ostream& errori;
 };
 
-int comando_init(const Argomenti& argomenti, Uscite& uscite);
-int comando_compile(const Argomenti& argomenti, Uscite& uscite);
-int comando_dump(const Argomenti& argomenti, Uscite& uscite);
-int comando_plot(const Argomenti& argomenti, Uscite& uscite);
-int comando_diff(const Argomenti& argomenti, Uscite& uscite);
-int comando_check(const Argomenti& argomenti, Uscite& uscite);
-int comando_explain(const Argomenti& argomenti, Uscite& uscite);
-int comando_serve(const Argomenti& argomenti, Uscite& uscite);
+int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_dump(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_diff(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_explain(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_serve(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 
 // One command of the tool: what it is called and accepts, its line in the
-// general help, its own help, and what runs it.
+// general help, its own help, and what runs it on the disk it is given.
 struct Comando {
   std::string nome;
   FormaComando forma;
   std::string sintesi;
   std::string uso;
-  int (*esegui)(const Argomenti&, Uscite&);
+  int (*esegui)(const Argomenti&, Disco&, Uscite&);
 };
 
 // Every command, in the order the general help lists them.
@@ -60,13 +62,13 @@ class SceltaAmbigua : public ErroreUso {
 // one "CODE_linea.txt" there, the number from the one "CODE_NUMBER-.txt";
 // `codice` and `treno` choose where there are several. Throws ErroreUso when
 // none or several fit.
-IdentitaScenario trova_descrizioni(const std::string& cartella,
+IdentitaScenario trova_descrizioni(const Cartella& cartella,
                                    const std::optional<std::string>& codice,
                                    const std::optional<std::string>& treno);
 
 // The scenario whose compiled files stand in `cartella`, from the one
 // "CODE_NUMBER.sim" there that fits `codice` and `treno`. Throws ErroreUso.
-IdentitaScenario trova_compilati(const std::string& cartella,
+IdentitaScenario trova_compilati(const Cartella& cartella,
                                  const std::optional<std::string>& codice,
                                  const std::optional<std::string>& treno);
 
@@ -90,9 +92,6 @@ struct ScenarioTrovato {
   IdentitaScenario id;
   bool da_descrizioni = false;  // false: from the compiled files
 };
-ScenarioTrovato trova_scenario(const std::string& cartella, const SceltaScenario& scelta);
-
-// Makes `cartella` and the directories above it where missing. Throws ErroreFile.
-void crea_cartella(const std::string& cartella);
+ScenarioTrovato trova_scenario(const Cartella& cartella, const SceltaScenario& scelta);
 
 }  // namespace gs

@@ -1,9 +1,7 @@
 // scenario_tool compile: the one-shot program's compile, on an author's files,
 // which it never deletes.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "compiler/memorizza_percorso.h"
@@ -135,13 +133,13 @@ void scrivi_json(const Riepilogo& r, Uscite& uscite) {
 
 }  // namespace
 
-int comando_compile(const Argomenti& argomenti, Uscite& uscite) {
+int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string cartella_descrizioni = argomenti.posizionali.front();
   const SceltaScenario scelta = scelta_scenario(argomenti);
-  const IdentitaScenario id = trova_descrizioni(cartella_descrizioni, scelta.codice, scelta.treno);
-  const Cartella descrizioni{cartella_descrizioni, '/'};
-  const Cartella uscita{argomenti.valore("--out", cartella_descrizioni), '/'};
-  crea_cartella(uscita.percorso);
+  const Cartella descrizioni(disco, cartella_descrizioni);
+  const IdentitaScenario id = trova_descrizioni(descrizioni, scelta.codice, scelta.treno);
+  const Cartella uscita(disco, argomenti.valore("--out", cartella_descrizioni));
+  disco.crea_cartella(uscita.percorso);
 
   const std::int32_t j = argomenti.ha("--no-profile") ? 0 : 1;
   // Checked and compiled in memory first: on any error nothing is written,

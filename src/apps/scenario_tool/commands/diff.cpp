@@ -4,13 +4,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "base/cartella.h"
 #include "base/documento_json.h"
 #include "base/errore_file.h"
 #include "base/json.h"
-#include "base/lettura_file.h"
+#include "base/disco.h"
 #include "base/testo_utf8.h"
 #include "compiler/lettura_compilati.h"
 #include "apps/scenario_tool/commands/argomenti.h"
@@ -42,8 +41,8 @@ const char* nome_tipo(TipoCompilato tipo) {
 
 // The scenario compiled in memory from the description files, as the compiled
 // files would hold it; a compile that fails is trouble, with its cause.
-LatoConfronto da_descrizioni(const IdentitaScenario& id, const std::string& dir) {
-  const Cartella cartella{dir, '/'};
+LatoConfronto da_descrizioni(const IdentitaScenario& id, const Cartella& cartella) {
+  const std::string& dir = cartella.percorso;
   Analisi diagnosi = analizza_cartella(id, cartella, 1);
   if (!diagnosi.esito.riuscita()) {
     std::string messaggio("the description files in ");
@@ -89,19 +88,19 @@ ProfiloLato profilo_da_file(const std::string& percorso, std::string byte) {
   return profilo;
 }
 
-LatoConfronto da_compilati(const IdentitaScenario& id, const std::string& dir) {
-  const Cartella cartella{dir, '/'};
+LatoConfronto da_compilati(const IdentitaScenario& id, const Cartella& cartella) {
+  Disco& disco = cartella.disco();
   LatoConfronto lato;
   const std::string scenario = cartella.file(nome_file_scenario(id));
-  lato.record = decodifica(scenario, leggi_file_compilato(scenario, TipoCompilato::scenario),
+  lato.record = decodifica(scenario, leggi_file_compilato(disco, scenario, TipoCompilato::scenario),
                            [](std::string_view b) { return decodifica_file_scenario(b); });
   const std::string percorso = cartella.file(nome_file_percorso(id));
-  lato.celle = decodifica(percorso, leggi_file_compilato(percorso, TipoCompilato::percorso),
+  lato.celle = decodifica(percorso, leggi_file_compilato(disco, percorso, TipoCompilato::percorso),
                           [](std::string_view b) { return decodifica_file_percorso(b); });
   const std::string profilo = cartella.file(nome_profilo_linea(id));
-  std::error_code errore;
-  if (std::filesystem::exists(std::filesystem::symlink_status(profilo, errore))) {
-    lato.profilo = profilo_da_file(profilo, leggi_file_compilato(profilo, TipoCompilato::profilo));
+  if (disco.stato(profilo, Disco::Collegamenti::non_seguire).presente()) {
+    lato.profilo =
+        profilo_da_file(profilo, leggi_file_compilato(disco, profilo, TipoCompilato::profilo));
   } else {
     lato.profilo = ProfiloLato{};
   }
@@ -110,9 +109,10 @@ LatoConfronto da_compilati(const IdentitaScenario& id, const std::string& dir) {
 
 // A folder read as plot reads it: its description files compiled in memory
 // where it has them, else its compiled files.
-LatoConfronto da_cartella(const std::string& dir, const SceltaScenario& scelta) {
-  const ScenarioTrovato trovato = trova_scenario(dir, scelta);
-  return trovato.da_descrizioni ? da_descrizioni(trovato.id, dir) : da_compilati(trovato.id, dir);
+LatoConfronto da_cartella(const Cartella& cartella, const SceltaScenario& scelta) {
+  const ScenarioTrovato trovato = trova_scenario(cartella, scelta);
+  return trovato.da_descrizioni ? da_descrizioni(trovato.id, cartella)
+                                : da_compilati(trovato.id, cartella);
 }
 
 // ---- Files --------------------------------------------------------------------
@@ -125,9 +125,9 @@ struct FileCompilato {
 
 // A compiled file and its kind: the one its name says, else the first layout
 // its bytes fit.
-FileCompilato leggi_file(const std::string& percorso) {
+FileCompilato leggi_file(Disco& disco, const std::string& percorso) {
   const auto dal_nome = tipo_dal_nome(std::filesystem::path(percorso).filename().string());
-  FileCompilato file{percorso, leggi_compilato_forse(percorso, dal_nome)};
+  FileCompilato file{percorso, leggi_compilato_forse(disco, percorso, dal_nome)};
   const auto tipo = riconosci_compilato(dal_nome, file.byte);
   if (!tipo) {
     throw ErroreLato(testo_visibile(percorso) +
@@ -196,18 +196,18 @@ void scrivi_testo(const std::vector<Differenza>& differenze, std::ostream& o) {
 }
 
 // Both sides read: two folders, or two compiled files of one kind.
-std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti) {
+// What stands at a side's name, through a link; a missing one cannot be read.
+GenereFile genere_lato(Disco& disco, const std::string& lato) {
+  const StatoFile stato = stato_da_leggere(disco, lato);
+  if (!stato.presente()) throw ErroreFile("read", lato, "No such file or directory");
+  return stato.genere;
+}
+
+std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti, Disco& disco) {
   const std::string& a = argomenti.posizionali[0];
   const std::string& b = argomenti.posizionali[1];
-  for (const std::string& lato : {a, b}) {
-    std::error_code errore;
-    if (!std::filesystem::exists(lato, errore)) {
-      throw ErroreFile("read", lato, errore ? errore.message() : "No such file or directory");
-    }
-  }
-  std::error_code errore;
-  const bool cartella_a = std::filesystem::is_directory(a, errore);
-  const bool cartella_b = std::filesystem::is_directory(b, errore);
+  const bool cartella_a = genere_lato(disco, a) == GenereFile::cartella;
+  const bool cartella_b = genere_lato(disco, b) == GenereFile::cartella;
   if (cartella_a != cartella_b) {
     std::string messaggio("compares two scenario folders or two compiled files, but ");
     messaggio += testo_visibile(cartella_a ? a : b);
@@ -217,7 +217,9 @@ std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti) {
     throw ErroreUso(messaggio);
   }
   const SceltaScenario scelta = scelta_scenario(argomenti);
-  if (cartella_a) return {da_cartella(a, scelta), da_cartella(b, scelta)};
+  if (cartella_a) {
+    return {da_cartella(Cartella(disco, a), scelta), da_cartella(Cartella(disco, b), scelta)};
+  }
   if (scelta.codice || scelta.treno) {
     std::string messaggio("--code and --train choose a scenario in a folder; ");
     messaggio += testo_visibile(a);
@@ -226,8 +228,8 @@ std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti) {
     messaggio += " are files";
     throw ErroreUso(messaggio);
   }
-  FileCompilato file_a = leggi_file(a);
-  FileCompilato file_b = leggi_file(b);
+  FileCompilato file_a = leggi_file(disco, a);
+  FileCompilato file_b = leggi_file(disco, b);
   if (file_a.tipo != file_b.tipo) {
     throw ErroreUso(testo_visibile(a) + " is " + nome_tipo(file_a.tipo) + " and " +
                     testo_visibile(b) + " is " + nome_tipo(file_b.tipo) +
@@ -238,11 +240,11 @@ std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti) {
 
 }  // namespace
 
-int comando_diff(const Argomenti& argomenti, Uscite& uscite) {
+int comando_diff(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const bool json = argomenti.ha("--json");
   std::vector<Differenza> differenze;
   try {
-    const auto [a, b] = leggi_lati(argomenti);
+    const auto [a, b] = leggi_lati(argomenti, disco);
     differenze = confronta(a, b);
   } catch (const ErroreLato& guasto) {
     uscite.errori << "scenario_tool diff: " << guasto.what() << "\n";

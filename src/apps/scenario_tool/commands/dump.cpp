@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compiler/formato_compilati.h"
-#include "base/lettura_file.h"
+#include "base/disco.h"
 #include "compiler/lettura_compilati.h"
 #include "base/testo_utf8.h"
 #include "base/json.h"
@@ -234,10 +234,10 @@ void json_errore(const std::string& messaggio, std::ostream& o) {
 
 }  // namespace
 
-int comando_dump(const Argomenti& argomenti, Uscite& uscite) {
+int comando_dump(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string percorso = argomenti.posizionali.front();
   const auto dal_nome = tipo_dal_nome(std::filesystem::path(percorso).filename().string());
-  const std::string byte = leggi_compilato_forse(percorso, dal_nome);
+  const std::string byte = leggi_compilato_forse(disco, percorso, dal_nome);
   const bool json = argomenti.ha("--json");
   const bool grezzo = argomenti.ha("--raw");
   try {

@@ -195,7 +195,7 @@ void scrivi_catalogo(std::ostream& o) {
   }
 }
 
-int comando_explain(const Argomenti& argomenti, Uscite& uscite) {
+int comando_explain(const Argomenti& argomenti, Disco& /*disco*/, Uscite& uscite) {
   if (argomenti.ha("--grammar")) {
     if (argomenti.ha("--all") || !argomenti.posizionali.empty()) {
       throw ErroreUso("--grammar takes no CODE and no --all");

@@ -1,6 +1,4 @@
 // scenario_tool init: the embedded scenario as a starting point for a new one.
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "embedded/file_della_corsa.h"
@@ -11,21 +9,20 @@
 
 namespace gs {
 
-int comando_init(const Argomenti& argomenti, Uscite& uscite) {
+int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const IdentitaScenario id{argomenti.valore("--code", "Brisca_Nolte"),
                             argomenti.valore("--train", "52806")};
   controlla_nome("--code", id.codice_scenario);
   controlla_nome("--train", id.numero_treno);
-  const Cartella cartella{argomenti.posizionali.front(), '/'};
-  crea_cartella(cartella.percorso);
+  const Cartella cartella(disco, argomenti.posizionali.front());
+  disco.crea_cartella(cartella.percorso);
 
   std::vector<std::string> presenti;
   for (const FileCorsa& file : file_della_corsa()) {
     if (file.scrivi == nullptr) continue;  // the compile writes it, not init
     // Any name counts, a link to nowhere included: it is the author's.
-    std::error_code ignora;
     const std::string percorso = cartella.file(file.nome(id));
-    if (std::filesystem::exists(std::filesystem::symlink_status(percorso, ignora))) {
+    if (disco.stato(percorso, Disco::Collegamenti::non_seguire).presente()) {
       presenti.push_back(percorso);
     }
   }

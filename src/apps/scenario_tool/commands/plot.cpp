@@ -16,17 +16,17 @@ namespace {
 
 }  // namespace
 
-int comando_plot(const Argomenti& argomenti, Uscite& uscite) {
+int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string dir = argomenti.posizionali.front();
   const SceltaScenario scelta = scelta_scenario(argomenti);
-  const Cartella cartella{dir, '/'};
+  const Cartella cartella(disco, dir);
 
   const bool html = argomenti.ha("--html");
   ScenarioCompilato scenario;
   IdentitaScenario id;
   std::string modello;  // the page's, with --html
   int stato = kStatoOk;
-  const ScenarioTrovato trovato = trova_scenario(dir, scelta);
+  const ScenarioTrovato trovato = trova_scenario(cartella, scelta);
   id = trovato.id;
   if (trovato.da_descrizioni) {
     const Analisi diagnosi = analizza_cartella(id, cartella, 1);
@@ -60,9 +60,10 @@ int comando_plot(const Argomenti& argomenti, Uscite& uscite) {
       "-o", cartella.file(id.codice_scenario + "_" + id.numero_treno + (html ? ".html" : ".svg")));
   if (html) {
     if (modello.empty()) modello = modello_compilati(id, scenario);
-    scrivi_al_posto(destinazione, pagina_vista_autonoma(modello));
+    scrivi_al_posto(disco, destinazione, pagina_vista_autonoma(modello));
   } else {
-    scrivi_al_posto(destinazione, grafico_svg(scenario, id.codice_scenario + " " + id.numero_treno));
+    scrivi_al_posto(disco, destinazione,
+                    grafico_svg(scenario, id.codice_scenario + " " + id.numero_treno));
   }
   uscite.uscita << "wrote " << destinazione << "\n";
   return stato;

@@ -1,12 +1,10 @@
 // Finding a scenario's files in a directory by their standard names.
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "base/errore_file.h"
 #include "base/cartella.h"
-#include "base/lettura_file.h"
+#include "base/disco.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
 namespace gs {
@@ -20,16 +18,13 @@ bool inizia_con(const std::string& testo, const std::string& testa) {
   return testo.rfind(testa, 0) == 0;
 }
 
-// The names in `cartella` of everything but directories, sorted: a FIFO or a
-// device under a scenario's name is found, and refused once chosen.
-std::vector<std::string> nomi_file(const std::string& cartella) {
-  std::error_code errore;
-  std::filesystem::directory_iterator voci(cartella, errore);
-  if (errore) throw ErroreFile("list", cartella, errore.message());
+// The names in `cartella` of everything but directories (through links),
+// sorted: a FIFO or a device under a scenario's name is found, and refused
+// once chosen.
+std::vector<std::string> nomi_file(const Cartella& cartella) {
   std::vector<std::string> nomi;
-  for (const auto& voce : voci) {
-    std::error_code ignora;
-    if (!voce.is_directory(ignora)) nomi.push_back(voce.path().filename().string());
+  for (const VoceCartella& voce : cartella.disco().elenca(cartella.percorso)) {
+    if (voce.genere != GenereFile::cartella) nomi.push_back(voce.nome);
   }
   std::sort(nomi.begin(), nomi.end());
   return nomi;
@@ -86,13 +81,7 @@ SceltaScenario scelta_scenario(const Argomenti& argomenti) {
   return scelta;
 }
 
-void crea_cartella(const std::string& cartella) {
-  std::error_code errore;
-  std::filesystem::create_directories(cartella, errore);
-  if (errore) throw ErroreFile("create directory", cartella, errore.message());
-}
-
-IdentitaScenario trova_descrizioni(const std::string& cartella,
+IdentitaScenario trova_descrizioni(const Cartella& cartella,
                                    const std::optional<std::string>& codice,
                                    const std::optional<std::string>& treno) {
   const std::vector<std::string> nomi = nomi_file(cartella);
@@ -107,7 +96,7 @@ IdentitaScenario trova_descrizioni(const std::string& cartella,
   id.codice_scenario = scegli(codici, codice,
                               {"line description file CODE_linea.txt",
                                "line description files CODE_linea.txt"},
-                              "--code", cartella);
+                              "--code", cartella.percorso);
 
   const std::string testa = id.codice_scenario + "_";
   const std::string coda_treno = "-.txt";
@@ -122,14 +111,13 @@ IdentitaScenario trova_descrizioni(const std::string& cartella,
   id.numero_treno = scegli(numeri, treno,
                            {"train description file " + modello,
                             "train description files " + modello},
-                           "--train", cartella);
-  const Cartella dove{cartella, '/'};
-  controlla_file_regolare(dove.file(nome_descrizione_linea(id)));
-  controlla_file_regolare(dove.file(nome_descrizione_treno(id)));
+                           "--train", cartella.percorso);
+  controlla_file_regolare(cartella.disco(), cartella.file(nome_descrizione_linea(id)));
+  controlla_file_regolare(cartella.disco(), cartella.file(nome_descrizione_treno(id)));
   return id;
 }
 
-IdentitaScenario trova_compilati(const std::string& cartella,
+IdentitaScenario trova_compilati(const Cartella& cartella,
                                  const std::optional<std::string>& codice,
                                  const std::optional<std::string>& treno) {
   const std::string coda = ".sim";
@@ -147,7 +135,8 @@ IdentitaScenario trova_compilati(const std::string& cartella,
     cosa.uno += " that fits the options";
     cosa.tanti += " that fit the options";
   }
-  const std::string radice = scegli(radici, std::nullopt, cosa, "--code and --train", cartella);
+  const std::string radice =
+      scegli(radici, std::nullopt, cosa, "--code and --train", cartella.percorso);
   IdentitaScenario id;
   if (codice) {
     id.codice_scenario = *codice;
@@ -171,7 +160,7 @@ IdentitaScenario trova_compilati(const std::string& cartella,
 
 namespace gs {
 
-ScenarioTrovato trova_scenario(const std::string& cartella, const SceltaScenario& scelta) {
+ScenarioTrovato trova_scenario(const Cartella& cartella, const SceltaScenario& scelta) {
   std::optional<std::string> perche_no;  // why the description files do not fit, where some stand
   try {
     return {trova_descrizioni(cartella, scelta.codice, scelta.treno), true};

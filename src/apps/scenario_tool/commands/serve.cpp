@@ -24,17 +24,18 @@ std::uint16_t porta_scelta(const Argomenti& argomenti) {
 
 }  // namespace
 
-int comando_serve(const Argomenti& argomenti, Uscite& uscite) {
+int comando_serve(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string dir = argomenti.posizionali.front();
+  const Cartella cartella(disco, dir);
   const SceltaScenario scelta = scelta_scenario(argomenti);
   ImpostazioniServizio impostazioni;
   impostazioni.porta = porta_scelta(argomenti);
   impostazioni.ferma_ai_segnali = true;
-  const IdentitaScenario id = trova_descrizioni(dir, scelta.codice, scelta.treno);
+  const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
 
   std::optional<ServizioVista> servizio;
   try {
-    servizio.emplace(Cartella{dir, '/'}, id, impostazioni);
+    servizio.emplace(cartella, id, impostazioni);
   } catch (const ErroreServizio& errore) {
     uscite.errori << "scenario_tool serve: " << errore.what() << "\n";
     return kStatoUso;

@@ -1,30 +1,27 @@
 #include "apps/scenario_tool/server/sorveglianza.h"
 
-#include <system_error>
 #include <utility>
+
+#include "base/errore_file.h"
 
 namespace gs {
 
-namespace fs = std::filesystem;
-
-StatoFile stato_file(const std::string& percorso) {
-  std::error_code errore;
-  StatoFile stato;
-  stato.dimensione = fs::file_size(percorso, errore);
-  if (errore) return {};
-  stato.modifica = fs::last_write_time(percorso, errore);
-  if (errore) return {};
-  stato.presente = true;
-  return stato;
+StatoFile stato_file(Disco& disco, const std::string& percorso) {
+  try {
+    const StatoFile stato = disco.stato(percorso, Disco::Collegamenti::segui);
+    return stato.genere == GenereFile::regolare ? stato : StatoFile{};
+  } catch (const ErroreFile&) {
+    return {};
+  }
 }
 
-Sorveglianza::Sorveglianza(std::vector<std::string> percorsi)
-    : percorsi_(std::move(percorsi)), stati_(guarda()) {}
+Sorveglianza::Sorveglianza(Disco& disco, std::vector<std::string> percorsi)
+    : disco_(&disco), percorsi_(std::move(percorsi)), stati_(guarda()) {}
 
 std::vector<StatoFile> Sorveglianza::guarda() const {
   std::vector<StatoFile> stati;
   stati.reserve(percorsi_.size());
-  for (const std::string& percorso : percorsi_) stati.push_back(stato_file(percorso));
+  for (const std::string& percorso : percorsi_) stati.push_back(stato_file(*disco_, percorso));
   return stati;
 }
 
@@ -35,12 +32,27 @@ bool Sorveglianza::cambiata() {
   return true;
 }
 
+Vedetta::Vedetta(Sorveglianza sorveglianza, std::function<void()> su_cambio)
+    : sorveglianza_(std::move(sorveglianza)), su_cambio_(std::move(su_cambio)) {}
+
+bool Vedetta::guarda() {
+  if (!sorveglianza_.cambiata() && !da_rifare_) return false;
+  try {
+    su_cambio_();
+    da_rifare_ = false;
+    return true;
+  } catch (...) {
+    // Out of memory while the model was built, say: the next look tries again.
+    da_rifare_ = true;
+    return false;
+  }
+}
+
 SorveglianzaPeriodica::SorveglianzaPeriodica(Sorveglianza sorveglianza,
                                              std::chrono::milliseconds intervallo,
                                              std::function<void()> su_cambio)
-    : sorveglianza_(std::move(sorveglianza)),
+    : vedetta_(std::move(sorveglianza), std::move(su_cambio)),
       intervallo_(intervallo),
-      su_cambio_(std::move(su_cambio)),
       filo_([this] { ciclo(); }) {}
 
 SorveglianzaPeriodica::~SorveglianzaPeriodica() { ferma(); }
@@ -60,17 +72,7 @@ bool SorveglianzaPeriodica::attendi() {
 }
 
 void SorveglianzaPeriodica::ciclo() {
-  bool da_rifare = false;
-  while (attendi()) {
-    if (!sorveglianza_.cambiata() && !da_rifare) continue;
-    try {
-      su_cambio_();
-      da_rifare = false;
-    } catch (...) {
-      // Out of memory while the model was built, say: the next look tries again.
-      da_rifare = true;
-    }
-  }
+  while (attendi()) vedetta_.guarda();
 }
 
 }  // namespace gs

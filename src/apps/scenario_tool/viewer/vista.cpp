@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/errore_file.h"
-#include "base/lettura_file.h"
+#include "base/disco.h"
 #include "analysis/analisi.h"
 #include "apps/scenario_tool/viewer/modello_vista.h"
 #include "apps/scenario_tool/viewer/vista_risorse.h"
@@ -26,7 +26,7 @@ std::vector<Diagnostica> file_mancanti(const Cartella& cartella, const IdentitaS
   std::vector<Diagnostica> mancanti;
   for (const std::string& nome : {nome_descrizione_linea(id), nome_descrizione_treno(id)}) {
     try {
-      controlla_file_regolare(cartella.file(nome));
+      controlla_file_regolare(cartella.disco(), cartella.file(nome));
     } catch (const ErroreFile& errore) {
       mancanti.push_back(file_illeggibile(nome, errore));
     }

@@ -405,7 +405,8 @@ TEST_F(Dump, TheProfileJsonIsStreamedInBlocks) {
   Misura misura;
   std::ostream uscita(&misura);
   std::ostringstream errori;
-  ASSERT_EQ(esegui_scenario_tool({"dump", file(profilo()), "--json"}, uscita, errori), 0)
+  DiscoSistema disco;
+  ASSERT_EQ(esegui_scenario_tool({"dump", file(profilo()), "--json"}, disco, uscita, errori), 0)
       << errori.str();
   EXPECT_GT(misura.totale, 3'000'000u);
   EXPECT_LE(misura.pezzo_massimo, 256u * 1024u);

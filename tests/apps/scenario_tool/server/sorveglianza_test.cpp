@@ -1,73 +1,101 @@
 #include "apps/scenario_tool/server/sorveglianza.h"
 
-#include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <filesystem>
-#include <thread>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include "aiuti_test.h"
+#include "base/disco_memoria.h"
 
 namespace gs {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 TEST(Sorveglianza, SeesEveryKindOfChangeOnceAndNothingElse) {
-  test::CartellaTemporanea dir;
-  const std::string linea = dir.file("a.txt");
-  const std::string treno = dir.file("b.txt");
-  test::scrivi_byte(linea, "one");
-  Sorveglianza sorveglianza({linea, treno});
+  DiscoMemoria disco;
+  disco.scrivi_file("/d/a.txt", "one");
+  Sorveglianza sorveglianza(disco, {"/d/a.txt", "/d/b.txt"});
   EXPECT_FALSE(sorveglianza.cambiata()) << "nothing changed yet";
 
-  test::scrivi_byte(linea, "longer");
+  disco.scrivi_file("/d/a.txt", "longer");
   EXPECT_TRUE(sorveglianza.cambiata()) << "new size";
   EXPECT_FALSE(sorveglianza.cambiata()) << "the same change seen twice";
 
   // Same size, same content: only the time tells.
-  fs::last_write_time(linea, fs::last_write_time(linea) + 1s);
+  disco.tocca("/d/a.txt");
   EXPECT_TRUE(sorveglianza.cambiata()) << "new modification time";
 
-  test::scrivi_byte(treno, "");
+  disco.scrivi_file("/d/b.txt", "");
   EXPECT_TRUE(sorveglianza.cambiata()) << "a file appears, empty";
 
-  fs::remove(linea);
+  disco.rimuovi("/d/a.txt");
   EXPECT_TRUE(sorveglianza.cambiata()) << "a file goes";
   EXPECT_FALSE(sorveglianza.cambiata());
 }
 
-TEST(Sorveglianza, AFileThatCannotBeLookedAtCountsAsAbsent) {
-  test::CartellaTemporanea dir;
-  EXPECT_FALSE(stato_file(dir.file("missing")).presente);
-  EXPECT_FALSE(stato_file(dir.percorso().string()).presente) << "a directory has no file size";
+TEST(Sorveglianza, WhatIsNoRegularFileCountsAsAbsent) {
+  DiscoMemoria disco;
+  disco.metti("/d/cartella", GenereFile::cartella);
+  disco.metti("/d/fifo", GenereFile::fifo);
+  disco.scrivi_file("/d/chiuso/a.txt", "one");
+  disco.aggiungi_guasto({DiscoMemoria::Operazione::stato, "/d/chiuso", EACCES});
+  for (const char* percorso : {"/d/missing", "/d/cartella", "/d/fifo", "/d/chiuso/a.txt"}) {
+    EXPECT_FALSE(stato_file(disco, percorso).presente()) << percorso;
+  }
 }
 
-TEST(SorveglianzaPeriodica, CallsAfterAChangeAndRetriesACallThatThrew) {
-  test::CartellaTemporanea dir;
-  const std::string file = dir.file("a.txt");
-  test::scrivi_byte(file, "one");
-  std::atomic<int> chiamate{0};
-  SorveglianzaPeriodica periodica(Sorveglianza({file}), 10ms, [&] {
-    if (++chiamate == 1) throw std::runtime_error("the first call fails");
-  });
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(chiamate, 0) << "no change, no call";
+// Counts the calls; the first `fallite` of them throw.
+struct Chiamate {
+  int fatte = 0;
+  int fallite = 0;
+  void operator()() {
+    if (++fatte <= fallite) throw std::runtime_error("the model could not be built");
+  }
+};
 
-  test::scrivi_byte(file, "two!");
-  const auto scadenza = std::chrono::steady_clock::now() + 2s;
-  while (chiamate < 2 && std::chrono::steady_clock::now() < scadenza) std::this_thread::sleep_for(5ms);
-  EXPECT_EQ(chiamate, 2) << "the failed call is made again";
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(chiamate, 2) << "and then no more";
+TEST(Vedetta, CallsAfterAChangeAndAgainAfterACallThatThrew) {
+  DiscoMemoria disco;
+  disco.scrivi_file("/a.txt", "one");
+  Chiamate chiamate{0, 1};
+  Vedetta vedetta(Sorveglianza(disco, {"/a.txt"}), std::ref(chiamate));
+  EXPECT_FALSE(vedetta.guarda());
+  EXPECT_EQ(chiamate.fatte, 0) << "no change, no call";
+
+  disco.scrivi_file("/a.txt", "two!");
+  EXPECT_FALSE(vedetta.guarda()) << "the call threw";
+  EXPECT_EQ(chiamate.fatte, 1);
+  EXPECT_TRUE(vedetta.guarda()) << "the failed call is made again, with no new change";
+  EXPECT_EQ(chiamate.fatte, 2);
+  EXPECT_FALSE(vedetta.guarda());
+  EXPECT_EQ(chiamate.fatte, 2) << "and then no more";
+}
+
+TEST(SorveglianzaPeriodica, CallsOnItsOwnThreadAfterAChange) {
+  DiscoMemoria disco;
+  disco.scrivi_file("/a.txt", "one");
+  std::mutex guardia;
+  std::condition_variable chiamata;
+  int chiamate = 0;
+  SorveglianzaPeriodica periodica(Sorveglianza(disco, {"/a.txt"}), 1ms, [&] {
+    const std::lock_guard<std::mutex> blocco(guardia);
+    ++chiamate;
+    chiamata.notify_all();
+  });
+  disco.scrivi_file("/a.txt", "two!");
+  std::unique_lock<std::mutex> blocco(guardia);
+  EXPECT_TRUE(chiamata.wait_for(blocco, 10s, [&] { return chiamate > 0; }));
 }
 
 TEST(SorveglianzaPeriodica, StopsPromptlyEvenWithALongInterval) {
+  DiscoMemoria disco;
   const auto inizio = std::chrono::steady_clock::now();
   {
-    SorveglianzaPeriodica periodica(Sorveglianza({}), 1h, [] {});
+    SorveglianzaPeriodica periodica(Sorveglianza(disco, {}), 1h, [] {});
   }
   EXPECT_LT(std::chrono::steady_clock::now() - inizio, 1s);
 }

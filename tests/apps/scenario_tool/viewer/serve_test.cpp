@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "aiuti_test.h"
+#include "base/disco_memoria.h"
 #include "cliente_http.h"
 #include "processo_sfondo.h"
 #include "programmi.h"
@@ -41,12 +42,12 @@ void inizializza(const test::CartellaTemporanea& dir) {
 }
 
 TEST(ServizioVista, AnnouncesANewModelSoonAfterADescriptionFileIsSavedAndWritesNothing) {
-  test::CartellaTemporanea dir;
-  inizializza(dir);
-  const std::string treno = dir.file(kDescrizioni[1]);
+  DiscoMemoria disco;
+  ASSERT_EQ(test::esegui_strumento({"init", "/d"}, disco).stato, 0);
+  const std::string treno = "/d/" + kDescrizioni[1];
   ImpostazioniServizio impostazioni;
   impostazioni.porta = 0;
-  ServizioVista vista(dir.cartella(), identita_incorporata(), impostazioni, 50ms);
+  ServizioVista vista(Cartella(disco, "/d"), identita_incorporata(), impostazioni, 50ms);
   EXPECT_EQ(vista.generazione(), 1u) << "the first model is there before serving starts";
   std::thread filo([&] { vista.esegui(); });
 
@@ -60,14 +61,15 @@ TEST(ServizioVista, AnnouncesANewModelSoonAfterADescriptionFileIsSavedAndWritesN
             "text/html; charset=utf-8");
 
   // The author saves the train file, a line longer.
-  test::scrivi_byte(treno, test::leggi_byte(treno) + "\r\n");
-  const auto prima = elenco(dir.percorso());
+  disco.scrivi_file(treno, *disco.byte(treno) + "\r\n");
+  const auto prima = disco.file_in("/d");
   EXPECT_TRUE(eventi.attendi("data: 2\n\n", 2000ms)) << eventi.ricevuto();
 
   vista.ferma();
   filo.join();
   EXPECT_TRUE(eventi.attendi_chiusura());
-  EXPECT_EQ(elenco(dir.percorso()), prima) << "the folder is as the author left it";
+  EXPECT_EQ(disco.file_in("/d"), prima) << "the folder is as the author left it";
+  EXPECT_EQ(disco.nomi("/d").size(), prima.size());
 }
 
 struct CasoUso {

@@ -1,0 +1,190 @@
+// A set of files replaced together, on the disk in memory: whatever fails
+// before the renames leaves the destination as it was and nothing behind; a
+// crash at any step leaves every file of the set whole.
+#include "base/cartella_di_lavoro.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "aiuti_test.h"
+#include "base/disco_memoria.h"
+#include "base/file_system.h"
+
+namespace gs {
+namespace {
+
+using Op = DiscoMemoria::Operazione;
+using File = std::map<std::string, std::string>;
+
+const File kVecchi = {{"a", "old a"}, {"b", "old b"}, {"c", "old c"}};
+const File kNuovi = {{"a", "the new a, longer"}, {"b", ""}, {"c", "new c"}};
+
+void scrivi_file(Disco& disco, const Cartella& dove, const File& file) {
+  for (const auto& [nome, byte] : file) {
+    FileUscita uscita = sostituisci(disco, dove.file(nome));
+    uscita.scrivi(byte);
+    uscita.chiudi();
+  }
+}
+
+// A disk in memory whose destination holds the earlier set.
+struct Banco {
+  Banco() {
+    for (const auto& [nome, byte] : kVecchi) disco.scrivi_file(destinazione.file(nome), byte);
+  }
+
+  // The set written apart, then put in place with `togliere` taken away.
+  void sostituisci_insieme(const File& nuovi, const std::vector<std::string>& togliere = {}) {
+    CartellaDiLavoro lavoro(destinazione);
+    lavoro.in_lavoro([&](const Cartella& dove) { scrivi_file(disco, dove, nuovi); });
+    std::vector<std::string> nomi;
+    for (const auto& [nome, byte] : nuovi) nomi.push_back(nome);
+    lavoro.posa(nomi, togliere);
+  }
+
+  // The names in the destination other than the set's.
+  std::set<std::string> altri_nomi() const {
+    std::set<std::string> altri = disco.nomi(destinazione.percorso);
+    for (const auto& [nome, byte] : kVecchi) altri.erase(nome);
+    return altri;
+  }
+
+  DiscoMemoria disco;
+  const Cartella destinazione{disco, "/dest"};
+};
+
+TEST(CartellaDiLavoro, ReplacesTheSetAndLeavesNothingElse) {
+  Banco banco;
+  banco.disco.scrivi_file(banco.destinazione.file("vecchio"), "of an earlier run");
+  banco.sostituisci_insieme(kNuovi, {"vecchio", "mai stato"});
+  EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kNuovi);
+  EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{});
+}
+
+TEST(CartellaDiLavoro, AFailureWhileWritingLeavesTheDestinationAsItWas) {
+  struct Caso {
+    const char* nome;
+    void (*guasta)(DiscoMemoria& disco);
+    int errore;
+  };
+  const Caso casi[] = {
+      {"a full disk", [](DiscoMemoria& d) { d.capienza(20); }, ENOSPC},
+      {"an I/O error closing a file",
+       [](DiscoMemoria& d) { d.aggiungi_guasto({Op::chiudi, "", EIO}); }, EIO},
+      {"a file that may not be created",
+       [](DiscoMemoria& d) { d.aggiungi_guasto({Op::crea, "", EACCES}); }, EACCES},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    Banco banco;
+    caso.guasta(banco.disco);
+    const auto errore = test::errore_file([&] { banco.sostituisci_insieme(kNuovi); });
+    ASSERT_TRUE(errore) << "no file error";
+    EXPECT_EQ(errore->percorso(), banco.destinazione.file("a")) << "named by its destination path";
+    EXPECT_EQ(errore->motivo(), std::strerror(caso.errore));
+    EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kVecchi);
+    EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{}) << "the working directory went";
+  }
+}
+
+TEST(CartellaDiLavoro, ADirectoryAtANameStopsTheSetBeforeAnyRename) {
+  struct Caso {
+    const char* occupato;
+    std::vector<std::string> togliere;
+    std::string operazione;
+  };
+  const Caso casi[] = {
+      {"c", {}, "replace"},
+      {"d", {"d"}, "delete"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.occupato);
+    Banco banco;
+    const std::string occupato = banco.destinazione.file(caso.occupato);
+    banco.disco.metti(occupato, GenereFile::cartella);
+    const auto errore =
+        test::errore_file([&] { banco.sostituisci_insieme(kNuovi, caso.togliere); });
+    ASSERT_TRUE(errore) << "no file error";
+    EXPECT_EQ(errore->operazione(), caso.operazione);
+    EXPECT_EQ(errore->percorso(), occupato);
+    EXPECT_EQ(errore->motivo(), std::strerror(EISDIR));
+    File rimasti = kVecchi;
+    rimasti.erase(caso.occupato);
+    EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), rimasti);
+    EXPECT_EQ(banco.disco.stato(occupato, Disco::Collegamenti::segui).genere, GenereFile::cartella);
+  }
+}
+
+TEST(CartellaDiLavoro, ARefusedRenameIsReportedByTheDestinationPathAndNothingIsLeftBehind) {
+  Banco banco;
+  banco.disco.aggiungi_guasto({Op::rinomina, banco.destinazione.file("b"), EACCES});
+  const auto errore = test::errore_file([&] { banco.sostituisci_insieme(kNuovi); });
+  ASSERT_TRUE(errore) << "no file error";
+  EXPECT_EQ(std::string(errore->what()), "cannot replace '/dest/b': Permission denied");
+  EXPECT_EQ(banco.disco.byte(banco.destinazione.file("b")), kVecchi.at("b"));
+  EXPECT_EQ(banco.disco.byte(banco.destinazione.file("c")), kVecchi.at("c"))
+      << "no rename after the one refused";
+  EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{});
+}
+
+TEST(CartellaDiLavoro, AWorkingDirectoryThatCannotBeRemovedStaysAndTheSetIsInPlace) {
+  Banco banco;
+  banco.disco.aggiungi_guasto({Op::rimuovi, "", EIO});
+  banco.sostituisci_insieme(kNuovi);
+  EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kNuovi);
+  const std::set<std::string> rimasti = banco.altri_nomi();
+  ASSERT_EQ(rimasti.size(), 1u);
+  EXPECT_EQ(rimasti.begin()->rfind(".genera_scenario-", 0), 0u) << *rimasti.begin();
+
+  banco.sostituisci_insieme(kVecchi);  // the next set takes a working directory of its own
+  EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kVecchi);
+}
+
+// A crash after any step of the replacement, then a reader: every file of the
+// set is whole, the earlier one or the new one, never a part of either.
+TEST(CartellaDiLavoro, ACrashAtAnyStepLeavesEveryFileWholeEarlierOrNew) {
+  Banco intero;
+  const std::uint64_t inizio = intero.disco.passi();
+  intero.sostituisci_insieme(kNuovi);
+  const std::uint64_t passi = intero.disco.passi() - inizio;
+  ASSERT_GT(passi, 10u);
+  for (std::uint64_t dopo = 0; dopo <= passi; ++dopo) {
+    SCOPED_TRACE("crash after step " + std::to_string(dopo));
+    Banco banco;
+    banco.disco.crollo_dopo(dopo);
+    try {
+      banco.sostituisci_insieme(kNuovi);
+    } catch (const ErroreFile&) {
+    }
+    banco.disco.riavvia();
+    for (const auto& [nome, vecchio] : kVecchi) {
+      const auto trovato = banco.disco.byte(banco.destinazione.file(nome));
+      ASSERT_TRUE(trovato) << nome;
+      EXPECT_TRUE(*trovato == vecchio || *trovato == kNuovi.at(nome)) << nome << ": " << *trovato;
+    }
+    if (dopo == passi) {
+      EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kNuovi);
+    }
+  }
+}
+
+TEST(ScriviAlPosto, ReplacesOneFileOrLeavesItAsItWas) {
+  DiscoMemoria disco;
+  disco.scrivi_file("/d/disegno.svg", "old");
+  scrivi_al_posto(disco, "/d/disegno.svg", "new");
+  EXPECT_EQ(disco.file_in("/d"), (File{{"disegno.svg", "new"}}));
+
+  disco.capienza(4);
+  EXPECT_THROW(scrivi_al_posto(disco, "/d/disegno.svg", "longer"), ErroreFile);
+  EXPECT_EQ(disco.file_in("/d"), (File{{"disegno.svg", "new"}}));
+  EXPECT_EQ(disco.nomi("/d").size(), 1u);
+}
+
+}  // namespace
+}  // namespace gs
