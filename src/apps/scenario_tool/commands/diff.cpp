@@ -13,7 +13,7 @@
 #include "base/testo_utf8.h"
 #include "compiler/lettura_compilati.h"
 #include "apps/scenario_tool/commands/argomenti.h"
-#include "apps/scenario_tool/inspect/confronto.h"
+#include "inspect/confronto.h"
 #include "analysis/analisi.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"

@@ -15,7 +15,7 @@
 #include "base/json.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
-#include "apps/scenario_tool/inspect/dump_valori.h"
+#include "inspect/dump_valori.h"
 #include "model/unita_reali.h"
 
 namespace gs {

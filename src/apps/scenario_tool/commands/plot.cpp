@@ -8,8 +8,8 @@
 #include "analysis/analisi.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
-#include "apps/scenario_tool/viewer/modello_vista.h"
-#include "apps/scenario_tool/viewer/vista.h"
+#include "viewer/modello_vista.h"
+#include "viewer/vista.h"
 
 namespace gs {
 namespace {

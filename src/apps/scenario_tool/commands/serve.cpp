@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "apps/scenario_tool/viewer/servizio_vista.h"
+#include "viewer/servizio_vista.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 

@@ -8,8 +8,8 @@
 
 #include "base/arrotondamento.h"
 #include "compiler/lettura_compilati.h"
-#include "apps/scenario_tool/inspect/confronto.h"
-#include "apps/scenario_tool/inspect/confronto_testo.h"
+#include "inspect/confronto.h"
+#include "inspect/confronto_testo.h"
 #include "model/unita_reali.h"
 
 namespace gs {

@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/viewer/vista.h"
+#include "viewer/vista.h"
 
 #include <string>
 #include <vector>

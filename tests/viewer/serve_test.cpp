@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/viewer/servizio_vista.h"
+#include "viewer/servizio_vista.h"
 
 #include <chrono>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/tabelle.h"
-#include "apps/scenario_tool/inspect/confronto.h"
+#include "inspect/confronto.h"
 
 namespace gs {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "apps/scenario_tool/inspect/confronto.h"
+#include "inspect/confronto.h"
 
 namespace gs {
 

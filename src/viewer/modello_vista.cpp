@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/viewer/modello_vista.h"
+#include "viewer/modello_vista.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,8 @@
 #include "aiuti_test.h"
 #include <nlohmann/json.hpp>
 #include "programmi.h"
-#include "apps/scenario_tool/inspect/confronto.h"
-#include "apps/scenario_tool/inspect/dump_valori.h"
+#include "inspect/confronto.h"
+#include "inspect/dump_valori.h"
 
 namespace gs {
 namespace {

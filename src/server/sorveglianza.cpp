@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/server/sorveglianza.h"
+#include "server/sorveglianza.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/server/servizio_http.h"
+#include "server/servizio_http.h"
 
 #include <chrono>
 #include <string>

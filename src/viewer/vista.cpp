@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/viewer/vista.h"
+#include "viewer/vista.h"
 
 #include <exception>
 #include <string_view>
@@ -6,8 +6,8 @@
 #include "base/errore_file.h"
 #include "base/disco.h"
 #include "analysis/analisi.h"
-#include "apps/scenario_tool/viewer/modello_vista.h"
-#include "apps/scenario_tool/viewer/vista_risorse.h"
+#include "viewer/modello_vista.h"
+#include "viewer/vista_risorse.h"
 
 namespace gs {
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/inspect/confronto_testo.h"
+#include "inspect/confronto_testo.h"
 
 #include "base/testo_utf8.h"
 

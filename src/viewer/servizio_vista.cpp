@@ -1,8 +1,8 @@
-#include "apps/scenario_tool/viewer/servizio_vista.h"
+#include "viewer/servizio_vista.h"
 
 #include <utility>
 
-#include "apps/scenario_tool/viewer/vista.h"
+#include "viewer/vista.h"
 
 namespace gs {
 

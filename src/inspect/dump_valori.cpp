@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/inspect/dump_valori.h"
+#include "inspect/dump_valori.h"
 
 #include <algorithm>
 #include <initializer_list>

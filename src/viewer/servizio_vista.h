@@ -10,8 +10,8 @@
 
 #include "base/cartella.h"
 #include "model/nomi_file.h"
-#include "apps/scenario_tool/server/servizio_http.h"
-#include "apps/scenario_tool/server/sorveglianza.h"
+#include "server/servizio_http.h"
+#include "server/sorveglianza.h"
 
 namespace gs {
 

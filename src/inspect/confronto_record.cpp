@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/inspect/confronto_record.h"
+#include "inspect/confronto_record.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +8,7 @@
 
 #include "base/testo_utf8.h"
 #include "compiler/formato_compilati.h"
-#include "apps/scenario_tool/inspect/confronto_testo.h"
+#include "inspect/confronto_testo.h"
 #include "model/unita_reali.h"
 
 namespace gs {

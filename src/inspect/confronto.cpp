@@ -1,4 +1,4 @@
-#include "apps/scenario_tool/inspect/confronto.h"
+#include "inspect/confronto.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,8 +6,8 @@
 
 #include "base/testo_utf8.h"
 #include "language/grammatica.h"
-#include "apps/scenario_tool/inspect/confronto_record.h"
-#include "apps/scenario_tool/inspect/confronto_testo.h"
+#include "inspect/confronto_record.h"
+#include "inspect/confronto_testo.h"
 #include "model/unita_reali.h"
 
 namespace gs {
