@@ -2,8 +2,8 @@
 # a raw string literal. Called with
 # -DHTML= -DCSS= -DJS= -DDESTINAZIONE=; the build runs it when one of them changes.
 set(delimitatore "gs_vista")
-set(sorgente "// Generated from src/apps/scenario_tool/viewer/pagina at build time: edit those files, not this one.\n")
-string(APPEND sorgente "#include \"apps/scenario_tool/viewer/vista_risorse.h\"\n\nnamespace gs::risorse_vista {\n\n")
+set(sorgente "// Generated from src/viewer/pagina at build time: edit those files, not this one.\n")
+string(APPEND sorgente "#include \"viewer/vista_risorse.h\"\n\nnamespace gs::risorse_vista {\n\n")
 foreach(coppia "kHtml;${HTML}" "kCss;${CSS}" "kJs;${JS}")
   list(GET coppia 0 nome)
   list(GET coppia 1 file)
