@@ -1,9 +1,13 @@
 #include "base/cartella_di_lavoro.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "base/errore_file.h"
@@ -13,6 +17,81 @@ namespace gs {
 namespace {
 
 constexpr const char* kPrefisso = ".genera_scenario-";  // then characters of its own
+// The switch under way: which working directory, which names go in, which go.
+constexpr const char* kGiornale = ".genera_scenario.giornale";
+constexpr const char* kGiornaleNuovo = ".genera_scenario.giornale.nuovo";
+constexpr const char* kIntestazioneGiornale = "genera_scenario set 1";
+constexpr std::uint64_t kMassimoGiornale = 1 << 20;
+
+struct Giornale {
+  std::string lavoro;  // the working directory's name in the destination
+  std::vector<std::string> da_posare;
+  std::vector<std::string> da_togliere;
+};
+
+std::string testo_giornale(const Giornale& g) {
+  std::string testo = std::string(kIntestazioneGiornale) + "\nwork " + g.lavoro + "\n";
+  for (const auto& nome : g.da_posare) testo += "place " + nome + "\n";
+  for (const auto& nome : g.da_togliere) testo += "remove " + nome + "\n";
+  return testo + "end\n";
+}
+
+// A name of the set: a plain file name, nothing that leads elsewhere.
+bool nome_semplice(const std::string& nome) {
+  return !nome.empty() && nome != "." && nome != ".." &&
+         nome.find_first_of("/\\\n") == std::string::npos;
+}
+
+std::optional<Giornale> leggi_giornale(std::string_view testo) {
+  Giornale g;
+  std::vector<std::string> righe;
+  std::size_t inizio = 0;
+  while (inizio < testo.size()) {
+    const std::size_t fine = testo.find('\n', inizio);
+    if (fine == std::string_view::npos) return std::nullopt;  // cut short
+    righe.emplace_back(testo.substr(inizio, fine - inizio));
+    inizio = fine + 1;
+  }
+  if (righe.size() < 3 || righe.front() != kIntestazioneGiornale || righe.back() != "end") {
+    return std::nullopt;
+  }
+  for (std::size_t i = 1; i + 1 < righe.size(); ++i) {
+    const std::string& riga = righe[i];
+    const std::size_t spazio = riga.find(' ');
+    if (spazio == std::string::npos) return std::nullopt;
+    const std::string chiave = riga.substr(0, spazio);
+    std::string nome = riga.substr(spazio + 1);
+    if (!nome_semplice(nome)) return std::nullopt;
+    if (chiave == "work" && i == 1) g.lavoro = std::move(nome);
+    else if (chiave == "place") g.da_posare.push_back(std::move(nome));
+    else if (chiave == "remove") g.da_togliere.push_back(std::move(nome));
+    else return std::nullopt;
+  }
+  if (g.lavoro.rfind(kPrefisso, 0) != 0) return std::nullopt;
+  return g;
+}
+
+// Writes the journal apart, durable, then puts it in place in one rename and
+// makes that durable too: it stands whole or not at all.
+void scrivi_giornale(const Cartella& destinazione, const Giornale& g) {
+  Disco& disco = destinazione.disco();
+  const std::string nuovo = destinazione.file(kGiornaleNuovo);
+  try {
+    auto file = disco.crea(nuovo);
+    file->scrivi(testo_giornale(g));
+    file->sincronizza();
+    file->chiudi();
+    disco.rinomina(nuovo, destinazione.file(kGiornale));
+  } catch (const ErroreFile&) {
+    try {
+      disco.rimuovi(nuovo);
+    } catch (const ErroreFile&) {
+      // The next start removes it.
+    }
+    throw;
+  }
+  disco.sincronizza_cartella(destinazione.percorso);
+}
 
 std::string crea_lavoro(const Cartella& destinazione) {
   try {
@@ -47,17 +126,117 @@ bool presente(Disco& disco, const std::string& percorso) {
   return disco.stato(percorso, Disco::Collegamenti::non_seguire).presente();
 }
 
+// The switch the journal records, from wherever it was cut off: every name
+// still in the working directory goes in, every name to go goes; then the
+// journal goes. Each step may already have been done. The set is whole once
+// it returns; false when the journal could not be removed, which the next
+// start tries again.
+bool completa(const Cartella& destinazione, const Giornale& g) {
+  Disco& disco = destinazione.disco();
+  const Cartella lavoro(disco, destinazione.file(g.lavoro), destinazione.separatore);
+  for (const auto& nome : g.da_posare) {
+    if (presente(disco, lavoro.file(nome))) {
+      disco.rinomina(lavoro.file(nome), destinazione.file(nome));
+    }
+  }
+  for (const auto& nome : g.da_togliere) {
+    if (presente(disco, destinazione.file(nome))) disco.rimuovi(destinazione.file(nome));
+  }
+  disco.sincronizza_cartella(destinazione.percorso);
+  try {
+    disco.rimuovi(destinazione.file(kGiornale));
+    disco.sincronizza_cartella(destinazione.percorso);
+  } catch (const ErroreFile&) {
+    return false;
+  }
+  return true;
+}
+
+// What stopped runs left in the destination: a journal, a journal half
+// written, working directories.
+struct Resti {
+  bool giornale = false;
+  std::vector<VoceCartella> altri;
+};
+
+Resti resti(const Cartella& destinazione) {
+  Resti r;
+  for (VoceCartella& voce : destinazione.disco().elenca(destinazione.percorso)) {
+    if (voce.nome == kGiornale) r.giornale = true;
+    else if (voce.nome.rfind(kPrefisso, 0) == 0 || voce.nome == kGiornaleNuovo) {
+      r.altri.push_back(std::move(voce));
+    }
+  }
+  return r;
+}
+
+// With the lock held: finishes a recorded switch, then removes the rest.
+std::vector<std::string> ripristina_sotto_blocco(const Cartella& destinazione) {
+  Disco& disco = destinazione.disco();
+  std::vector<std::string> fatto;
+  Resti r = resti(destinazione);
+  if (r.giornale) {
+    const std::string percorso = destinazione.file(kGiornale);
+    const auto g = leggi_giornale(disco.leggi(percorso, kMassimoGiornale));
+    if (!g) {
+      throw ErroreFile("read", percorso,
+                       "not a journal this program wrote; it is left as it is: check the files "
+                       "beside it, then remove it");
+    }
+    const bool tolto = completa(destinazione, *g);
+    fatto.push_back("finished putting in place the " + std::to_string(g->da_posare.size()) +
+                    " files of a set that a stopped run had begun to put in " +
+                    destinazione.percorso);
+    if (!tolto) fatto.push_back("could not remove " + percorso + "; the next run tries again");
+    r = resti(destinazione);
+  }
+  for (const VoceCartella& voce : r.altri) {
+    const std::string percorso = destinazione.file(voce.nome);
+    if (voce.proprio == GenereFile::cartella) {
+      rimuovi_tutto(Cartella(disco, percorso, destinazione.separatore));
+    } else {
+      disco.rimuovi(percorso);
+    }
+    if (presente(disco, percorso)) {
+      fatto.push_back("could not remove " + percorso + ", which a stopped run left");
+    } else {
+      fatto.push_back("removed " + percorso + ", which a stopped run left");
+    }
+  }
+  return fatto;
+}
+
+std::unique_ptr<BloccoCartella> blocca(const Cartella& destinazione) {
+  return destinazione.disco().blocca(destinazione.percorso, kAttesaBlocco);
+}
+
 bool e_cartella(Disco& disco, const std::string& percorso) {
   return disco.stato(percorso, Disco::Collegamenti::non_seguire).genere == GenereFile::cartella;
 }
 
 }  // namespace
 
+std::vector<std::string> ripristina(const Cartella& destinazione) {
+  Resti r;
+  try {
+    r = resti(destinazione);
+  } catch (const ErroreFile&) {
+    return {};  // a folder that cannot be listed is the caller's to report
+  }
+  if (!r.giornale && r.altri.empty()) return {};
+  const auto blocco = blocca(destinazione);
+  return ripristina_sotto_blocco(destinazione);
+}
+
 CartellaDiLavoro::CartellaDiLavoro(Cartella destinazione)
     : destinazione_(std::move(destinazione)),
+      blocco_(blocca(destinazione_)),
+      ripristini_(ripristina_sotto_blocco(destinazione_)),
       lavoro_(destinazione_.disco(), crea_lavoro(destinazione_), destinazione_.separatore) {}
 
 CartellaDiLavoro::~CartellaDiLavoro() {
+  // A switch cut off needs the new files where the journal says they are.
+  if (scambio_aperto_) return;
   try {
     rimuovi_tutto(lavoro_);
   } catch (const std::exception&) {
@@ -80,16 +259,21 @@ void CartellaDiLavoro::posa(const std::vector<std::string>& da_posare,
         throw ErroreFile("delete", destinazione_.file(nome), std::strerror(EISDIR));
       }
     }
+    // The set is made durable, and the switch recorded, before the first
+    // rename: from here on a stopped run is finished by the next one.
+    Giornale g;
+    g.lavoro = lavoro.percorso.substr(destinazione_.percorso.size() + 1);
     for (const auto& nome : da_posare) {
-      if (presente(disco, lavoro.file(nome))) {
-        disco.rinomina(lavoro.file(nome), destinazione_.file(nome));
-      }
+      if (presente(disco, lavoro.file(nome))) g.da_posare.push_back(nome);
     }
     for (const auto& nome : da_togliere) {
-      const std::string posato = destinazione_.file(nome);
-      if (presente(disco, lavoro.file(nome)) || !presente(disco, posato)) continue;
-      disco.rimuovi(posato);
+      if (!presente(disco, lavoro.file(nome))) g.da_togliere.push_back(nome);
     }
+    disco.sincronizza_cartella(lavoro.percorso);
+    scrivi_giornale(destinazione_, g);
+    scambio_aperto_ = true;
+    completa(destinazione_, g);  // a journal left is removed by the next start
+    scambio_aperto_ = false;
   });
 }
 

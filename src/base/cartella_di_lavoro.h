@@ -1,10 +1,13 @@
-// A set of files replaced together: written first into a private working
-// directory inside the destination, then moved into place one rename each,
-// all on the destination's disk.
-// A failure before the renames leaves the destination as it was, byte for
-// byte; a link standing at a destination name is replaced, never followed.
+// A set of files replaced together, under the destination's lock: written
+// and made durable in a private working directory inside the destination,
+// the switch recorded in a journal, then moved into place one rename each.
+// A run stopped anywhere leaves the old set or, once the journal stands, a
+// switch the next run finishes (ripristina): never a mix. A failure before
+// the journal leaves the destination as it was, byte for byte; a link
+// standing at a destination name is replaced, never followed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,16 +17,29 @@
 
 namespace gs {
 
+// Finishes a switch a stopped run left cut off and removes the working
+// directories stopped runs left, under the lock, which it takes only when
+// there is something to do; returns what it did, a sentence each. A folder
+// it cannot list is left to the caller. Throws ErroreFile (a journal it cannot
+// read is left as it is).
+std::vector<std::string> ripristina(const Cartella& destinazione);
+
 class CartellaDiLavoro {
  public:
-  // Makes a new directory, readable by its owner only, inside `destinazione`.
-  // Throws ErroreFile naming `destinazione`.
+  // Takes the destination's lock (waiting at most kAttesaBlocco), finishes
+  // what stopped runs left (see ripristini()), then makes a new directory,
+  // readable by its owner only, inside it. Throws ErroreFile naming
+  // `destinazione`.
   explicit CartellaDiLavoro(Cartella destinazione);
-  // Removes the working directory and whatever is still in it; what cannot
-  // be removed stays.
+  // Removes the working directory and whatever is still in it (what cannot be
+  // removed stays), then releases the lock; after a switch cut off the working
+  // directory stays for the next start to finish.
   ~CartellaDiLavoro();
   CartellaDiLavoro(const CartellaDiLavoro&) = delete;
   CartellaDiLavoro& operator=(const CartellaDiLavoro&) = delete;
+
+  // What the start found and finished of stopped runs, a sentence each.
+  const std::vector<std::string>& ripristini() const { return ripristini_; }
 
   // Where the files of the set are written.
   const Cartella& cartella() const { return lavoro_; }
@@ -33,8 +49,9 @@ class CartellaDiLavoro {
   // destination, in order, replacing what stands at its name; then removes
   // from the destination each of `da_togliere` that the working directory
   // does not hold. Every destination name is checked before the first rename
-  // (a directory there stops the set whole, and is never removed). Throws
-  // ErroreFile naming the destination path.
+  // (a directory there stops the set whole, and is never removed); the files
+  // are made durable and the journal written before it. Throws ErroreFile
+  // naming the destination path.
   void posa(const std::vector<std::string>& da_posare,
             const std::vector<std::string>& da_togliere = {});
 
@@ -55,7 +72,10 @@ class CartellaDiLavoro {
 
  private:
   Cartella destinazione_;
+  std::unique_ptr<BloccoCartella> blocco_;  // released last, once the working directory is gone
+  std::vector<std::string> ripristini_;
   Cartella lavoro_;
+  bool scambio_aperto_ = false;  // a journal stands for a switch not yet done: keep the files
 };
 
 // One file replaced the same way: `byte` written apart in the directory of

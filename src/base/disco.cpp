@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "base/errore_file.h"
 
@@ -36,6 +37,11 @@ std::string motivo_non_regolare(GenereFile genere) {
 std::string motivo_troppo_grande(std::uint64_t dimensione, std::uint64_t massimo) {
   return "it holds " + std::to_string(dimensione) + " bytes, more than the " +
          std::to_string(massimo) + " such a file can hold";
+}
+
+std::string motivo_blocco_tenuto(std::chrono::milliseconds attesa) {
+  return "another run has been writing there for " + std::to_string(attesa.count() / 1000) +
+         " s; try again once it ends";
 }
 
 }  // namespace gs

@@ -69,6 +69,12 @@ class BloccoCartella {
   virtual bool tenuto() const = 0;
 };
 
+// How long a run waits for another run writing in the same directory.
+inline constexpr std::chrono::milliseconds kAttesaBlocco{30000};
+
+// The reason given when the wait for a lock ends.
+std::string motivo_blocco_tenuto(std::chrono::milliseconds attesa);
+
 class Disco {
  public:
   enum class Collegamenti { segui, non_seguire };
@@ -119,8 +125,11 @@ class Disco {
   // Throws ErroreFile("sync", cartella, ...).
   virtual void sincronizza_cartella(const std::string& cartella) = 0;
 
-  // Takes the lock on `cartella`, waiting while another process holds it.
-  virtual std::unique_ptr<BloccoCartella> blocca(const std::string& cartella) = 0;
+  // Takes the lock on `cartella`, waiting while another process holds it, at
+  // most `attesa`. Throws ErroreFile("lock", cartella, ...) when the wait ends
+  // with the lock still held elsewhere.
+  virtual std::unique_ptr<BloccoCartella> blocca(const std::string& cartella,
+                                                 std::chrono::milliseconds attesa) = 0;
 };
 
 // What stands at `percorso` through a link, looked at on the way to reading

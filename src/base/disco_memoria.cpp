@@ -358,7 +358,8 @@ void DiscoMemoria::sincronizza_cartella(const std::string& cartella) {
   }
 }
 
-std::unique_ptr<BloccoCartella> DiscoMemoria::blocca(const std::string& cartella) {
+std::unique_ptr<BloccoCartella> DiscoMemoria::blocca(const std::string& cartella,
+                                                     std::chrono::milliseconds /*attesa*/) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   try {
     passo(Operazione::blocca, "lock", cartella);
@@ -484,6 +485,11 @@ void DiscoMemoria::aggiungi_guasto(Guasto guasto) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   if (guasto.passo != 0) guasto.passo += passi_;
   guasti_.push_back(std::move(guasto));
+}
+
+void DiscoMemoria::togli_guasti() {
+  const std::lock_guard<std::mutex> guardia(guardia_);
+  guasti_.clear();
 }
 
 void DiscoMemoria::sola_lettura(const std::string& cartella, bool vero) {

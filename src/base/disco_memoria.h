@@ -71,7 +71,8 @@ class DiscoMemoria final : public Disco {
   void rinomina(const std::string& da, const std::string& a) override;
   void rimuovi(const std::string& percorso) override;
   void sincronizza_cartella(const std::string& cartella) override;
-  std::unique_ptr<BloccoCartella> blocca(const std::string& cartella) override;
+  std::unique_ptr<BloccoCartella> blocca(const std::string& cartella,
+                                         std::chrono::milliseconds attesa) override;
 
   // ---- Setting up and looking: no steps, no faults. ----
   // A regular file holding `byte`, with the directories above it.
@@ -88,6 +89,8 @@ class DiscoMemoria final : public Disco {
 
   // ---- Faults. ----
   void aggiungi_guasto(Guasto guasto);
+  // The faults added so far are gone: the disk works again.
+  void togli_guasti();
   // While true, a name cannot be added to `cartella`, removed or renamed
   // there (EACCES); its files can still be written.
   void sola_lettura(const std::string& cartella, bool vero = true);

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "base/disco_sistema.h"
@@ -127,14 +129,20 @@ void DiscoSistema::sincronizza_cartella(const std::string& cartella) {
   }
 }
 
-std::unique_ptr<BloccoCartella> DiscoSistema::blocca(const std::string& cartella) {
+std::unique_ptr<BloccoCartella> DiscoSistema::blocca(const std::string& cartella,
+                                                     std::chrono::milliseconds attesa) {
   Descrittore dir(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.fd() < 0) return std::make_unique<BloccoFlock>(-1);
-  int esito = 0;
-  do {
-    esito = ::flock(dir.fd(), LOCK_EX);
-  } while (esito != 0 && errno == EINTR);
-  if (esito != 0) return std::make_unique<BloccoFlock>(-1);
+  const auto scadenza = std::chrono::steady_clock::now() + attesa;
+  for (;;) {
+    if (::flock(dir.fd(), LOCK_EX | LOCK_NB) == 0) break;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return std::make_unique<BloccoFlock>(-1);
+    if (std::chrono::steady_clock::now() >= scadenza) {
+      throw ErroreFile("lock", cartella, motivo_blocco_tenuto(attesa));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return std::make_unique<BloccoFlock>(dir.rilascia());
 }
 

@@ -26,7 +26,8 @@ class DiscoSistema final : public Disco {
   void rinomina(const std::string& da, const std::string& a) override;
   void rimuovi(const std::string& percorso) override;
   void sincronizza_cartella(const std::string& cartella) override;
-  std::unique_ptr<BloccoCartella> blocca(const std::string& cartella) override;
+  std::unique_ptr<BloccoCartella> blocca(const std::string& cartella,
+                                         std::chrono::milliseconds attesa) override;
 };
 
 namespace sistema {

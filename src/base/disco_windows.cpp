@@ -134,10 +134,15 @@ void DiscoSistema::rinomina(const std::string& da, const std::string& a) {
 
 void DiscoSistema::sincronizza_cartella(const std::string& /*cartella*/) {}
 
-std::unique_ptr<BloccoCartella> DiscoSistema::blocca(const std::string& cartella) {
+std::unique_ptr<BloccoCartella> DiscoSistema::blocca(const std::string& cartella,
+                                                     std::chrono::milliseconds attesa) {
   HANDLE mutex = CreateMutexW(nullptr, FALSE, nome_mutex(cartella).c_str());
   if (mutex == nullptr) return std::make_unique<BloccoMutex>(nullptr);
-  const DWORD esito = WaitForSingleObject(mutex, INFINITE);
+  const DWORD esito = WaitForSingleObject(mutex, static_cast<DWORD>(attesa.count()));
+  if (esito == WAIT_TIMEOUT) {
+    CloseHandle(mutex);
+    throw ErroreFile("lock", cartella, motivo_blocco_tenuto(attesa));
+  }
   if (esito != WAIT_OBJECT_0 && esito != WAIT_ABANDONED) {
     CloseHandle(mutex);
     return std::make_unique<BloccoMutex>(nullptr);

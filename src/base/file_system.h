@@ -12,14 +12,18 @@
 
 namespace gs {
 
-// A file open for writing. chiudi() must be called to learn whether all
-// bytes reached the disk; the destructor only releases the file.
+// A file open for writing. chiudi() makes the bytes durable and closes the
+// file: it must be called to learn whether all bytes reached the disk; the
+// destructor only releases the file.
 class FileUscita {
  public:
   explicit FileUscita(std::unique_ptr<ScritturaFile> file) : file_(std::move(file)) {}
 
   void scrivi(std::string_view byte) { file_->scrivi(byte); }
-  void chiudi() { file_->chiudi(); }
+  void chiudi() {
+    file_->sincronizza();
+    file_->chiudi();
+  }
 
  private:
   std::unique_ptr<ScritturaFile> file_;

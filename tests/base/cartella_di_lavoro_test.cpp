@@ -1,6 +1,7 @@
 // A set of files replaced together, on the disk in memory: whatever fails
 // before the renames leaves the destination as it was and nothing behind; a
-// crash at any step leaves every file of the set whole.
+// crash at any step leaves the earlier set or the new one once the next run
+// has started.
 #include "base/cartella_di_lavoro.h"
 
 #include <cerrno>
@@ -121,15 +122,18 @@ TEST(CartellaDiLavoro, ADirectoryAtANameStopsTheSetBeforeAnyRename) {
   }
 }
 
-TEST(CartellaDiLavoro, ARefusedRenameIsReportedByTheDestinationPathAndNothingIsLeftBehind) {
+TEST(CartellaDiLavoro, ARefusedRenameIsReportedByTheDestinationPathAndTheNextStartFinishesTheSet) {
   Banco banco;
   banco.disco.aggiungi_guasto({Op::rinomina, banco.destinazione.file("b"), EACCES});
   const auto errore = test::errore_file([&] { banco.sostituisci_insieme(kNuovi); });
   ASSERT_TRUE(errore) << "no file error";
   EXPECT_EQ(std::string(errore->what()), "cannot replace '/dest/b': Permission denied");
-  EXPECT_EQ(banco.disco.byte(banco.destinazione.file("b")), kVecchi.at("b"));
   EXPECT_EQ(banco.disco.byte(banco.destinazione.file("c")), kVecchi.at("c"))
       << "no rename after the one refused";
+
+  banco.disco.togli_guasti();
+  EXPECT_EQ(ripristina(banco.destinazione).size(), 2u);  // the set finished, its folder gone
+  EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kNuovi);
   EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{});
 }
 
@@ -137,23 +141,29 @@ TEST(CartellaDiLavoro, AWorkingDirectoryThatCannotBeRemovedStaysAndTheSetIsInPla
   Banco banco;
   banco.disco.aggiungi_guasto({Op::rimuovi, "", EIO});
   banco.sostituisci_insieme(kNuovi);
-  EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kNuovi);
+  File posati = banco.disco.file_in(banco.destinazione.percorso);
+  posati.erase(".genera_scenario.giornale");  // the switch is done; the next start removes it
+  EXPECT_EQ(posati, kNuovi);
   const std::set<std::string> rimasti = banco.altri_nomi();
-  ASSERT_EQ(rimasti.size(), 1u);
-  EXPECT_EQ(rimasti.begin()->rfind(".genera_scenario-", 0), 0u) << *rimasti.begin();
+  ASSERT_EQ(rimasti.size(), 2u);
+  EXPECT_EQ(rimasti.begin()->rfind(".genera_scenario", 0), 0u) << *rimasti.begin();
+  banco.disco.togli_guasti();
 
   banco.sostituisci_insieme(kVecchi);  // the next set takes a working directory of its own
   EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kVecchi);
 }
 
-// A crash after any step of the replacement, then a reader: every file of the
-// set is whole, the earlier one or the new one, never a part of either.
-TEST(CartellaDiLavoro, ACrashAtAnyStepLeavesEveryFileWholeEarlierOrNew) {
+// A crash after any step of the replacement, then the next run's start: the
+// destination holds the whole earlier set or the whole new one, never a mix,
+// and nothing the stopped run left; what the start did it says.
+TEST(CartellaDiLavoro, ACrashAtAnyStepLeavesTheEarlierSetOrTheNewOneOnceTheNextRunStarts) {
   Banco intero;
   const std::uint64_t inizio = intero.disco.passi();
   intero.sostituisci_insieme(kNuovi);
   const std::uint64_t passi = intero.disco.passi() - inizio;
   ASSERT_GT(passi, 10u);
+  int vecchi = 0;
+  int nuovi = 0;
   for (std::uint64_t dopo = 0; dopo <= passi; ++dopo) {
     SCOPED_TRACE("crash after step " + std::to_string(dopo));
     Banco banco;
@@ -163,15 +173,26 @@ TEST(CartellaDiLavoro, ACrashAtAnyStepLeavesEveryFileWholeEarlierOrNew) {
     } catch (const ErroreFile&) {
     }
     banco.disco.riavvia();
-    for (const auto& [nome, vecchio] : kVecchi) {
-      const auto trovato = banco.disco.byte(banco.destinazione.file(nome));
-      ASSERT_TRUE(trovato) << nome;
-      EXPECT_TRUE(*trovato == vecchio || *trovato == kNuovi.at(nome)) << nome << ": " << *trovato;
-    }
-    if (dopo == passi) {
-      EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kNuovi);
-    }
+    const bool lasciato = !banco.altri_nomi().empty();
+    const std::vector<std::string> fatto = ripristina(banco.destinazione);
+    EXPECT_EQ(fatto.empty(), !lasciato);
+    const File trovati = banco.disco.file_in(banco.destinazione.percorso);
+    EXPECT_TRUE(trovati == kVecchi || trovati == kNuovi) << testing::PrintToString(trovati);
+    EXPECT_TRUE(banco.altri_nomi().empty()) << testing::PrintToString(banco.altri_nomi());
+    vecchi += trovati == kVecchi;
+    nuovi += trovati == kNuovi;
   }
+  EXPECT_GT(vecchi, 0);
+  EXPECT_GT(nuovi, 1);  // a switch cut off is finished, not only one run to its end
+}
+
+TEST(CartellaDiLavoro, AJournalThatIsNoneOfOursIsLeftAndSaid) {
+  Banco banco;
+  banco.disco.scrivi_file(banco.destinazione.file(".genera_scenario.giornale"),
+                          "genera_scenario set 1\nwork ../elsewhere\nplace a\nend\n");
+  EXPECT_THROW(ripristina(banco.destinazione), ErroreFile);
+  EXPECT_THROW(banco.sostituisci_insieme(kNuovi), ErroreFile);
+  EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso).at("a"), kVecchi.at("a"));
 }
 
 TEST(ScriviAlPosto, ReplacesOneFileOrLeavesItAsItWas) {

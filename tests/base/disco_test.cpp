@@ -203,7 +203,7 @@ TYPED_TEST(ContrattoDisco, SyncsADirectoryAndLocksIt) {
   this->disco().sincronizza_cartella(this->in(""));
   this->atteso([&] { this->disco().sincronizza_cartella(this->in("manca")); },
                "sync", "manca", std::strerror(ENOENT));
-  EXPECT_TRUE(this->disco().blocca(this->in(""))->tenuto());
+  EXPECT_TRUE(this->disco().blocca(this->in(""), kAttesaBlocco)->tenuto());
 }
 
 // ---- The machine's disk alone ------------------------------------------------

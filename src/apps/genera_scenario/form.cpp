@@ -44,10 +44,10 @@ EsitoCompilazione Form_Load(Form1& form, Piattaforma& piattaforma) {
   piattaforma.ridisegna_finestra();
 
   const Cartella cartella = piattaforma.cartella_programma();
-  // Runs in one directory follow one another: every file left is one run's.
-  const auto blocco = cartella.disco().blocca(cartella.percorso);
-  // The run's files are written apart and replace the earlier ones as a set,
-  // once all of them are written: a failure leaves the directory as it was.
+  // Runs in one directory follow one another, under its lock: every file left
+  // is one run's. The run's files are written apart and replace the earlier
+  // ones as a set, once all of them are written: a failure leaves the
+  // directory as it was, and a stopped run's switch is finished first.
   CartellaDiLavoro lavoro(cartella);
   const EsitoCompilazione esito =
       lavoro.in_lavoro([&form](const Cartella& dove) { return esegui_passi(form, dove); });

@@ -1,5 +1,7 @@
 #include "apps/genera_scenario/piattaforma_console.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -17,7 +19,15 @@ void PiattaformaConsole::mostra_finestra(const Finestra& finestra) {
   uscita_ << finestra.etichetta.testo << '\n';
 }
 
-void PiattaformaConsole::ridisegna_finestra() { uscita_.flush(); }
+// The window's text that cannot be shown stops the run before it writes
+// anything: a run whose output went nowhere does not end as a success.
+void PiattaformaConsole::ridisegna_finestra() {
+  errno = 0;
+  if (!uscita_.flush()) {
+    throw ErroreFile("write", "standard output",
+                     errno != 0 ? std::strerror(errno) : "the output refused it");
+  }
+}
 
 void PiattaformaConsole::messaggio(const std::string& testo) {
   errori_ << testo << std::endl;

@@ -297,7 +297,16 @@ int smista(const std::vector<std::string>& argomenti, Disco& disco, Uscite& usci
 int esegui_scenario_tool(const std::vector<std::string>& argomenti, Disco& disco,
                          std::ostream& uscita, std::ostream& errori) {
   Uscite uscite{uscita, errori};
-  return smista(argomenti, disco, uscite);
+  const int stato = smista(argomenti, disco, uscite);
+  // A result that did not reach standard output, or a message standard
+  // error, is a failure, whatever the command found.
+  if (!uscita.flush()) {
+    errori << "scenario_tool: cannot write to standard output\n";
+    errori.flush();
+    return kStatoErroreFile;
+  }
+  if (!errori.flush()) return kStatoErroreFile;
+  return stato;
 }
 
 }  // namespace gs

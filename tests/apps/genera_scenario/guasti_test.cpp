@@ -84,8 +84,10 @@ TEST(Guasti, ARunThatMeetsAFaultEndsWithStatusTwoAndLeavesTheEarlierRun) {
        "cannot write '/programma/Brisca_Nolte_linea.txt': Input/output error"},
       {"a disk that fills up", [](DiscoMemoria& d) { d.capienza(d.byte_usati() + 1'000'000); },
        "cannot write '/programma/Brisca_Nolte_linea.dat': No space left on device"},
-      {"a rename refused", [](DiscoMemoria& d) { d.aggiungi_guasto({Op::rinomina, "", EACCES}); },
-       "cannot replace '/programma/Brisca_Nolte_52806_note.txt': Permission denied"},
+      {"the set's journal refused", [](DiscoMemoria& d) {
+         d.aggiungi_guasto({Op::rinomina, "/programma/.genera_scenario.giornale", EACCES});
+       },
+       "cannot replace '/programma/.genera_scenario.giornale': Permission denied"},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -99,6 +101,27 @@ TEST(Guasti, ARunThatMeetsAFaultEndsWithStatusTwoAndLeavesTheEarlierRun) {
     EXPECT_EQ(prova.disco.nomi(prova.programma.percorso).size(), prima.size())
         << "nothing left behind";
   }
+}
+
+// A rename refused once the switch is under way: the run fails, and the next
+// run finishes putting the set in place before its own, leaving one whole
+// set and nothing else.
+TEST(Guasti, ASwitchCutOffByARefusedRenameIsFinishedByTheNextRun) {
+  ProgrammaInMemoria prova;
+  const auto prima = prova.disco.file_in(prova.programma.percorso);
+  const std::string note = prova.programma.file("Brisca_Nolte_52806_note.txt");
+  prova.disco.aggiungi_guasto({Op::rinomina, note, EACCES});
+  test::PiattaformaFinta fallita(prova.programma);
+  EXPECT_EQ(esegui_genera_scenario(fallita), 2);
+  EXPECT_EQ(fallita.guasti, std::vector<std::string>{"cannot replace '" + note +
+                                                     "': Permission denied"});
+
+  prova.disco.togli_guasti();
+  test::PiattaformaFinta dopo(prova.programma);
+  EXPECT_EQ(esegui_genera_scenario(dopo), 0);
+  EXPECT_EQ(prova.disco.file_in(prova.programma.percorso), prima);
+  EXPECT_EQ(prova.disco.nomi(prova.programma.percorso).size(), prima.size())
+      << "nothing left behind";
 }
 
 // A directory where the last compiled file goes, beside an earlier run's files:

@@ -11,6 +11,7 @@ namespace gs {
 
 int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const Cartella cartella(disco, argomenti.posizionali.front());
+  ripristina_cartella(cartella, uscite, "check");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
   const Analisi diagnosi = analizza_cartella(id, cartella, 1);

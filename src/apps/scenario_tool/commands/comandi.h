@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -93,5 +94,13 @@ struct ScenarioTrovato {
   bool da_descrizioni = false;  // false: from the compiled files
 };
 ScenarioTrovato trova_scenario(const Cartella& cartella, const SceltaScenario& scelta);
+
+// What stopped runs left in `cartella` (a set half put in place, working
+// directories) finished and cleared, each thing said on the error stream as
+// `comando`'s. Throws ErroreFile.
+void ripristina_cartella(const Cartella& cartella, Uscite& uscite, std::string_view comando);
+// Says on the error stream, as `comando`'s, what a start finished and cleared.
+void di_ripristini(const std::vector<std::string>& fatto, Uscite& uscite,
+                   std::string_view comando);
 
 }  // namespace gs

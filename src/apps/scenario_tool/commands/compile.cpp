@@ -58,8 +58,9 @@ void riassumi_tabelle(const TabelleScenario& tab, Riepilogo& r) {
 // OUTDIR together: a failure while writing them leaves the earlier compiled
 // files as they were. Returns their names.
 std::vector<std::string> scrivi_in_insieme(const IdentitaScenario& id, const Cartella& uscita,
-                                           const TabelleScenario& tab) {
+                                           const TabelleScenario& tab, Uscite& uscite) {
   CartellaDiLavoro lavoro(uscita);
+  di_ripristini(lavoro.ripristini(), uscite, "compile");
   const std::vector<std::string> scritti = lavoro.in_lavoro(
       [&](const Cartella& dove) { return scrivi_file_compilati(id, dove, tab); });
   lavoro.posa(scritti);
@@ -137,6 +138,7 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string cartella_descrizioni = argomenti.posizionali.front();
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const Cartella descrizioni(disco, cartella_descrizioni);
+  ripristina_cartella(descrizioni, uscite, "compile");
   const IdentitaScenario id = trova_descrizioni(descrizioni, scelta.codice, scelta.treno);
   const Cartella uscita(disco, argomenti.valore("--out", cartella_descrizioni));
   disco.crea_cartella(uscita.percorso);
@@ -151,7 +153,7 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
                            esito.percorso_presente &&
                            esito.controllo_testate == CodiceErrore::nessuno;
   std::vector<std::string> scritti;
-  if (da_scrivere) scritti = scrivi_in_insieme(id, uscita, *diagnosi.tabelle);
+  if (da_scrivere) scritti = scrivi_in_insieme(id, uscita, *diagnosi.tabelle, uscite);
   const TabelleScenario& tab = *diagnosi.tabelle;
   Riepilogo r;
   r.id = id;

@@ -33,6 +33,7 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   }
   // Written apart, then put in place together.
   CartellaDiLavoro lavoro(cartella);
+  di_ripristini(lavoro.ripristini(), uscite, "init");
   std::vector<std::string> nomi;
   lavoro.in_lavoro([&](const Cartella& dove) { nomi = scrivi_testi_incorporati(id, dove); });
   lavoro.posa(nomi);

@@ -20,6 +20,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string dir = argomenti.posizionali.front();
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const Cartella cartella(disco, dir);
+  ripristina_cartella(cartella, uscite, "plot");
 
   const bool html = argomenti.ha("--html");
   ScenarioCompilato scenario;

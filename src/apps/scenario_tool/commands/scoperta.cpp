@@ -4,6 +4,7 @@
 
 #include "base/errore_file.h"
 #include "base/cartella.h"
+#include "base/cartella_di_lavoro.h"
 #include "base/disco.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
@@ -178,6 +179,15 @@ ScenarioTrovato trova_scenario(const Cartella& cartella, const SceltaScenario& s
     if (perche_no) throw ErroreUso(*perche_no);
     throw;
   }
+}
+
+void di_ripristini(const std::vector<std::string>& fatto, Uscite& uscite,
+                   std::string_view comando) {
+  for (const auto& frase : fatto) uscite.errori << "scenario_tool " << comando << ": " << frase << "\n";
+}
+
+void ripristina_cartella(const Cartella& cartella, Uscite& uscite, std::string_view comando) {
+  di_ripristini(ripristina(cartella), uscite, comando);
 }
 
 }  // namespace gs

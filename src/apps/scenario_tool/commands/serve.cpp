@@ -27,6 +27,7 @@ std::uint16_t porta_scelta(const Argomenti& argomenti) {
 int comando_serve(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string dir = argomenti.posizionali.front();
   const Cartella cartella(disco, dir);
+  ripristina_cartella(cartella, uscite, "serve");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   ImpostazioniServizio impostazioni;
   impostazioni.porta = porta_scelta(argomenti);
