@@ -47,11 +47,6 @@ inline bool come_intestazione(std::string_view campo) {
 
 // ---- The pass -----------------------------------------------------------------
 
-// A file is given at most this many diagnostics of one code, and then one more
-// that says how many like it follow: a file of garbage costs the checks no
-// more than this, however many lines it has.
-inline constexpr std::size_t kDiagnosticheElencate = 1000;
-
 // A number of a line with the field it stands in.
 struct Gettone {
   Campo campo;
