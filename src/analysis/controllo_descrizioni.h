@@ -195,7 +195,7 @@ class Controllo {
   struct Conteggio {
     std::size_t quante = 0;
     std::size_t primo_escluso = 0;
-    std::int64_t ultima_riga = 0;  // of the last one left out
+    std::int64_t ultima_riga = 0;  // the last line of those left out
   };
   std::map<std::pair<std::string, std::string>, Conteggio> conteggi_;
   Diagnostica scarto_;

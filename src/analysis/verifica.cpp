@@ -30,7 +30,7 @@ Diagnostica& Controllo::aggiungi(Diagnostica d) {
     v_.diagnostiche.push_back(std::move(d));
     return v_.diagnostiche.back();
   }
-  conteggio.ultima_riga = d.riga;
+  conteggio.ultima_riga = std::max(conteggio.ultima_riga, d.riga);
   scarto_ = std::move(d);
   return scarto_;
 }
