@@ -19,6 +19,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -452,6 +453,18 @@ class Controllo {
         segnate.insert(d.riga);
         // Numbers or a text missing from a line are taken from the next one.
         if (d.codice == "missing-value") segnate.insert(d.riga + 1);
+        // One past the limit of a code stands for the errors like it up to
+        // the line it names, which are not listed.
+        // (The message ends so; an author's text quoted before may say anything.)
+        constexpr std::string_view kAltre = "more like it from here to line ";
+        constexpr std::string_view kCoda = ", not listed: the checks list ";
+        const std::size_t altre = d.messaggio.rfind(kAltre);
+        if (altre != std::string::npos && d.messaggio.find(kCoda, altre) != std::string::npos) {
+          std::int64_t fino = 0;
+          const char* inizio = d.messaggio.data() + altre + kAltre.size();
+          std::from_chars(inizio, d.messaggio.data() + d.messaggio.size(), fino);
+          for (std::int64_t r = d.riga + 1; r <= fino; ++r) segnate.insert(r);
+        }
         // After a quote left open the reader's fields no longer follow the
         // lines (the quote may close lines later, and another open there):
         // the pass says so, and does not follow it further in the file.

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/diagnostica.h"
@@ -93,14 +94,20 @@ class Controllo {
   void file_linea(const std::string& nome, std::string_view testo);
   void file_treno(const std::string& nome, std::string_view testo);
   void oltre_il_percorso_insieme();
+  // Says, on the first diagnostic of each kind past the limit, how many more
+  // like it were left out. Called once, at the end.
+  void riassumi();
 
  private:
   Diagnostica& segnala(Gravita g, const Riga* riga, std::int64_t colonna, const char* codice,
                        std::string messaggio) {
-    v_.diagnostiche.push_back(diagnostica(g, file_, riga != nullptr ? riga->numero : 0, colonna,
-                                          codice, std::move(messaggio)));
-    return v_.diagnostiche.back();
+    return aggiungi(diagnostica(g, file_, riga != nullptr ? riga->numero : 0, colonna, codice,
+                                std::move(messaggio)));
   }
+  // Keeps the diagnostic unless its file already has kDiagnosticheElencate of
+  // its code and the one past them; a diagnostic left out is only counted (the
+  // reference returned is then to a scratch one).
+  Diagnostica& aggiungi(Diagnostica d);
   Diagnostica& errore(const Riga* r, std::int64_t col, const char* codice, std::string m) {
     return segnala(Gravita::errore, r, col, codice, std::move(m));
   }
@@ -122,12 +129,18 @@ class Controllo {
     d.correlate.push_back(Correlata{v.file, v.riga, v.colonna, std::move(messaggio)});
   }
 
-  std::vector<Riga> prepara(std::string_view testo);
+  void inizia_file() {
+    ultima_piena_ = 0;
+    ultima_con_fine_ = false;
+  }
+  void segno_bom(std::string_view testo);
+  void troppo_lunga(const Riga& riga);
   void controlla_byte(const Riga& riga, bool letta);
-  std::optional<std::size_t> trova_generale(const std::vector<Riga>& righe);
-  void prima_del_generale(const std::vector<Riga>& righe, std::size_t generale,
-                          std::span<const Zona> zone);
-  void fine_mancante(const std::vector<Riga>& righe);
+  std::optional<std::int64_t> trova_generale(std::string_view testo);
+  bool fino_al_generale(const Riga& riga, std::int64_t generale, std::span<const Zona> zone);
+  void prima_del_generale(const Riga& riga, std::span<const Zona> zone);
+  void ricorda_ultima(const Riga& riga);
+  void fine_mancante();
   bool intestazione(const Riga& riga);
   void virgolette_aperte(const Riga& riga);
   bool commento(const Riga& riga, Zona zona);
@@ -174,6 +187,18 @@ class Controllo {
   std::optional<std::int64_t> prima_velocita_;
   std::optional<std::int64_t> prima_aderenza_;
   std::vector<OltreIlPercorso> oltre_;
+  std::int64_t ultima_piena_ = 0;  // the last line that is not blank, from 1; 0: none
+  bool ultima_con_fine_ = false;  // and whether it holds "[fine]"
+
+  // Of each file and code: how many diagnostics there were, and where the
+  // first one past the limit stands in the list.
+  struct Conteggio {
+    std::size_t quante = 0;
+    std::size_t primo_escluso = 0;
+    std::int64_t ultima_riga = 0;  // the last line of those left out
+  };
+  std::map<std::pair<std::string, std::string>, Conteggio> conteggi_;
+  Diagnostica scarto_;
 };
 
 

@@ -20,15 +20,49 @@ namespace controllo {
 
 // ---- Lines and bytes ----------------------------------------------------------
 
-std::vector<Riga> Controllo::prepara(std::string_view testo) {
-  std::vector<Riga> righe = righe_di(testo);
-  for (Riga& riga : righe) dividi_campi(riga);
-  if (testo.substr(0, 3) == "\xEF\xBB\xBF" && !righe.empty()) {
-    avviso(&righe.front(), 1, "byte-order-mark",
-           "the file opens with a UTF-8 byte order mark (EF BB BF): the reader passes over "
-           "it with the title, but the file is meant to be Windows-1252; save it without the mark");
+Diagnostica& Controllo::aggiungi(Diagnostica d) {
+  Conteggio& conteggio = conteggi_[{d.file, d.codice}];
+  ++conteggio.quante;
+  if (conteggio.quante <= kDiagnosticheElencate + 1) {
+    if (conteggio.quante == kDiagnosticheElencate + 1) {
+      conteggio.primo_escluso = v_.diagnostiche.size();
+    }
+    v_.diagnostiche.push_back(std::move(d));
+    return v_.diagnostiche.back();
   }
-  return righe;
+  conteggio.ultima_riga = std::max(conteggio.ultima_riga, d.riga);
+  scarto_ = std::move(d);
+  return scarto_;
+}
+
+void Controllo::riassumi() {
+  for (const auto& [chiave, conteggio] : conteggi_) {
+    if (conteggio.quante <= kDiagnosticheElencate + 1) continue;
+    Diagnostica& primo = v_.diagnostiche[conteggio.primo_escluso];
+    const std::size_t altre = conteggio.quante - kDiagnosticheElencate - 1;
+    primo.messaggio += "; and " + std::to_string(altre) + " more like it from here to line " +
+                       std::to_string(conteggio.ultima_riga) + ", not listed: the checks list " +
+                       std::to_string(kDiagnosticheElencate) + " of a kind in a file, then this one";
+  }
+}
+
+void Controllo::segno_bom(std::string_view testo) {
+  if (testo.substr(0, 3) != "\xEF\xBB\xBF") return;
+  Riga prima;
+  prima.numero = 1;
+  avviso(&prima, 1, "byte-order-mark",
+         "the file opens with a UTF-8 byte order mark (EF BB BF): the reader passes over "
+         "it with the title, but the file is meant to be Windows-1252; save it without the mark");
+}
+
+// A line longer than the checks look at: what lies past its start is read by
+// the compile but not checked.
+void Controllo::troppo_lunga(const Riga& riga) {
+  if (!riga.tagliata()) return;
+  avviso(&riga, static_cast<std::int64_t>(riga.testo.size()) + 1, "long-line",
+         "this line is " + std::to_string(riga.intera.size()) + " bytes long: only its first " +
+             std::to_string(riga.testo.size()) +
+             " are checked; the compile reads all of it, so what follows is not looked at here");
 }
 
 void Controllo::controlla_byte(const Riga& riga, bool letta) {
@@ -103,15 +137,16 @@ bool Controllo::commento(const Riga& riga, Zona zona) {
   return true;
 }
 
-std::optional<std::size_t> Controllo::trova_generale(const std::vector<Riga>& righe) {
+// The line holding "[generale]", which the reader looks for field by field.
+std::optional<std::int64_t> Controllo::trova_generale(std::string_view testo) {
   const std::string_view generale = sezioni(tipo_file_).front();
-  for (std::size_t i = 0; i < righe.size(); ++i) {
-    for (const Campo& campo : righe[i].campi) {
-      if (contiene_senza_caso(campo.testo, generale)) return i;
+  Riga riga;
+  for (ScorriRighe righe(testo); righe.prossima(riga);) {
+    for (const Campo& campo : riga.campi) {
+      if (contiene_senza_caso(campo.testo, generale)) return riga.numero;
     }
   }
-  for (const Riga& riga : righe) {
-    if (riga.campi.empty()) continue;
+  for (ScorriRighe righe(testo); righe.prossima(riga);) {
     const std::string_view t = riga.campi.front().testo;
     if (t.find('[') == std::string_view::npos && t.find(']') == std::string_view::npos) continue;
     if (somigliante(t, {std::string(generale)})) {
@@ -126,42 +161,41 @@ std::optional<std::size_t> Controllo::trova_generale(const std::vector<Riga>& ri
   return std::nullopt;
 }
 
-// Entries before "[generale]" are never read.
-void Controllo::prima_del_generale(const std::vector<Riga>& righe, std::size_t generale,
-                                   std::span<const Zona> zone) {
-  for (std::size_t i = 0; i < generale; ++i) {
-    const Riga& riga = righe[i];
-    controlla_byte(riga, false);
-    if (riga.virgolette_aperte) {
-      errore(&riga, riga.campi.back().colonna, "unclosed-quote",
-             "a quote opens here and is not closed on this line: the reader takes everything up "
-             "to the next quote, lines included, as one field, and looks for `[generale]` inside "
-             "it; what it swallows is lost");
-    }
-    if (riga.campi.empty() || riga.campi.front().testo.find('-') != std::string_view::npos) {
-      continue;
-    }
-    for (const Zona zona : zone) {
-      const auto voci = voci_riconosciute(zona, riga.campi.front().testo);
-      if (voci.empty() || gettoni(riga.campi, 1, riga.campi.size()).empty()) continue;
-      errore(&riga, riga.campi.front().colonna, "before-general",
-             "this `" + std::string(voci.front()->parola) +
-                 "` entry stands before `[generale]`, where the reader reads nothing: it is lost; "
-                 "move it below `[generale]`");
-      break;
-    }
+// An entry before "[generale]" is never read.
+void Controllo::prima_del_generale(const Riga& riga, std::span<const Zona> zone) {
+  controlla_byte(riga, false);
+  if (riga.virgolette_aperte) {
+    errore(&riga, riga.campi.back().colonna, "unclosed-quote",
+           "a quote opens here and is not closed on this line: the reader takes everything up "
+           "to the next quote, lines included, as one field, and looks for `[generale]` inside "
+           "it; what it swallows is lost");
+  }
+  if (riga.campi.front().testo.find('-') != std::string_view::npos) return;
+  for (const Zona zona : zone) {
+    const auto voci = voci_riconosciute(zona, riga.campi.front().testo);
+    if (voci.empty() || gettoni(riga.campi, 1, riga.campi.size()).empty()) continue;
+    errore(&riga, riga.campi.front().colonna, "before-general",
+           "this `" + std::string(voci.front()->parola) +
+               "` entry stands before `[generale]`, where the reader reads nothing: it is lost; "
+               "move it below `[generale]`");
+    break;
   }
 }
 
-void Controllo::fine_mancante(const std::vector<Riga>& righe) {
-  for (auto r = righe.rbegin(); r != righe.rend(); ++r) {
-    if (r->testo.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (contiene_senza_caso(r->testo, sezioni(tipo_file_).back())) return;
-    avviso(&*r, 0, "missing-end",
-           "the file ends here without its closing `[fine]`: it compiles as it is, but was it "
-           "cut short?");
-    return;
-  }
+// The last line that is not blank, as the lines go by.
+void Controllo::ricorda_ultima(const Riga& riga) {
+  if (riga.intera.find_first_not_of(" \t") == std::string_view::npos) return;
+  ultima_piena_ = riga.numero;
+  ultima_con_fine_ = contiene_senza_caso(riga.intera, sezioni(tipo_file_).back());
+}
+
+void Controllo::fine_mancante() {
+  if (ultima_piena_ == 0 || ultima_con_fine_) return;
+  Riga ultima;
+  ultima.numero = ultima_piena_;
+  avviso(&ultima, 0, "missing-end",
+         "the file ends here without its closing `[fine]`: it compiles as it is, but was it "
+         "cut short?");
 }
 
 // The fields after the one holding "[generale]" on its line are keyword
@@ -332,25 +366,37 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
   }
 }
 
+// The lines up to and with "[generale]": those before it are never read, its
+// own fields after the header are. Returns true for the lines after it.
+bool Controllo::fino_al_generale(const Riga& riga, std::int64_t generale, std::span<const Zona> zone) {
+  ricorda_ultima(riga);
+  troppo_lunga(riga);
+  if (riga.numero < generale) {
+    prima_del_generale(riga, zone);
+    return false;
+  }
+  if (riga.numero > generale) return true;
+  controlla_byte(riga, true);
+  virgolette_aperte(riga);
+  dopo_il_generale(riga, zone.front());
+  return false;
+}
+
 void Controllo::file_linea(const std::string& nome, std::string_view testo) {
   file_ = nome;
   tipo_file_ = FileDescrizione::linea;
-  const std::vector<Riga> righe = prepara(testo);
-  const auto generale = trova_generale(righe);
+  inizia_file();
+  segno_bom(testo);
+  const auto generale = trova_generale(testo);
   if (!generale) return;
   constexpr Zona kZone[] = {Zona::generale, Zona::linea};
-  prima_del_generale(righe, *generale, kZone);
-  std::size_t i = *generale + 1;
-  controlla_byte(righe[*generale], true);
-  virgolette_aperte(righe[*generale]);
-  dopo_il_generale(righe[*generale], Zona::generale);
-  const Riga* riga_generale = &righe[*generale];
   Zona zona = Zona::generale;
-  for (; i < righe.size(); ++i) {
-    const Riga& riga = righe[i];
+  Riga riga;
+  for (ScorriRighe righe(testo); righe.prossima(riga);) {
+    if (!fino_al_generale(riga, *generale, kZone)) continue;
     controlla_byte(riga, true);
     virgolette_aperte(riga);
-    if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, zona)) continue;
     const bool nomina = !voci_riconosciute(zona, riga.campi.front().testo).empty();
     if (!nomina && intestazione(riga)) {
@@ -367,30 +413,30 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
     }
   }
   if (!lunghezza_vista_) {
-    errore(riga_generale, 0, "missing-entry",
+    Riga riga_generale;
+    riga_generale.numero = *generale;
+    errore(&riga_generale, 0, "missing-entry",
            "the general section has no `lunghezza percorso`: without a route length there is no "
            "track, and the compile fails (scenario error 25)");
   }
-  fine_mancante(righe);
+  fine_mancante();
 }
 
 void Controllo::file_treno(const std::string& nome, std::string_view testo) {
   file_ = nome;
   tipo_file_ = FileDescrizione::treno;
   ultima_.clear();
-  const std::vector<Riga> righe = prepara(testo);
-  const auto generale = trova_generale(righe);
+  inizia_file();
+  segno_bom(testo);
+  const auto generale = trova_generale(testo);
   if (!generale) return;
   constexpr Zona kZone[] = {Zona::treno};
-  prima_del_generale(righe, *generale, kZone);
-  controlla_byte(righe[*generale], true);
-  virgolette_aperte(righe[*generale]);
-  dopo_il_generale(righe[*generale], Zona::treno);
-  for (std::size_t i = *generale + 1; i < righe.size(); ++i) {
-    const Riga& riga = righe[i];
+  Riga riga;
+  for (ScorriRighe righe(testo); righe.prossima(riga);) {
+    if (!fino_al_generale(riga, *generale, kZone)) continue;
     controlla_byte(riga, true);
     virgolette_aperte(riga);
-    if (riga.campi.empty() || riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, Zona::treno)) continue;
     if (voci_riconosciute(Zona::treno, riga.campi.front().testo).empty() && intestazione(riga)) {
       campi_dopo(riga, Zona::treno, 1);
@@ -398,20 +444,21 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
     }
     riga_di_voci(riga, Zona::treno);
   }
-  const Riga* inizio = &righe[*generale];
+  Riga inizio;
+  inizio.numero = *generale;
   if (!orologio_) {
-    avviso(inizio, 0, "missing-entry", "no `orologio`: the run begins at 00:00:00");
+    avviso(&inizio, 0, "missing-entry", "no `orologio`: the run begins at 00:00:00");
   }
   if ((!prima_velocita_ && !velocita_vista_) || (prima_velocita_ && *prima_velocita_ > 0)) {
-    avviso(inizio, 0, "missing-entry",
+    avviso(&inizio, 0, "missing-entry",
            "no `velocita' limite` from 0 m: the track before the first speed limit gets 0 km/h");
   }
   if ((!prima_aderenza_ && !aderenza_vista_) || (prima_aderenza_ && *prima_aderenza_ > 0)) {
-    avviso(inizio, 0, "missing-entry",
+    avviso(&inizio, 0, "missing-entry",
            "no `aderenza` from 0 m: the track before the first adhesion value gets 0");
   }
-  if (stazioni_viste_ == 0) avviso(inizio, 0, "missing-entry", "the train has no `stazione`");
-  fine_mancante(righe);
+  if (stazioni_viste_ == 0) avviso(&inizio, 0, "missing-entry", "the train has no `stazione`");
+  fine_mancante();
 }
 
 }  // namespace controllo
@@ -424,6 +471,7 @@ Verifica verifica_descrizioni(const std::string& nome_linea, std::optional<std::
   if (linea) controllo.file_linea(nome_linea, *linea);
   if (treno) controllo.file_treno(nome_treno, *treno);
   controllo.oltre_il_percorso_insieme();
+  controllo.riassumi();
   return verifica;
 }
 

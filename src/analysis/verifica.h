@@ -3,6 +3,7 @@
 // reports every one at the file, line and column of the field at fault.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,11 @@
 #include "reader/registro_posa.h"
 
 namespace gs {
+
+// A file is given at most this many diagnostics of one code, and then one more
+// that says how many like it follow and up to which line: a file of garbage
+// costs the checks no more than that, however many lines it has.
+inline constexpr std::size_t kDiagnosticheElencate = 1000;
 
 struct Verifica {
   std::vector<Diagnostica> diagnostiche;

@@ -75,7 +75,7 @@ void Controllo::oltre_il_percorso_insieme() {
         return v.file == o.file && v.riga > o.riga;
       });
       const bool nel_file_linea = lunghezza != nullptr && o.file == lunghezza->file;
-      v_.diagnostiche.push_back(diagnostica(
+      Diagnostica& d = aggiungi(diagnostica(
           Gravita::errore, o.file, o.riga, o.colonna, "beyond-track",
           "position " + metri(o.posizione) + " lies beyond the end of the track: " + percorso +
               (dopo > 0 ? "; the compile reads no further in this file, so the " +
@@ -86,7 +86,7 @@ void Controllo::oltre_il_percorso_insieme() {
                               : std::string()) +
               " (scenario error 15)"));
       if (lunghezza != nullptr) {
-        v_.diagnostiche.back().correlate.push_back(
+        d.correlate.push_back(
             Correlata{lunghezza->file, lunghezza->riga, lunghezza->colonna, "the route length"});
       }
     }
@@ -119,7 +119,7 @@ void Controllo::oltre_il_percorso_insieme() {
                                     "`" + o.nome + "` at " + metri(o.posizione) +
                                         " lies beyond the track"});
   }
-  v_.diagnostiche.push_back(std::move(d));
+  aggiungi(std::move(d));
 }
 
 // Positions of one kind go forwards; the same position twice loses the first.

@@ -76,7 +76,7 @@ EsitoCompilazione compila_testi(const std::int32_t& j, const IdentitaScenario& i
                                 TabelleScenario& tab) {
   azzera_tabelle(j, tab);
   EsitoCompilazione esito;
-  const auto testo_treno = [&]() -> std::string {
+  const auto testo_treno = [&]() -> std::string_view {
     if (treno == nullptr) {
       throw ErroreEsecuzione(nome_descrizione_treno(id) + ": the train description file is missing");
     }

@@ -16,7 +16,10 @@ char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 }  // namespace
 
 LettoreCampi::LettoreCampi(std::string nome_file, std::string testo)
-    : nome_file_(std::move(nome_file)), testo_(std::move(testo)) {}
+    : nome_file_(std::move(nome_file)), proprio_(std::move(testo)), testo_(proprio_) {}
+
+LettoreCampi::LettoreCampi(std::string nome_file, std::string_view testo, SenzaCopia)
+    : nome_file_(std::move(nome_file)), testo_(testo) {}
 
 std::string LettoreCampi::leggi_campo() {
   richiedi_dati();
@@ -30,7 +33,7 @@ std::string LettoreCampi::leggi_campo() {
   }
   const std::size_t inizio = posizione_;
   salta_fino_al_delimitatore();
-  std::string campo = testo_.substr(inizio, posizione_ - inizio);
+  std::string campo(testo_.substr(inizio, posizione_ - inizio));
   consuma_delimitatore();
   return campo;
 }

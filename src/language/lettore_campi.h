@@ -16,7 +16,14 @@ namespace gs {
 // throws ErroreEsecuzione whose message begins "file:line: ".
 class LettoreCampi {
  public:
+  // Reads `testo` without copying it: the caller keeps it alive while reading.
+  struct SenzaCopia {};
+
   LettoreCampi(std::string nome_file, std::string testo);
+  LettoreCampi(std::string nome_file, std::string_view testo, SenzaCopia);
+  // The read position refers into the text: the reader stays where it was made.
+  LettoreCampi(const LettoreCampi&) = delete;
+  LettoreCampi& operator=(const LettoreCampi&) = delete;
 
   // True when the read position stands at the end of the data.
   bool fine() const { return posizione_ == testo_.size(); }
@@ -56,7 +63,8 @@ class LettoreCampi {
   std::string leggi_tra_virgolette();
 
   std::string nome_file_;
-  std::string testo_;
+  std::string proprio_;     // the text, where the reader owns it
+  std::string_view testo_;  // the text read: proprio_ or the caller's
   std::size_t posizione_ = 0;
   std::int64_t riga_corrente_ = 1;  // the line the read position stands on
   std::int64_t riga_campo_ = 0;

@@ -5,17 +5,32 @@
 #include "language/lessico.h"
 
 namespace gs {
-std::vector<Riga> righe_di(std::string_view testo) {
-  std::vector<Riga> righe;
-  std::size_t inizio = 0;
-  std::int64_t numero = 1;
-  while (inizio < testo.size()) {
-    std::size_t fine = inizio;
-    while (fine < testo.size() && !fine_riga(testo[fine])) ++fine;
-    righe.push_back(Riga{numero++, testo.substr(inizio, fine - inizio), {}, false});
-    inizio = fine + lunghezza_fine_riga(testo, fine);
-  }
-  return righe;
+namespace {
+
+// The start of a line the checks look at: all of it, or up to the last comma
+// within kByteControllatiRiga bytes, so that no field is cut in two where a
+// comma allows.
+std::string_view parte_controllata(std::string_view intera) {
+  if (intera.size() <= kByteControllatiRiga) return intera;
+  const std::string_view inizio = intera.substr(0, kByteControllatiRiga);
+  const std::size_t virgola = inizio.rfind(kSeparatoreCampi);
+  return virgola == std::string_view::npos || virgola == 0 ? inizio : inizio.substr(0, virgola);
+}
+
+}  // namespace
+
+bool ScorriRighe::prossima(Riga& riga) {
+  if (posizione_ >= testo_.size()) return false;
+  std::size_t fine = posizione_;
+  while (fine < testo_.size() && !fine_riga(testo_[fine])) ++fine;
+  riga.numero = numero_++;
+  riga.intera = testo_.substr(posizione_, fine - posizione_);
+  riga.testo = parte_controllata(riga.intera);
+  riga.campi.clear();
+  riga.virgolette_aperte = false;
+  dividi_campi(riga);
+  posizione_ = fine + lunghezza_fine_riga(testo_, fine);
+  return true;
 }
 
 void dividi_campi(Riga& riga) {

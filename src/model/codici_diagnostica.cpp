@@ -11,7 +11,7 @@ using F = FileEsempio;
 constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
 
-constexpr std::array<VoceDiagnostica, 34> kVoci{{
+constexpr std::array<VoceDiagnostica, 35> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -101,6 +101,12 @@ constexpr std::array<VoceDiagnostica, 34> kVoci{{
      esempio("a signal at 16020 m: it stands on cell 321, as a signal at 16000 m",
              aggiungi(F::treno, "[segnali]", "segnale, 16020, 2, 4, 0, 0, 0, 2, 1, 0, 0, 0")),
      "Write the position as a multiple of 50."},
+    {"long-line", kAvviso,
+     "a line longer than 65,536 bytes: the checks look at its start only (up to the last comma "
+     "within it); the compile reads all of it",
+     senza_esempio("it takes a line of more than 65,536 bytes, too long to show here; any line "
+                   "that long gives it"),
+     "Part the line into lines of one entry each, as description files are written."},
     {"missing-end", kAvviso,
      "the file ends without its closing [fine]: it compiles as it is, but it may have been cut "
      "short",

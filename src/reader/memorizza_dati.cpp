@@ -46,7 +46,7 @@ void elimina_descrizione(Disco& disco, const std::string& percorso,
 }  // namespace
 
 EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* linea,
-                               const std::function<std::string()>& treno, TabelleScenario& tab) {
+                               const std::function<std::string_view()>& treno, TabelleScenario& tab) {
   tab.record[kRecordTestataScenario].nome = id.codice_scenario;
   tab.record[kRecordTestataRipetizione].nome = id.numero_treno;
   const std::string nome_linea = nome_descrizione_linea(id);
@@ -58,13 +58,13 @@ EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* li
   // A run-time failure anywhere below becomes error 25.
   std::optional<LettoreCampi> lettore;
   try {
-    lettore.emplace(nome_linea, *linea);
+    lettore.emplace(nome_linea, *linea, LettoreCampi::SenzaCopia{});
     const EsitoLinea letta = leggi_descrizione_linea(*lettore, tab);
     if (letta.leggi_treno) {
       lettore.reset();
       esito.file = nome_descrizione_treno(id);
       esito.treno_aperto = true;
-      lettore.emplace(esito.file, treno());
+      lettore.emplace(esito.file, treno(), LettoreCampi::SenzaCopia{});
       esito.numero_stazioni = leggi_descrizione_treno(*lettore, tab, letta.indice_cartelli);
     }
   } catch (const std::exception& guasto) {
@@ -84,8 +84,14 @@ EsitoLettura memorizza_dati(const IdentitaScenario& id, const Cartella& cartella
   EsitoLettura esito;
   try {
     const std::string linea = leggi_tutto(disco, percorso_linea);
+    std::string treno;  // read once the line file asks for it; lives while it is read
     esito = leggi_descrizioni(
-        id, &linea, [&] { return leggi_tutto(disco, percorso_treno); }, tab);
+        id, &linea,
+        [&]() -> std::string_view {
+          treno = leggi_tutto(disco, percorso_treno);
+          return treno;
+        },
+        tab);
   } catch (const std::exception& guasto) {  // the line file itself could not be read
     tab.record[kRecordTestataScenario].nome = id.codice_scenario;
     tab.record[kRecordTestataRipetizione].nome = id.numero_treno;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/tabelle.h"
 #include "model/nomi_file.h"
@@ -34,10 +35,11 @@ struct EsitoLettura {
 
 // The reading itself, on bytes: `linea` is the line description file's text
 // (none: the file is missing, error 101); `treno` gives the train file's text
-// once the line file has been read, and may throw ErroreEsecuzione. A run-time
+// once the line file has been read (the text it gives must stay alive until the
+// reading returns), and may throw ErroreEsecuzione. A run-time
 // failure becomes error 25 with its reason. Nothing touches the disk.
 EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* linea,
-                               const std::function<std::string()>& treno, TabelleScenario& tab);
+                               const std::function<std::string_view()>& treno, TabelleScenario& tab);
 
 // Expects the record table cleared and the error code 0 (memorizza_percorso
 // does both). Deletes each description file once it has opened it.
