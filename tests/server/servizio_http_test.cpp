@@ -318,6 +318,20 @@ class Folla {
 const std::string kRichiestaEventi = "GET /events HTTP/1.1\r\nHost: localhost\r\n\r\n";
 const std::string kMezzaIntestazione = "GET / HTTP/1.1\r\nHost: localhost\r\nX-Slow: ";
 
+// A second model published: true when `eventi` is told of it.
+bool seconda_annunciata(ServizioInProva& prova, Connessione& eventi) {
+  prova.servizio().pubblica(R"({"generation":"second"})");
+  return eventi.attendi("data: 2\n\n");
+}
+
+// An event stream that has been told the first generation.
+std::unique_ptr<Connessione> flusso_eventi(std::uint16_t porta) {
+  auto eventi = std::make_unique<Connessione>(porta);
+  eventi->invia(kRichiestaEventi);
+  EXPECT_TRUE(eventi->attendi("data: 1\n\n")) << eventi->ricevuto();
+  return eventi;
+}
+
 TEST(ServizioHttp, NormalRequestsAreAnsweredWhileHundredsOfIdleAndSlowConnectionsHoldOn) {
   ImpostazioniServizio impostazioni;
   impostazioni.massimo_connessioni = 64;
@@ -326,9 +340,7 @@ TEST(ServizioHttp, NormalRequestsAreAnsweredWhileHundredsOfIdleAndSlowConnection
   impostazioni.limite_inattivita = 60s;
   impostazioni.limite_intestazione = 60s;
   ServizioInProva prova(impostazioni);
-  Connessione eventi(prova.porta());
-  eventi.invia(kRichiestaEventi);
-  ASSERT_TRUE(eventi.attendi("data: 1\n\n")) << eventi.ricevuto();
+  const auto eventi = flusso_eventi(prova.porta());
 
   constexpr std::size_t kQuante = 150;
   Folla inerti(prova.porta(), kQuante, "");
@@ -345,17 +357,14 @@ TEST(ServizioHttp, NormalRequestsAreAnsweredWhileHundredsOfIdleAndSlowConnection
   const std::size_t lente_chiuse = kQuante - impostazioni.massimo_connessioni;
   EXPECT_EQ(lente.attendi_chiuse(lente_chiuse, 5s), lente_chiuse);
 
-  prova.servizio().pubblica(R"({"generation":"second"})");
-  EXPECT_TRUE(eventi.attendi("data: 2\n\n")) << eventi.ricevuto();
+  EXPECT_TRUE(seconda_annunciata(prova, *eventi)) << eventi->ricevuto();
 }
 
 TEST(ServizioHttp, AtTheCapANewConnectionTakesThePlaceOfTheOneWaitingLongest) {
   ImpostazioniServizio impostazioni;
   impostazioni.massimo_connessioni = 2;
   ServizioInProva prova(impostazioni);
-  Connessione eventi(prova.porta());  // never counted against the cap, never closed for it
-  eventi.invia(kRichiestaEventi);
-  ASSERT_TRUE(eventi.attendi("data: 1\n\n")) << eventi.ricevuto();
+  const auto eventi = flusso_eventi(prova.porta());  // never counted against the cap, never closed for it
   Connessione inerte(prova.porta());
   Connessione lenta(prova.porta());
   lenta.invia(kMezzaIntestazione);
@@ -370,8 +379,7 @@ TEST(ServizioHttp, AtTheCapANewConnectionTakesThePlaceOfTheOneWaitingLongest) {
   Connessione nuova(prova.porta());
   EXPECT_EQ(richiedi(prova.porta(), "GET", "/").corpo, kPagina);
   EXPECT_TRUE(inerte.attendi_chiusura());
-  prova.servizio().pubblica(R"({"generation":"second"})");
-  EXPECT_TRUE(eventi.attendi("data: 2\n\n")) << eventi.ricevuto();
+  EXPECT_TRUE(seconda_annunciata(prova, *eventi)) << eventi->ricevuto();
 }
 
 TEST(ServizioHttp, BeyondTheirCapANewEventStreamClosesTheOldest) {
@@ -379,14 +387,9 @@ TEST(ServizioHttp, BeyondTheirCapANewEventStreamClosesTheOldest) {
   impostazioni.massimo_eventi = 2;
   ServizioInProva prova(impostazioni);
   std::vector<std::unique_ptr<Connessione>> flussi;
-  for (int i = 0; i < 3; ++i) {
-    flussi.push_back(std::make_unique<Connessione>(prova.porta()));
-    flussi.back()->invia(kRichiestaEventi);
-    ASSERT_TRUE(flussi.back()->attendi("data: 1\n\n")) << i << flussi.back()->ricevuto();
-  }
+  for (int i = 0; i < 3; ++i) flussi.push_back(flusso_eventi(prova.porta()));
   EXPECT_TRUE(flussi[0]->attendi_chiusura());
-  prova.servizio().pubblica(R"({"generation":"second"})");
-  EXPECT_TRUE(flussi[1]->attendi("data: 2\n\n")) << flussi[1]->ricevuto();
+  EXPECT_TRUE(seconda_annunciata(prova, *flussi[1])) << flussi[1]->ricevuto();
   EXPECT_TRUE(flussi[2]->attendi("data: 2\n\n")) << flussi[2]->ricevuto();
 }
 
@@ -455,9 +458,7 @@ std::string richiesta_nuda(std::uint16_t porta, std::chrono::milliseconds limite
 TEST(ServizioHttp, OutOfDescriptorsTheConnectionWaitingLongestGivesUpItsOwn) {
   ServizioInProva prova;
   Connessione inerte(prova.porta());
-  Connessione eventi(prova.porta());
-  eventi.invia(kRichiestaEventi);
-  ASSERT_TRUE(eventi.attendi("data: 1\n\n")) << eventi.ricevuto();  // both accepted by now
+  const auto eventi = flusso_eventi(prova.porta());  // both accepted by now
   std::string risposta;
   {
     const UnSoloDescrittoreLibero limite;
@@ -467,8 +468,7 @@ TEST(ServizioHttp, OutOfDescriptorsTheConnectionWaitingLongestGivesUpItsOwn) {
   }
   EXPECT_EQ(analizza_risposta(risposta, true).corpo, kPagina) << risposta;
   EXPECT_TRUE(inerte.attendi_chiusura());
-  prova.servizio().pubblica(R"({"generation":"second"})");
-  EXPECT_TRUE(eventi.attendi("data: 2\n\n")) << eventi.ricevuto();
+  EXPECT_TRUE(seconda_annunciata(prova, *eventi)) << eventi->ricevuto();
   EXPECT_EQ(richiedi(prova.porta(), "GET", "/").corpo, kPagina);
 }
 #endif
