@@ -117,6 +117,7 @@ std::size_t capienza(const ImpostazioniServizio& impostazioni) {
   return std::max<std::size_t>(capienza, 1);
 }
 
+#ifndef _WIN32
 // Out of descriptors, or of the system's memory for sockets: closing a
 // connection may be what lets the next accept through.
 bool risorse_esaurite(const error_code& errore) {
@@ -124,6 +125,7 @@ bool risorse_esaurite(const error_code& errore) {
          errore == asio::error::no_memory ||
          errore == boost::system::errc::too_many_files_open_in_system;
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Routing
@@ -222,7 +224,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
 
   // On an event stream, sends the current generation unless it was sent already.
   void annuncia() {
-    if (fase_ != Fase::eventi || in_chiusura_ || scrivendo_ || chiusa_) return;
+    if (fase_ != Fase::eventi || scrivendo_ || chiusa_) return;
     const std::uint64_t generazione = nucleo_.generazione.load();
     if (generazione <= annunciata_) return;
     annunciata_ = generazione;
@@ -462,21 +464,21 @@ struct ServizioHttp::Impl {
   // taken: first wait for one, then, if accepting it still fails, the
   // connection that has waited longest for a request gives up its descriptor.
   // Any other failure, or none to close, waits a little rather than spinning.
-  void dopo_accettazione_fallita(const error_code& errore) {
+  // (Windows has no such limit on sockets, and cannot wait on a listener.)
+  void dopo_accettazione_fallita([[maybe_unused]] const error_code& errore) {
+#ifndef _WIN32
     if (risorse_esaurite(errore) && attendi_in_coda()) return;
     if (risorse_esaurite(errore) && chiudi_piu_vecchia(Fase::attesa)) return accetta();
+#endif
     pausa.expires_after(kPausaDopoAccettazioneFallita);
     pausa.async_wait([this](error_code e) {
       if (!e && !nucleo.fermato) accetta();
     });
   }
 
-  // Waits for a client to be waiting to be taken, unless that was just done;
-  // false when it was, or the platform cannot tell.
+  // Waits for a client to be waiting to be taken, unless the failed accept
+  // was tried just after such a wait; false then.
   bool attendi_in_coda() {
-#ifdef _WIN32
-    return false;
-#else
     if (coda_attesa) return coda_attesa = false;
     coda_attesa = true;
     accettore.async_wait(tcp::acceptor::wait_read, [this](error_code errore) {
@@ -484,7 +486,6 @@ struct ServizioHttp::Impl {
       accetta();
     });
     return true;
-#endif
   }
 
   // At the cap a new connection takes the place of the one that has waited
