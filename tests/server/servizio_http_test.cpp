@@ -411,6 +411,7 @@ class UnSoloDescrittoreLibero {
     for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) {
       tappi_.push_back(fd);
     }
+    if (tappi_.empty()) return;
     ::close(tappi_.back());
     tappi_.pop_back();
   }
