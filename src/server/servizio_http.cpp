@@ -1,17 +1,23 @@
 #include "server/servizio_http.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <iterator>
+#include <list>
 #include <mutex>
 #include <optional>
-#include <unordered_set>
 #include <utility>  // before Asio 1.74, whose awaitable.hpp needs std::exchange
 #include <vector>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace gs {
 namespace {
@@ -25,20 +31,63 @@ using boost::system::error_code;
 // Requests carry no body and a few short headers: anything larger is refused.
 constexpr std::uint32_t kLimiteIntestazione = 8 * 1024;
 constexpr std::size_t kLimiteLettura = 16 * 1024;
-// After a failed accept (out of descriptors, say) the next one waits a little
-// rather than spinning.
+// The first read of a request takes at most this much; the parser asks for
+// more as it needs it.
+constexpr std::size_t kPrimaLettura = 1024;
+// After a failed accept that no closed connection can cure, the next one
+// waits a little rather than spinning.
 constexpr std::chrono::milliseconds kPausaDopoAccettazioneFallita{50};
+// Descriptors left to the rest of the program (the files the model is built
+// from, above all) when the process's limit bounds the connections.
+constexpr std::size_t kRiservaDescrittori = 64;
 
 using Testo = std::shared_ptr<const std::string>;
 
 class Sessione;
 
+// Where a connection stands: waiting for a request (idle, or its header still
+// coming), being answered, or an event stream.
+enum class Fase : std::size_t { attesa, risposta, eventi };
+
+// The open connections of each phase, in the order they entered it: the one
+// that has been there longest comes first.
+class Elenchi {
+ public:
+  using Posto = std::list<Sessione*>::iterator;
+
+  Posto entra(Sessione* sessione, Fase fase) {
+    auto& elenco = di(fase);
+    elenco.push_back(sessione);
+    return std::prev(elenco.end());
+  }
+  // Moves a connection to the end of another phase (or of its own); `posto`
+  // stays valid.
+  void sposta(Posto posto, Fase da, Fase verso) { di(verso).splice(di(verso).end(), di(da), posto); }
+  void esci(Posto posto, Fase fase) { di(fase).erase(posto); }
+
+  std::size_t quante(Fase fase) const { return di(fase).size(); }
+  Sessione* piu_vecchia(Fase fase) const { return di(fase).empty() ? nullptr : di(fase).front(); }
+  std::vector<Sessione*> copia(Fase fase) const { return {di(fase).begin(), di(fase).end()}; }
+  std::vector<Sessione*> tutte() const {
+    std::vector<Sessione*> tutte;
+    for (const auto& elenco : elenchi_) tutte.insert(tutte.end(), elenco.begin(), elenco.end());
+    return tutte;
+  }
+
+ private:
+  std::list<Sessione*>& di(Fase fase) { return elenchi_[static_cast<std::size_t>(fase)]; }
+  const std::list<Sessione*>& di(Fase fase) const { return elenchi_[static_cast<std::size_t>(fase)]; }
+
+  std::array<std::list<Sessione*>, 3> elenchi_;
+};
+
 // What every connection shares; touched on the I/O thread only, except the
 // model and its generation, which pubblica() sets from any thread.
 struct Nucleo {
   ImpostazioniServizio impostazioni;
+  std::size_t capienza = 1;  // connections that are not event streams, at most
   Testo pagina;
-  std::unordered_set<Sessione*> sessioni;
+  Elenchi elenchi;
   bool fermato = false;
 
   mutable std::mutex guardia;
@@ -51,6 +100,32 @@ struct Nucleo {
     return {modello, generazione.load()};
   }
 };
+
+// The connections that are not event streams may take what the process's
+// descriptor limit leaves once the event streams and the rest of the program
+// have theirs; at least one.
+std::size_t capienza(const ImpostazioniServizio& impostazioni) {
+  std::size_t capienza = impostazioni.massimo_connessioni;
+#ifndef _WIN32
+  rlimit limite{};
+  if (getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY) {
+    const std::size_t altri = kRiservaDescrittori + impostazioni.massimo_eventi;
+    const auto descrittori = static_cast<std::size_t>(limite.rlim_cur);
+    capienza = std::min(capienza, descrittori > altri ? descrittori - altri : 1);
+  }
+#endif
+  return std::max<std::size_t>(capienza, 1);
+}
+
+#ifndef _WIN32
+// Out of descriptors, or of the system's memory for sockets: closing a
+// connection may be what lets the next accept through.
+bool risorse_esaurite(const error_code& errore) {
+  return errore == asio::error::no_descriptors || errore == asio::error::no_buffer_space ||
+         errore == asio::error::no_memory ||
+         errore == boost::system::errc::too_many_files_open_in_system;
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // Routing
@@ -130,10 +205,8 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
  public:
   Sessione(tcp::socket socket, Nucleo& nucleo)
       : nucleo_(nucleo), flusso_(std::move(socket)), buffer_(kLimiteLettura),
-        ping_(flusso_.get_executor()) {
-    nucleo_.sessioni.insert(this);
-  }
-  ~Sessione() { nucleo_.sessioni.erase(this); }
+        ping_(flusso_.get_executor()), posto_(nucleo_.elenchi.entra(this, Fase::attesa)) {}
+  ~Sessione() { esci(); }
   Sessione(const Sessione&) = delete;
   Sessione& operator=(const Sessione&) = delete;
 
@@ -142,6 +215,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
   void chiudi() {
     if (chiusa_) return;
     chiusa_ = true;
+    esci();
     ping_.cancel();
     error_code ignora;
     flusso_.socket().shutdown(tcp::socket::shutdown_both, ignora);
@@ -150,7 +224,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
 
   // On an event stream, sends the current generation unless it was sent already.
   void annuncia() {
-    if (!in_eventi_ || scrivendo_ || chiusa_) return;
+    if (fase_ != Fase::eventi || scrivendo_ || chiusa_) return;
     const std::uint64_t generazione = nucleo_.generazione.load();
     if (generazione <= annunciata_) return;
     annunciata_ = generazione;
@@ -158,11 +232,39 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
   }
 
  private:
+  void passa_a(Fase fase) {
+    if (chiusa_) return;
+    nucleo_.elenchi.sposta(posto_, fase_, fase);
+    fase_ = fase;
+  }
+
+  // A closed connection no longer counts against any cap.
+  void esci() {
+    if (!elencata_) return;
+    elencata_ = false;
+    nucleo_.elenchi.esci(posto_, fase_);
+  }
+
+  // Idle until the request's first byte, then its header within its own
+  // limit; a request already read along with the last one goes straight on.
   void leggi_richiesta() {
+    passa_a(Fase::attesa);
+    if (buffer_.size() > 0) return leggi_intestazione();
+    flusso_.expires_after(nucleo_.impostazioni.limite_inattivita);
+    flusso_.async_read_some(buffer_.prepare(kPrimaLettura),
+                            [io = shared_from_this()](error_code errore, std::size_t letti) {
+                              io->buffer_.commit(letti);
+                              if (io->chiusa_ || io->nucleo_.fermato) return;
+                              if (errore) return io->chiudi();
+                              io->leggi_intestazione();
+                            });
+  }
+
+  void leggi_intestazione() {
     parser_.emplace();
     parser_->header_limit(kLimiteIntestazione);
     parser_->body_limit(0);
-    flusso_.expires_after(nucleo_.impostazioni.limite_richiesta);
+    flusso_.expires_after(nucleo_.impostazioni.limite_intestazione);
     http::async_read(flusso_, buffer_, *parser_,
                      [io = shared_from_this()](error_code errore, std::size_t) {
                        io->su_richiesta(errore);
@@ -171,8 +273,9 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
 
   void su_richiesta(const error_code& errore) {
     if (chiusa_ || nucleo_.fermato) return;
+    if (errore && connessione_finita(errore)) return chiudi();
+    passa_a(Fase::risposta);
     if (errore) {
-      if (connessione_finita(errore)) return chiudi();
       return rispondi(11, stato_per_errore(errore), "text/plain; charset=utf-8",
                       testo("the request cannot be read\n"), false, false);
     }
@@ -221,7 +324,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
     risposta_.body() = testa ? http::span_body<const char>::value_type{}
                              : http::span_body<const char>::value_type(corpo_->data(), corpo_->size());
     risposta_.content_length(corpo_->size());
-    flusso_.expires_after(nucleo_.impostazioni.limite_richiesta);
+    flusso_.expires_after(nucleo_.impostazioni.limite_scrittura);
     http::async_write(flusso_, risposta_,
                       [io = shared_from_this(), resta](error_code errore, std::size_t) {
                         io->su_risposta(errore, resta);
@@ -248,7 +351,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
       in_chiusura_ = true;
       return scrivi_eventi(std::move(inizio));
     }
-    in_eventi_ = true;
+    entra_tra_gli_eventi();
     inizio += "retry: 1000\n";
     annunciata_ = nucleo_.generazione.load();
     if (annunciata_ > 0) inizio += std::string("data: ") += std::to_string(annunciata_) += "\n";
@@ -259,6 +362,16 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
     attendi_chiusura();
     scrivi_eventi(std::move(inizio));
     arma_ping();
+  }
+
+  // Event streams make room for one another, never for other connections:
+  // past their cap the oldest is closed.
+  void entra_tra_gli_eventi() {
+    passa_a(Fase::eventi);
+    const std::size_t massimo = std::max<std::size_t>(nucleo_.impostazioni.massimo_eventi, 1);
+    while (nucleo_.elenchi.quante(Fase::eventi) > massimo) {
+      nucleo_.elenchi.piu_vecchia(Fase::eventi)->chiudi();
+    }
   }
 
   void attendi_chiusura() {
@@ -272,7 +385,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
   void scrivi_eventi(std::string testo) {
     scrivendo_ = true;
     uscita_ = std::move(testo);
-    flusso_.expires_after(nucleo_.impostazioni.limite_richiesta);
+    flusso_.expires_after(nucleo_.impostazioni.limite_scrittura);
     asio::async_write(flusso_, asio::buffer(uscita_),
                       [io = shared_from_this()](error_code errore, std::size_t) {
                         io->scrivendo_ = false;
@@ -300,8 +413,10 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
   asio::steady_timer ping_;
   std::string uscita_;
   std::array<char, 512> scarto_{};
+  Fase fase_ = Fase::attesa;
+  Elenchi::Posto posto_;
+  bool elencata_ = true;
   std::uint64_t annunciata_ = 0;
-  bool in_eventi_ = false;
   bool in_chiusura_ = false;  // close once the write in progress is done
   bool scrivendo_ = false;
   bool chiusa_ = false;
@@ -331,31 +446,65 @@ struct ServizioHttp::Impl {
   tcp::acceptor accettore{contesto};
   asio::signal_set segnali{contesto};
   asio::steady_timer pausa{contesto};
+  bool coda_attesa = false;  // the last failed accept was tried once a client was waiting
   std::uint16_t porta = 0;
 
   void accetta() {
     accettore.async_accept([this](error_code errore, tcp::socket socket) {
       if (nucleo.fermato || errore == asio::error::operation_aborted) return;
-      if (errore) {
-        pausa.expires_after(kPausaDopoAccettazioneFallita);
-        pausa.async_wait([this](error_code e) {
-          if (!e && !nucleo.fermato) accetta();
-        });
-        return;
-      }
-      if (nucleo.sessioni.size() >= nucleo.impostazioni.massimo_connessioni) {
-        error_code ignora;
-        socket.close(ignora);
-      } else {
-        std::make_shared<Sessione>(std::move(socket), nucleo)->avvia();
-      }
+      if (errore) return dopo_accettazione_fallita(errore);
+      coda_attesa = false;
+      fai_posto();
+      std::make_shared<Sessione>(std::move(socket), nucleo)->avvia();
       accetta();
     });
   }
 
+  // Out of descriptors, accept fails whether or not a client is waiting to be
+  // taken: first wait for one, then, if accepting it still fails, the
+  // connection that has waited longest for a request gives up its descriptor.
+  // Any other failure, or none to close, waits a little rather than spinning.
+  // (Windows has no such limit on sockets, and cannot wait on a listener.)
+  void dopo_accettazione_fallita([[maybe_unused]] const error_code& errore) {
+#ifndef _WIN32
+    if (risorse_esaurite(errore) && attendi_in_coda()) return;
+    if (risorse_esaurite(errore) && chiudi_piu_vecchia(Fase::attesa)) return accetta();
+#endif
+    pausa.expires_after(kPausaDopoAccettazioneFallita);
+    pausa.async_wait([this](error_code e) {
+      if (!e && !nucleo.fermato) accetta();
+    });
+  }
+
+  // Waits for a client to be waiting to be taken, unless the failed accept
+  // was tried just after such a wait; false then.
+  bool attendi_in_coda() {
+    if (coda_attesa) return coda_attesa = false;
+    coda_attesa = true;
+    accettore.async_wait(tcp::acceptor::wait_read, [this](error_code errore) {
+      if (nucleo.fermato || errore == asio::error::operation_aborted) return;
+      accetta();
+    });
+    return true;
+  }
+
+  // At the cap a new connection takes the place of the one that has waited
+  // longest for a request or, when none waits, of the one answered longest.
+  void fai_posto() {
+    while (nucleo.elenchi.quante(Fase::attesa) + nucleo.elenchi.quante(Fase::risposta) >=
+           nucleo.capienza) {
+      if (!chiudi_piu_vecchia(Fase::attesa) && !chiudi_piu_vecchia(Fase::risposta)) return;
+    }
+  }
+
+  bool chiudi_piu_vecchia(Fase fase) {
+    Sessione* sessione = nucleo.elenchi.piu_vecchia(fase);
+    if (sessione) sessione->chiudi();
+    return sessione != nullptr;
+  }
+
   void annuncia_a_tutti() {
-    const std::vector<Sessione*> tutte(nucleo.sessioni.begin(), nucleo.sessioni.end());
-    for (Sessione* sessione : tutte) sessione->annuncia();
+    for (Sessione* sessione : nucleo.elenchi.copia(Fase::eventi)) sessione->annuncia();
   }
 
   void chiudi_tutto() {
@@ -365,8 +514,7 @@ struct ServizioHttp::Impl {
     accettore.close(ignora);
     segnali.cancel(ignora);
     pausa.cancel();
-    const std::vector<Sessione*> tutte(nucleo.sessioni.begin(), nucleo.sessioni.end());
-    for (Sessione* sessione : tutte) sessione->chiudi();
+    for (Sessione* sessione : nucleo.elenchi.tutte()) sessione->chiudi();
     contesto.stop();
   }
 };
@@ -374,6 +522,7 @@ struct ServizioHttp::Impl {
 ServizioHttp::ServizioHttp(const ImpostazioniServizio& impostazioni, std::string pagina)
     : impl_(std::make_unique<Impl>()) {
   impl_->nucleo.impostazioni = impostazioni;
+  impl_->nucleo.capienza = capienza(impostazioni);
   impl_->nucleo.pagina = testo(std::move(pagina));
   const tcp::endpoint punto(asio::ip::address_v4::loopback(), impostazioni.porta);
   std::string fallimento = std::string("cannot listen on 127.0.0.1:") += std::to_string(impostazioni.porta);

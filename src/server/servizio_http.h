@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -17,10 +18,23 @@ inline constexpr std::uint16_t kPortaVistaPredefinita = 8806;
 
 struct ImpostazioniServizio {
   std::uint16_t porta = kPortaVistaPredefinita;  // 0: any free port
-  std::size_t massimo_connessioni = 64;          // beyond these a new connection is closed at once
-  // A request must arrive whole, and a reply or an event be taken, within this
-  // time; a connection idle for as long between two requests is closed.
-  std::chrono::milliseconds limite_richiesta{10000};
+  // Connections that are not event streams. A new one is always taken: at the
+  // cap it takes the place of the one that has waited longest for a request
+  // (idle, or its header still coming) or, when none waits, of the one that
+  // has been answered longest. The process's descriptor limit may lower it.
+  std::size_t massimo_connessioni = 512;
+  // Event streams, counted apart: they are long-lived by design and never make
+  // room for other connections. At the cap a new one closes the oldest, whose
+  // page reconnects.
+  std::size_t massimo_eventi = 64;
+  // A connection that has sent no byte of a request (a new one, or one kept
+  // alive after its last reply) is closed after this.
+  std::chrono::milliseconds limite_inattivita{10000};
+  // A request's header must arrive whole within this from its first byte: a
+  // client sending it a byte at a time is cut off.
+  std::chrono::milliseconds limite_intestazione{3000};
+  // A reply or an event must be taken within this.
+  std::chrono::milliseconds limite_scrittura{10000};
   // How often an open event stream gets a comment line, so that a closed
   // connection is noticed.
   std::chrono::milliseconds intervallo_ping{15000};

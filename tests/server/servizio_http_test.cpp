@@ -1,11 +1,28 @@
 #include "server/servizio_http.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>  // before Asio 1.74, whose awaitable.hpp needs std::exchange
 #include <vector>
 
+#include <boost/asio.hpp>
 #include <gtest/gtest.h>
+
+#ifdef __linux__
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 #include "cliente_http.h"
 
@@ -13,6 +30,10 @@ namespace gs {
 namespace {
 
 using namespace std::chrono_literals;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using boost::system::error_code;
+using test::analizza_risposta;
 using test::Connessione;
 using test::richiedi;
 using test::RispostaHttp;
@@ -186,41 +207,272 @@ TEST(ServizioHttp, MalformedRequestsCloseTheirConnectionAndTheServerGoesOn) {
   }
 }
 
-TEST(ServizioHttp, IdleAndSlowConnectionsAreClosedInTime) {
+struct CasoLento {
+  const char* nome;
+  std::chrono::milliseconds inattivita;
+  std::chrono::milliseconds intestazione;
+  std::string invio;  // sent once on connecting
+  bool goccia;        // then a byte of a header every few milliseconds
+};
+
+TEST(ServizioHttp, IdleAndSlowConnectionsAreClosedEachByItsOwnLimit) {
+  const std::vector<CasoLento> casi = {
+      {"idle from the start", 200ms, 60s, "", false},
+      {"idle after a reply kept alive", 200ms, 60s, "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n", false},
+      {"a header that stops halfway", 60s, 200ms, "GET / HTTP/1.1\r\nHost: loc", false},
+      {"a header a byte at a time", 60s, 200ms, "", true},
+  };
+  for (const CasoLento& caso : casi) {
+    ImpostazioniServizio impostazioni;
+    impostazioni.limite_inattivita = caso.inattivita;
+    impostazioni.limite_intestazione = caso.intestazione;
+    ServizioInProva prova(impostazioni);
+    Connessione lenta(prova.porta());
+    lenta.invia(caso.invio);
+    bool chiusa = false;
+    const auto scadenza = std::chrono::steady_clock::now() + 3s;
+    if (caso.goccia) {
+      const std::string intestazione = "GET / HTTP/1.1\r\nHost: localhost\r\nX-Slow: " + std::string(1000, 'a');
+      for (std::size_t i = 0; i < intestazione.size() && !chiusa &&
+                              std::chrono::steady_clock::now() < scadenza; ++i) {
+        lenta.invia(intestazione.substr(i, 1));
+        chiusa = lenta.attendi_chiusura(20ms);
+      }
+    } else {
+      chiusa = lenta.attendi_chiusura(3s);
+    }
+    EXPECT_TRUE(chiusa) << caso.nome;
+  }
+  // An event stream is neither idle nor slow: it stays open.
   ImpostazioniServizio impostazioni;
-  impostazioni.limite_richiesta = 200ms;
+  impostazioni.limite_inattivita = 200ms;
+  impostazioni.limite_intestazione = 200ms;
   ServizioInProva prova(impostazioni);
-  Connessione inerte(prova.porta());
-  Connessione lenta(prova.porta());
-  lenta.invia("GET / HTTP/1.1\r\nHost: loc");
-  EXPECT_TRUE(inerte.attendi_chiusura(3s));
-  EXPECT_TRUE(lenta.attendi_chiusura(3s));
-  // An event stream is not idle: it stays open.
   Connessione eventi(prova.porta());
   eventi.invia("GET /events HTTP/1.1\r\nHost: localhost\r\n\r\n");
   EXPECT_FALSE(eventi.attendi_chiusura(600ms)) << eventi.ricevuto();
 }
 
-TEST(ServizioHttp, ConnectionsBeyondTheCapAreClosedUntilOthersEnd) {
+// Many connections on one I/O context, for the tests that need hundreds: each
+// sends what it is given and is then left alone, but for a byte now and then.
+class Folla {
+ public:
+  Folla(std::uint16_t porta, std::size_t quante, const std::string& invio) {
+    const tcp::endpoint punto(asio::ip::address_v4::loopback(), porta);
+    for (std::size_t i = 0; i < quante; ++i) {
+      socket_.emplace_back(contesto_).connect(punto);
+      error_code ignora;
+      asio::write(socket_.back(), asio::buffer(invio), ignora);
+    }
+    chiuso_.assign(quante, false);
+  }
+
+  // One more byte of a header on every connection; those the server closed
+  // just fail to take it.
+  void goccia() {
+    for (tcp::socket& socket : socket_) {
+      error_code ignora;
+      asio::write(socket, asio::buffer("a", 1), ignora);
+    }
+  }
+
+  // Waits until the server has closed the first `prime` connections, or
+  // `limite` passes; gives how many of them it closed.
+  std::size_t attendi_chiuse(std::size_t prime, std::chrono::milliseconds limite) {
+    contesto_.restart();
+    for (std::size_t i = 0; i < prime; ++i) leggi(i);
+    const auto scadenza = std::chrono::steady_clock::now() + limite;
+    while (chiuse(prime) < prime && std::chrono::steady_clock::now() < scadenza) {
+      contesto_.run_one_until(scadenza);
+    }
+    for (tcp::socket& socket : socket_) {
+      error_code ignora;
+      socket.cancel(ignora);
+    }
+    contesto_.run();
+    return chiuse(prime);
+  }
+
+ private:
+  std::size_t chiuse(std::size_t prime) const {
+    return static_cast<std::size_t>(std::count(chiuso_.begin(), chiuso_.begin() + static_cast<std::ptrdiff_t>(prime), true));
+  }
+
+  void leggi(std::size_t i) {
+    socket_[i].async_read_some(asio::buffer(scarto_), [this, i](error_code errore, std::size_t) {
+      if (errore == asio::error::operation_aborted) return;
+      if (errore) {
+        chiuso_[i] = true;
+        return;
+      }
+      leggi(i);
+    });
+  }
+
+  asio::io_context contesto_;
+  std::vector<tcp::socket> socket_;
+  std::vector<bool> chiuso_;
+  std::array<char, 4096> scarto_{};
+};
+
+const std::string kRichiestaEventi = "GET /events HTTP/1.1\r\nHost: localhost\r\n\r\n";
+const std::string kMezzaIntestazione = "GET / HTTP/1.1\r\nHost: localhost\r\nX-Slow: ";
+
+// A second model published: true when `eventi` is told of it.
+bool seconda_annunciata(ServizioInProva& prova, Connessione& eventi) {
+  prova.servizio().pubblica(R"({"generation":"second"})");
+  return eventi.attendi("data: 2\n\n");
+}
+
+// An event stream that has been told the first generation.
+std::unique_ptr<Connessione> flusso_eventi(std::uint16_t porta) {
+  auto eventi = std::make_unique<Connessione>(porta);
+  eventi->invia(kRichiestaEventi);
+  EXPECT_TRUE(eventi->attendi("data: 1\n\n")) << eventi->ricevuto();
+  return eventi;
+}
+
+TEST(ServizioHttp, NormalRequestsAreAnsweredWhileHundredsOfIdleAndSlowConnectionsHoldOn) {
+  ImpostazioniServizio impostazioni;
+  impostazioni.massimo_connessioni = 64;
+  // Neither idle nor slow connections are cut off by time here: only the cap
+  // can make room.
+  impostazioni.limite_inattivita = 60s;
+  impostazioni.limite_intestazione = 60s;
+  ServizioInProva prova(impostazioni);
+  const auto eventi = flusso_eventi(prova.porta());
+
+  constexpr std::size_t kQuante = 150;
+  Folla inerti(prova.porta(), kQuante, "");
+  Folla lente(prova.porta(), kQuante, kMezzaIntestazione);
+  for (int i = 0; i < 20; ++i) {
+    lente.goccia();
+    const RispostaHttp risposta = richiedi(prova.porta(), "GET", "/model.json");
+    EXPECT_EQ(risposta.stato, 200) << "request " << i;
+    EXPECT_EQ(risposta.corpo, kModello) << "request " << i;
+  }
+  // The server holds no more than its cap: every idle connection, older than
+  // the slow ones, was closed to make room, and so were the oldest slow ones.
+  EXPECT_EQ(inerti.attendi_chiuse(kQuante, 5s), kQuante);
+  const std::size_t lente_chiuse = kQuante - impostazioni.massimo_connessioni;
+  EXPECT_EQ(lente.attendi_chiuse(lente_chiuse, 5s), lente_chiuse);
+
+  EXPECT_TRUE(seconda_annunciata(prova, *eventi)) << eventi->ricevuto();
+}
+
+TEST(ServizioHttp, AtTheCapANewConnectionTakesThePlaceOfTheOneWaitingLongest) {
   ImpostazioniServizio impostazioni;
   impostazioni.massimo_connessioni = 2;
   ServizioInProva prova(impostazioni);
-  {
-    Connessione prima(prova.porta());
-    Connessione seconda(prova.porta());
-    Connessione terza(prova.porta());
-    terza.invia("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
-    EXPECT_TRUE(terza.attendi_chiusura());
-    EXPECT_EQ(terza.ricevuto(), "");
-  }
-  // The server notices the two closed ones shortly.
-  RispostaHttp risposta;
-  for (int tentativo = 0; tentativo < 50 && risposta.stato != 200; ++tentativo) {
-    if (tentativo > 0) std::this_thread::sleep_for(20ms);
-    risposta = richiedi(prova.porta(), "GET", "/");
-  }
-  EXPECT_EQ(risposta.stato, 200);
+  const auto eventi = flusso_eventi(prova.porta());  // never counted against the cap, never closed for it
+  Connessione inerte(prova.porta());
+  Connessione lenta(prova.porta());
+  lenta.invia(kMezzaIntestazione);
+  // The idle one kept alive after a reply waits again from then on: it is
+  // now younger than the slow one.
+  inerte.invia("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+  ASSERT_TRUE(inerte.attendi(kPagina)) << inerte.ricevuto();
+
+  EXPECT_EQ(richiedi(prova.porta(), "GET", "/").corpo, kPagina);
+  EXPECT_TRUE(lenta.attendi_chiusura());
+  // The answered one is gone: a third waiting connection fills the cap again.
+  Connessione nuova(prova.porta());
+  EXPECT_EQ(richiedi(prova.porta(), "GET", "/").corpo, kPagina);
+  EXPECT_TRUE(inerte.attendi_chiusura());
+  EXPECT_TRUE(seconda_annunciata(prova, *eventi)) << eventi->ricevuto();
 }
+
+TEST(ServizioHttp, BeyondTheirCapANewEventStreamClosesTheOldest) {
+  ImpostazioniServizio impostazioni;
+  impostazioni.massimo_eventi = 2;
+  ServizioInProva prova(impostazioni);
+  std::vector<std::unique_ptr<Connessione>> flussi;
+  for (int i = 0; i < 3; ++i) flussi.push_back(flusso_eventi(prova.porta()));
+  EXPECT_TRUE(flussi[0]->attendi_chiusura());
+  EXPECT_TRUE(seconda_annunciata(prova, *flussi[1])) << flussi[1]->ricevuto();
+  EXPECT_TRUE(flussi[2]->attendi("data: 2\n\n")) << flussi[2]->ricevuto();
+}
+
+#ifdef __linux__
+// The process's descriptors, and its soft limit on them lowered so that only
+// one more can be opened; the limit is put back at the end.
+class UnSoloDescrittoreLibero {
+ public:
+  UnSoloDescrittoreLibero() {
+    getrlimit(RLIMIT_NOFILE, &originale_);
+    int massimo = 0;
+    for (const auto& voce : std::filesystem::directory_iterator("/proc/self/fd")) {
+      massimo = std::max(massimo, std::stoi(voce.path().filename().string()));
+    }
+    rlimit ridotto = originale_;
+    ridotto.rlim_cur = static_cast<rlim_t>(massimo) + 2;
+    setrlimit(RLIMIT_NOFILE, &ridotto);
+    // Every gap beneath the limit filled, then one given back.
+    for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) {
+      tappi_.push_back(fd);
+    }
+    if (tappi_.empty()) return;
+    ::close(tappi_.back());
+    tappi_.pop_back();
+  }
+  ~UnSoloDescrittoreLibero() {
+    for (const int fd : tappi_) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &originale_);
+  }
+  UnSoloDescrittoreLibero(const UnSoloDescrittoreLibero&) = delete;
+  UnSoloDescrittoreLibero& operator=(const UnSoloDescrittoreLibero&) = delete;
+
+ private:
+  rlimit originale_{};
+  std::vector<int> tappi_;
+};
+
+// A request on a bare socket, its reply read until the server closes or the
+// deadline passes.
+std::string richiesta_nuda(std::uint16_t porta, std::chrono::milliseconds limite) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return "no socket";
+  sockaddr_in indirizzo{};
+  indirizzo.sin_family = AF_INET;
+  indirizzo.sin_port = htons(porta);
+  indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string ricevuto;
+  const std::string richiesta = "GET / HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo) == 0 &&
+      ::send(fd, richiesta.data(), richiesta.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(richiesta.size())) {
+    const auto scadenza = std::chrono::steady_clock::now() + limite;
+    std::array<char, 4096> blocco{};
+    for (;;) {
+      const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
+          scadenza - std::chrono::steady_clock::now());
+      pollfd attesa{fd, POLLIN, 0};
+      if (resto.count() <= 0 || ::poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) break;
+      const ssize_t letti = ::recv(fd, blocco.data(), blocco.size(), 0);
+      if (letti <= 0) break;
+      ricevuto.append(blocco.data(), static_cast<std::size_t>(letti));
+    }
+  }
+  ::close(fd);
+  return ricevuto;
+}
+
+TEST(ServizioHttp, OutOfDescriptorsTheConnectionWaitingLongestGivesUpItsOwn) {
+  ServizioInProva prova;
+  Connessione inerte(prova.porta());
+  const auto eventi = flusso_eventi(prova.porta());  // both accepted by now
+  std::string risposta;
+  {
+    const UnSoloDescrittoreLibero limite;
+    // The client's socket takes the last descriptor: the server's accept
+    // fails until it closes a connection of its own.
+    risposta = richiesta_nuda(prova.porta(), 5s);
+  }
+  EXPECT_EQ(analizza_risposta(risposta, true).corpo, kPagina) << risposta;
+  EXPECT_TRUE(inerte.attendi_chiusura());
+  EXPECT_TRUE(seconda_annunciata(prova, *eventi)) << eventi->ricevuto();
+  EXPECT_EQ(richiedi(prova.porta(), "GET", "/").corpo, kPagina);
+}
+#endif
 
 TEST(ServizioHttp, StoppingClosesOpenConnectionsAndReturns) {
   ServizioInProva prova;
