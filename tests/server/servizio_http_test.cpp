@@ -457,6 +457,11 @@ std::string richiesta_nuda(std::uint16_t porta, std::chrono::milliseconds limite
 }
 
 TEST(ServizioHttp, OutOfDescriptorsTheConnectionWaitingLongestGivesUpItsOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime opens descriptors of its own (a pipe to test
+  // whether memory can be read) and reports nonsense when none is left.
+  GTEST_SKIP() << "the sanitizers need descriptors this test takes away";
+#endif
   ServizioInProva prova;
   Connessione inerte(prova.porta());
   const auto eventi = flusso_eventi(prova.porta());  // both accepted by now
