@@ -40,6 +40,7 @@ class PiattaformaMuta : public Piattaforma {
   void messaggio(const std::string&) override {}
   void segnala_guasto(const std::string&) override {}
   void segnala_errore_scenario(const std::string&) override {}
+  void nota(const std::string&) override {}
 
  private:
   Cartella cartella_;

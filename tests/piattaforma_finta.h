@@ -23,11 +23,13 @@ class PiattaformaFinta : public Piattaforma {
   void segnala_errore_scenario(const std::string& testo) override {
     errori_scenario.push_back(testo);
   }
+  void nota(const std::string& testo) override { note.push_back(testo); }
 
   std::vector<std::string> eventi;
   std::vector<std::string> messaggi;
   std::vector<std::string> guasti;
   std::vector<std::string> errori_scenario;
+  std::vector<std::string> note;
 
  private:
   Cartella cartella_;

@@ -101,9 +101,14 @@ std::string crea_lavoro(const Cartella& destinazione) {
   }
 }
 
+bool presente(Disco& disco, const std::string& percorso) {
+  return disco.stato(percorso, Disco::Collegamenti::non_seguire).presente();
+}
+
 // `cartella` and everything in it, links removed and never followed; each
-// name that cannot be removed stays, and the rest goes all the same.
-void rimuovi_tutto(const Cartella& cartella) {
+// name that cannot be removed stays, and the rest goes all the same. True
+// once `cartella` is gone.
+bool rimuovi_tutto(const Cartella& cartella) {
   Disco& disco = cartella.disco();
   try {
     for (const VoceCartella& voce : disco.elenca(cartella.percorso)) {
@@ -118,20 +123,22 @@ void rimuovi_tutto(const Cartella& cartella) {
       }
     }
     disco.rimuovi(cartella.percorso);
+    return true;
   } catch (const ErroreFile&) {
   }
-}
-
-bool presente(Disco& disco, const std::string& percorso) {
-  return disco.stato(percorso, Disco::Collegamenti::non_seguire).presente();
+  try {
+    return !presente(disco, cartella.percorso);
+  } catch (const ErroreFile&) {
+    return false;
+  }
 }
 
 // The switch the journal records, from wherever it was cut off: every name
 // still in the working directory goes in, every name to go goes; then the
 // journal goes. Each step may already have been done. The set is whole once
-// it returns; false when the journal could not be removed, which the next
-// start tries again.
-bool completa(const Cartella& destinazione, const Giornale& g) {
+// it returns; the sentence says why the journal could not be removed, which
+// the next start tries again.
+std::optional<std::string> completa(const Cartella& destinazione, const Giornale& g) {
   Disco& disco = destinazione.disco();
   const Cartella lavoro(disco, destinazione.file(g.lavoro), destinazione.separatore);
   for (const auto& nome : g.da_posare) {
@@ -146,10 +153,11 @@ bool completa(const Cartella& destinazione, const Giornale& g) {
   try {
     disco.rimuovi(destinazione.file(kGiornale));
     disco.sincronizza_cartella(destinazione.percorso);
-  } catch (const ErroreFile&) {
-    return false;
+  } catch (const ErroreFile& guasto) {
+    return "could not remove " + destinazione.file(kGiornale) + " (" + guasto.motivo() +
+           "); the set is whole, and the next run removes it";
   }
-  return true;
+  return std::nullopt;
 }
 
 // What stopped runs left in the destination: a journal, a journal half
@@ -183,21 +191,23 @@ std::vector<std::string> ripristina_sotto_blocco(const Cartella& destinazione) {
                        "not a journal this program wrote; it is left as it is: check the files "
                        "beside it, then remove it");
     }
-    const bool tolto = completa(destinazione, *g);
-    fatto.push_back("finished putting in place the " + std::to_string(g->da_posare.size()) +
-                    " files of a set that a stopped run had begun to put in " +
-                    destinazione.percorso);
-    if (!tolto) fatto.push_back("could not remove " + percorso + "; the next run tries again");
+    const auto non_tolto = completa(destinazione, *g);
+    const std::size_t quanti = g->da_posare.size();
+    fatto.push_back("finished putting in place the " + std::to_string(quanti) +
+                    (quanti == 1 ? " file" : " files") +
+                    " of a set that a stopped run had begun to put in " + destinazione.percorso);
+    if (non_tolto) fatto.push_back(*non_tolto);
     r = resti(destinazione);
   }
   for (const VoceCartella& voce : r.altri) {
     const std::string percorso = destinazione.file(voce.nome);
+    bool tolto = true;
     if (voce.proprio == GenereFile::cartella) {
-      rimuovi_tutto(Cartella(disco, percorso, destinazione.separatore));
+      tolto = rimuovi_tutto(Cartella(disco, percorso, destinazione.separatore));
     } else {
       disco.rimuovi(percorso);
     }
-    if (presente(disco, percorso)) {
+    if (!tolto) {
       fatto.push_back("could not remove " + percorso + ", which a stopped run left");
     } else {
       fatto.push_back("removed " + percorso + ", which a stopped run left");
@@ -244,11 +254,11 @@ CartellaDiLavoro::~CartellaDiLavoro() {
   }
 }
 
-void CartellaDiLavoro::posa(const std::vector<std::string>& da_posare,
-                            const std::vector<std::string>& da_togliere) {
+std::vector<std::string> CartellaDiLavoro::posa(const std::vector<std::string>& da_posare,
+                                                const std::vector<std::string>& da_togliere) {
   Disco& disco = destinazione_.disco();
   // A failing look at a file of the set names its destination path.
-  in_lavoro([&](const Cartella& lavoro) {
+  return in_lavoro([&](const Cartella& lavoro) {
     for (const auto& nome : da_posare) {
       if (presente(disco, lavoro.file(nome)) && e_cartella(disco, destinazione_.file(nome))) {
         throw ErroreFile("replace", destinazione_.file(nome), std::strerror(EISDIR));
@@ -272,8 +282,14 @@ void CartellaDiLavoro::posa(const std::vector<std::string>& da_posare,
     disco.sincronizza_cartella(lavoro.percorso);
     scrivi_giornale(destinazione_, g);
     scambio_aperto_ = true;
-    completa(destinazione_, g);  // a journal left is removed by the next start
+    std::vector<std::string> non_tolti;
+    if (auto non_tolto = completa(destinazione_, g)) non_tolti.push_back(std::move(*non_tolto));
     scambio_aperto_ = false;
+    if (!rimuovi_tutto(lavoro)) {
+      non_tolti.push_back("could not remove the working directory " + lavoro.percorso +
+                          "; the set is whole, and the next run removes it");
+    }
+    return non_tolti;
   });
 }
 
@@ -283,7 +299,8 @@ std::string CartellaDiLavoro::percorso_finale(const std::string& percorso) const
   return destinazione_.file(percorso.substr(radice.size()));
 }
 
-void scrivi_al_posto(Disco& disco, const std::string& percorso, std::string_view byte) {
+std::vector<std::string> scrivi_al_posto(Disco& disco, const std::string& percorso,
+                                         std::string_view byte) {
   const std::filesystem::path completo(percorso);
   const std::string nome = completo.filename().string();
   const std::filesystem::path cartella =
@@ -294,7 +311,7 @@ void scrivi_al_posto(Disco& disco, const std::string& percorso, std::string_view
     file.scrivi(byte);
     file.chiudi();
   });
-  lavoro.posa({nome});
+  return lavoro.posa({nome});
 }
 
 }  // namespace gs

@@ -50,9 +50,10 @@ class CartellaDiLavoro {
   // from the destination each of `da_togliere` that the working directory
   // does not hold. Every destination name is checked before the first rename
   // (a directory there stops the set whole, and is never removed); the files
-  // are made durable and the journal written before it. Throws ErroreFile
-  // naming the destination path.
-  void posa(const std::vector<std::string>& da_posare,
+  // are made durable and the journal written before it. Returns what could
+  // not be cleaned up once the set was whole (the journal, the working
+  // directory), a sentence each. Throws ErroreFile naming the destination path.
+  [[nodiscard]] std::vector<std::string> posa(const std::vector<std::string>& da_posare,
             const std::vector<std::string>& da_togliere = {});
 
   // `percorso` with the working directory in it replaced by the destination,
@@ -79,7 +80,8 @@ class CartellaDiLavoro {
 };
 
 // One file replaced the same way: `byte` written apart in the directory of
-// `percorso`, then renamed over it. Throws ErroreFile naming `percorso`.
-void scrivi_al_posto(Disco& disco, const std::string& percorso, std::string_view byte);
+// `percorso`, then renamed over it; returns what posa() returns. Throws
+// ErroreFile naming `percorso`.
+[[nodiscard]] std::vector<std::string> scrivi_al_posto(Disco& disco, const std::string& percorso, std::string_view byte);
 
 }  // namespace gs

@@ -23,24 +23,37 @@ bool file_esiste(Disco& disco, const std::string& percorso) {
   }
 }
 
-// The whole content of a description file; one that cannot be read (not a
-// regular file, too large, unreadable) is a run-time failure.
+// Whether a file that could not be read is itself at fault (it is not there,
+// is not a regular file, or is too large), not the system that failed to
+// read it.
+bool colpa_del_file(Disco& disco, const std::string& percorso) {
+  try {
+    const StatoFile stato = disco.stato(percorso, Disco::Collegamenti::segui);
+    return stato.genere != GenereFile::regolare || stato.dimensione > kByteMassimiDescrizione;
+  } catch (const ErroreFile&) {
+    return false;
+  }
+}
+
+// The whole content of a description file. A file at fault is a run-time
+// failure of the reader; a system that fails to read a file that is there
+// (an I/O error, a refusal) fails the run as ErroreFile, never taken for
+// something wrong with the scenario.
 std::string leggi_tutto(Disco& disco, const std::string& percorso) {
   try {
     return disco.leggi(percorso, kByteMassimiDescrizione);
   } catch (const ErroreFile& guasto) {
-    throw ErroreEsecuzione(guasto.what());
+    if (colpa_del_file(disco, percorso)) throw ErroreEsecuzione(guasto.what());
+    throw;
   }
 }
 
-// A description file goes once read; one that cannot be deleted just stays.
+// A description file goes once read; one that cannot be deleted fails the
+// run (ErroreFile), as any other file operation does.
 void elimina_descrizione(Disco& disco, const std::string& percorso,
                          const OpzioniLettura& opzioni) {
   if (!opzioni.elimina_descrizioni || !file_esiste(disco, percorso)) return;
-  try {
-    disco.rimuovi(percorso);
-  } catch (const ErroreFile&) {
-  }
+  disco.rimuovi(percorso);
 }
 
 }  // namespace
@@ -67,6 +80,8 @@ EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* li
       lettore.emplace(esito.file, treno(), LettoreCampi::SenzaCopia{});
       esito.numero_stazioni = leggi_descrizione_treno(*lettore, tab, letta.indice_cartelli);
     }
+  } catch (const ErroreFile&) {
+    throw;  // the system failed, not the scenario
   } catch (const std::exception& guasto) {
     esito.motivo = guasto.what();
     tab.codice_errore = CodiceErrore::errore_esecuzione;
@@ -92,6 +107,8 @@ EsitoLettura memorizza_dati(const IdentitaScenario& id, const Cartella& cartella
           return treno;
         },
         tab);
+  } catch (const ErroreFile&) {
+    throw;
   } catch (const std::exception& guasto) {  // the line file itself could not be read
     tab.record[kRecordTestataScenario].nome = id.codice_scenario;
     tab.record[kRecordTestataRipetizione].nome = id.numero_treno;

@@ -1,5 +1,6 @@
 // Reads the line and then the train description file back into the scenario
-// tables; every scenario error ends up in the error code, never as a throw.
+// tables; every scenario error ends up in the error code, never as a throw,
+// and only a system that fails under a file throws.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,9 @@ EsitoLettura leggi_descrizioni(const IdentitaScenario& id, const std::string* li
                                const std::function<std::string_view()>& treno, TabelleScenario& tab);
 
 // Expects the record table cleared and the error code 0 (memorizza_percorso
-// does both). Deletes each description file once it has opened it.
+// does both). Deletes each description file once it has opened it. A file
+// absent, not regular or too large is the scenario's error; a read or a
+// deletion the system fails throws ErroreFile.
 EsitoLettura memorizza_dati(const IdentitaScenario& id, const Cartella& cartella,
                             TabelleScenario& tab, const OpzioniLettura& opzioni = {});
 

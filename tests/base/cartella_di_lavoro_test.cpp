@@ -40,13 +40,15 @@ struct Banco {
     for (const auto& [nome, byte] : kVecchi) disco.scrivi_file(destinazione.file(nome), byte);
   }
 
-  // The set written apart, then put in place with `togliere` taken away.
-  void sostituisci_insieme(const File& nuovi, const std::vector<std::string>& togliere = {}) {
+  // The set written apart, then put in place with `togliere` taken away;
+  // returns what could not be cleaned up.
+  std::vector<std::string> sostituisci_insieme(const File& nuovi,
+                                               const std::vector<std::string>& togliere = {}) {
     CartellaDiLavoro lavoro(destinazione);
     lavoro.in_lavoro([&](const Cartella& dove) { scrivi_file(disco, dove, nuovi); });
     std::vector<std::string> nomi;
     for (const auto& [nome, byte] : nuovi) nomi.push_back(nome);
-    lavoro.posa(nomi, togliere);
+    return lavoro.posa(nomi, togliere);
   }
 
   // The names in the destination other than the set's.
@@ -63,7 +65,8 @@ struct Banco {
 TEST(CartellaDiLavoro, ReplacesTheSetAndLeavesNothingElse) {
   Banco banco;
   banco.disco.scrivi_file(banco.destinazione.file("vecchio"), "of an earlier run");
-  banco.sostituisci_insieme(kNuovi, {"vecchio", "mai stato"});
+  EXPECT_EQ(banco.sostituisci_insieme(kNuovi, {"vecchio", "mai stato"}),
+            std::vector<std::string>{});
   EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kNuovi);
   EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{});
 }
@@ -137,10 +140,17 @@ TEST(CartellaDiLavoro, ARefusedRenameIsReportedByTheDestinationPathAndTheNextSta
   EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{});
 }
 
-TEST(CartellaDiLavoro, AWorkingDirectoryThatCannotBeRemovedStaysAndTheSetIsInPlace) {
+TEST(CartellaDiLavoro, ACleanupThatFailsIsSaidAndTheSetIsInPlace) {
   Banco banco;
   banco.disco.aggiungi_guasto({Op::rimuovi, "", EIO});
-  banco.sostituisci_insieme(kNuovi);
+  const std::vector<std::string> detto = banco.sostituisci_insieme(kNuovi);
+  ASSERT_EQ(detto.size(), 2u);
+  EXPECT_EQ(detto[0],
+            "could not remove /dest/.genera_scenario.giornale (Input/output error); the set is "
+            "whole, and the next run removes it");
+  EXPECT_EQ(detto[1].rfind("could not remove the working directory /dest/.genera_scenario-", 0),
+            0u)
+      << detto[1];
   File posati = banco.disco.file_in(banco.destinazione.percorso);
   posati.erase(".genera_scenario.giornale");  // the switch is done; the next start removes it
   EXPECT_EQ(posati, kNuovi);
@@ -149,8 +159,11 @@ TEST(CartellaDiLavoro, AWorkingDirectoryThatCannotBeRemovedStaysAndTheSetIsInPla
   EXPECT_EQ(rimasti.begin()->rfind(".genera_scenario", 0), 0u) << *rimasti.begin();
   banco.disco.togli_guasti();
 
-  banco.sostituisci_insieme(kVecchi);  // the next set takes a working directory of its own
+  // The next set finishes the journal, clears the directory and takes one of
+  // its own.
+  EXPECT_EQ(banco.sostituisci_insieme(kVecchi), std::vector<std::string>{});
   EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso), kVecchi);
+  EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{});
 }
 
 // A crash after any step of the replacement, then the next run's start: the
@@ -198,7 +211,7 @@ TEST(CartellaDiLavoro, AJournalThatIsNoneOfOursIsLeftAndSaid) {
 TEST(ScriviAlPosto, ReplacesOneFileOrLeavesItAsItWas) {
   DiscoMemoria disco;
   disco.scrivi_file("/d/disegno.svg", "old");
-  scrivi_al_posto(disco, "/d/disegno.svg", "new");
+  EXPECT_EQ(scrivi_al_posto(disco, "/d/disegno.svg", "new"), std::vector<std::string>{});
   EXPECT_EQ(disco.file_in("/d"), (File{{"disegno.svg", "new"}}));
 
   disco.capienza(4);

@@ -16,6 +16,7 @@
 #include "embedded/dati_linea.h"
 #include "embedded/dati_treno.h"
 #include "base/documento_testo.h"
+#include "aiuti_test.h"
 
 namespace gs {
 namespace {
@@ -267,17 +268,40 @@ TEST(MemorizzaDati, ErrorCodesReadingPointAndDeletion) {
   }
 }
 
-// A line file that cannot even be looked at is no missing file (error 101):
-// reading it fails, and says why.
-TEST(MemorizzaDati, ALineFileThatCannotBeLookedAtIsAFailureToRead) {
-  CartellaInMemoria dir;
-  dir.scrivi(dir.file(kNomeLinea), "[generale]\r\n");
-  dir.disco().aggiungi_guasto({DiscoMemoria::Operazione::qualsiasi, dir.file(kNomeLinea), EACCES});
-  TabelleScenario tab;
-  const EsitoLettura punto = memorizza_dati(kId, dir.cartella(), tab);
-  EXPECT_EQ(numero(tab.codice_errore), 25);
-  EXPECT_EQ(punto.motivo, ErroreFile("read", dir.file(kNomeLinea), std::strerror(EACCES)).what());
-  EXPECT_TRUE(dir.esiste(dir.file(kNomeLinea))) << "and it stays";
+// A system that fails under a description file is no scenario error: not
+// error 101 for a file that cannot be looked at, not error 25 for one that
+// cannot be read or deleted. The run fails naming the file and the reason.
+TEST(MemorizzaDati, ASystemThatFailsUnderADescriptionFileFailsTheRun) {
+  using Op = DiscoMemoria::Operazione;
+  struct Caso {
+    const char* nome;
+    Op operazione;
+    std::string file;
+    int errore;
+    const char* parola;
+  };
+  const Caso casi[] = {
+      {"the line file cannot be looked at", Op::qualsiasi, kNomeLinea, EACCES, "read"},
+      {"the line file fails to read", Op::leggi, kNomeLinea, EIO, "read"},
+      {"the train file fails to read", Op::leggi, kNomeTreno, EIO, "read"},
+      {"the line file cannot be deleted", Op::rimuovi, kNomeLinea, EIO, "delete"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    CartellaInMemoria dir;
+    for (const auto& [nome, lista] : {std::pair{kNomeLinea, &righe_linea},
+                                      std::pair{kNomeTreno, &righe_treno}}) {
+      std::string byte;
+      for (const auto& riga : righe(lista())) byte += riga + "\r\n";
+      dir.scrivi(dir.file(nome), byte);
+    }
+    dir.disco().aggiungi_guasto({caso.operazione, dir.file(caso.file), caso.errore});
+    TabelleScenario tab;
+    const auto errore = test::errore_file([&] { memorizza_dati(kId, dir.cartella(), tab); });
+    ASSERT_TRUE(errore) << "no file error";
+    EXPECT_EQ(std::string(errore->what()),
+              ErroreFile(caso.parola, dir.file(caso.file), std::strerror(caso.errore)).what());
+  }
 }
 
 // The same files with LF or CR alone for line ends read to the same tables.

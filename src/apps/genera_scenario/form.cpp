@@ -49,10 +49,13 @@ EsitoCompilazione Form_Load(Form1& form, Piattaforma& piattaforma) {
   // ones as a set, once all of them are written: a failure leaves the
   // directory as it was, and a stopped run's switch is finished first.
   CartellaDiLavoro lavoro(cartella);
+  for (const std::string& frase : lavoro.ripristini()) piattaforma.nota(frase);
   const EsitoCompilazione esito =
       lavoro.in_lavoro([&form](const Cartella& dove) { return esegui_passi(form, dove); });
-  lavoro.posa(nomi_da_posare(form.identita),
-              nomi_di_ruolo(form.identita, RuoloFile::descrizione));
+  for (const std::string& frase : lavoro.posa(nomi_da_posare(form.identita),
+                                              nomi_di_ruolo(form.identita, RuoloFile::descrizione))) {
+    piattaforma.nota(frase);
+  }
   return esito;
 }
 
@@ -77,8 +80,13 @@ int stato_scenario(const EsitoCompilazione& esito, Piattaforma& piattaforma) {
     return kStatoErroreScenario;
   }
   if (esito.codice_errore != CodiceErrore::nessuno) {
-    piattaforma.segnala_errore_scenario(
-        testo_errore_scenario(esito.codice_errore, esito.posizione_errore));
+    std::string testo = testo_errore_scenario(esito.codice_errore, esito.posizione_errore);
+    // A run-time failure says what failed, where.
+    if (!esito.lettura.motivo.empty()) {
+      testo += " (" + esito.lettura.file + " line " + std::to_string(esito.lettura.riga) + ": " +
+               esito.lettura.motivo + ")";
+    }
+    piattaforma.segnala_errore_scenario(testo);
     return kStatoErroreScenario;
   }
   if (!esito.percorso_presente) {

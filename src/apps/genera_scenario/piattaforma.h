@@ -57,6 +57,10 @@ class Piattaforma {
   // The report of a scenario error left after compiling, once every file is
   // written: a console line, or on Windows a box that waits for OK.
   virtual void segnala_errore_scenario(const std::string& testo) = 0;
+  // A word on the files that does not change the run: what the start
+  // finished of a stopped run, what could not be cleaned up. A console line,
+  // or on Windows the debugger's output (a box would add a step to the run).
+  virtual void nota(const std::string& testo) = 0;
 };
 
 // The platform this build runs on, its program directory on `disco`. The

@@ -41,6 +41,10 @@ void PiattaformaConsole::segnala_errore_scenario(const std::string& testo) {
   errori_ << testo << std::endl;
 }
 
+void PiattaformaConsole::nota(const std::string& testo) {
+  errori_ << "genera_scenario: " << testo << std::endl;
+}
+
 std::unique_ptr<Piattaforma> piattaforma_del_sistema(Disco& disco, std::ostream& uscita,
                                                      std::ostream& errori) {
   return std::make_unique<PiattaformaConsole>(cartella_eseguibile(disco), uscita, errori);

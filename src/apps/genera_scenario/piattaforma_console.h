@@ -21,6 +21,7 @@ class PiattaformaConsole : public Piattaforma {
   void segnala_guasto(const std::string& descrizione) override;
   // Writes the text on the error stream, on a line of its own.
   void segnala_errore_scenario(const std::string& testo) override;
+  void nota(const std::string& testo) override;
 
  private:
   Cartella cartella_;

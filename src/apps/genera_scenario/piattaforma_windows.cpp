@@ -189,6 +189,10 @@ void PiattaformaWindows::segnala_errore_scenario(const std::string& testo) {
   mostra_box(testo, MB_OK | MB_ICONWARNING);
 }
 
+void PiattaformaWindows::nota(const std::string& testo) {
+  OutputDebugStringA(("genera_scenario: " + testo + "\r\n").c_str());
+}
+
 void PiattaformaWindows::mostra_box(const std::string& testo, UINT stile) const {
   MessageBoxA(finestra_, testo.c_str(), kTitolo, stile);
 }

@@ -45,6 +45,7 @@ class PiattaformaWindows : public Piattaforma {
   // A modal box too, for the same reason; it comes after every compiled file
   // is written, so waiting for OK holds nothing up.
   void segnala_errore_scenario(const std::string& testo) override;
+  void nota(const std::string& testo) override;
 
  private:
   void mostra_box(const std::string& testo, UINT stile) const;

@@ -122,6 +122,33 @@ TEST(Guasti, ASwitchCutOffByARefusedRenameIsFinishedByTheNextRun) {
   EXPECT_EQ(prova.disco.file_in(prova.programma.percorso), prima);
   EXPECT_EQ(prova.disco.nomi(prova.programma.percorso).size(), prima.size())
       << "nothing left behind";
+  ASSERT_EQ(dopo.note.size(), 2u) << testing::PrintToString(dopo.note);
+  EXPECT_EQ(dopo.note[0],
+            "finished putting in place the 6 files of a set that a stopped run had begun to put "
+            "in /programma");
+  EXPECT_EQ(dopo.note[1].rfind("removed /programma/.genera_scenario-", 0), 0u) << dopo.note[1];
+}
+
+// The set is whole but its journal cannot be removed: the run succeeds and
+// says so; the next run removes the journal and says nothing more.
+TEST(Guasti, ACleanupThatFailsIsSaidAndFinishedByTheNextRun) {
+  ProgrammaInMemoria prova;
+  const auto prima = prova.disco.file_in(prova.programma.percorso);
+  const std::string giornale = prova.programma.file(".genera_scenario.giornale");
+  prova.disco.aggiungi_guasto({Op::rimuovi, giornale, EIO});
+  test::PiattaformaFinta pulizia_fallita(prova.programma);
+  EXPECT_EQ(esegui_genera_scenario(pulizia_fallita), 0);
+  EXPECT_EQ(pulizia_fallita.note,
+            std::vector<std::string>{"could not remove " + giornale +
+                                     " (Input/output error); the set is whole, and the next run "
+                                     "removes it"});
+
+  prova.disco.togli_guasti();
+  test::PiattaformaFinta dopo(prova.programma);
+  EXPECT_EQ(esegui_genera_scenario(dopo), 0);
+  EXPECT_EQ(prova.disco.file_in(prova.programma.percorso), prima);
+  ASSERT_EQ(dopo.note.size(), 1u) << testing::PrintToString(dopo.note);
+  EXPECT_EQ(dopo.note[0].rfind("finished putting in place", 0), 0u) << dopo.note[0];
 }
 
 // A directory where the last compiled file goes, beside an earlier run's files:

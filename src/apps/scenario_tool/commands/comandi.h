@@ -99,6 +99,9 @@ ScenarioTrovato trova_scenario(const Cartella& cartella, const SceltaScenario& s
 // directories) finished and cleared, each thing said on the error stream as
 // `comando`'s. Throws ErroreFile.
 void ripristina_cartella(const Cartella& cartella, Uscite& uscite, std::string_view comando);
+// The same for the folder that holds the file `percorso`.
+void ripristina_cartella_del_file(Disco& disco, const std::string& percorso, Uscite& uscite,
+                                  std::string_view comando);
 // Says on the error stream, as `comando`'s, what a start finished and cleared.
 void di_ripristini(const std::vector<std::string>& fatto, Uscite& uscite,
                    std::string_view comando);

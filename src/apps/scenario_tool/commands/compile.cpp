@@ -63,7 +63,7 @@ std::vector<std::string> scrivi_in_insieme(const IdentitaScenario& id, const Car
   di_ripristini(lavoro.ripristini(), uscite, "compile");
   const std::vector<std::string> scritti = lavoro.in_lavoro(
       [&](const Cartella& dove) { return scrivi_file_compilati(id, dove, tab); });
-  lavoro.posa(scritti);
+  di_ripristini(lavoro.posa(scritti), uscite, "compile");
   return scritti;
 }
 

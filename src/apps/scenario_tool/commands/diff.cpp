@@ -203,7 +203,8 @@ GenereFile genere_lato(Disco& disco, const std::string& lato) {
   return stato.genere;
 }
 
-std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti, Disco& disco) {
+std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti, Disco& disco,
+                                                   Uscite& uscite) {
   const std::string& a = argomenti.posizionali[0];
   const std::string& b = argomenti.posizionali[1];
   const bool cartella_a = genere_lato(disco, a) == GenereFile::cartella;
@@ -215,6 +216,11 @@ std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti, D
     messaggio += testo_visibile(cartella_a ? b : a);
     messaggio += " is not";
     throw ErroreUso(messaggio);
+  }
+  // What stopped runs left in either folder is finished before it is read.
+  for (const std::string& lato : {a, b}) {
+    if (cartella_a) ripristina_cartella(Cartella(disco, lato), uscite, "diff");
+    else ripristina_cartella_del_file(disco, lato, uscite, "diff");
   }
   const SceltaScenario scelta = scelta_scenario(argomenti);
   if (cartella_a) {
@@ -244,7 +250,7 @@ int comando_diff(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const bool json = argomenti.ha("--json");
   std::vector<Differenza> differenze;
   try {
-    const auto [a, b] = leggi_lati(argomenti, disco);
+    const auto [a, b] = leggi_lati(argomenti, disco, uscite);
     differenze = confronta(a, b);
   } catch (const ErroreLato& guasto) {
     uscite.errori << "scenario_tool diff: " << guasto.what() << "\n";

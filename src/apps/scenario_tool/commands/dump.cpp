@@ -236,6 +236,7 @@ void json_errore(const std::string& messaggio, std::ostream& o) {
 
 int comando_dump(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string percorso = argomenti.posizionali.front();
+  ripristina_cartella_del_file(disco, percorso, uscite, "dump");
   const auto dal_nome = tipo_dal_nome(std::filesystem::path(percorso).filename().string());
   const std::string byte = leggi_compilato_forse(disco, percorso, dal_nome);
   const bool json = argomenti.ha("--json");

@@ -36,7 +36,7 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   di_ripristini(lavoro.ripristini(), uscite, "init");
   std::vector<std::string> nomi;
   lavoro.in_lavoro([&](const Cartella& dove) { nomi = scrivi_testi_incorporati(id, dove); });
-  lavoro.posa(nomi);
+  di_ripristini(lavoro.posa(nomi), uscite, "init");
   for (const auto& nome : nomi) uscite.uscita << "wrote " << cartella.file(nome) << "\n";
   return kStatoOk;
 }

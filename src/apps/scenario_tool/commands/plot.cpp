@@ -61,10 +61,13 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
       "-o", cartella.file(id.codice_scenario + "_" + id.numero_treno + (html ? ".html" : ".svg")));
   if (html) {
     if (modello.empty()) modello = modello_compilati(id, scenario);
-    scrivi_al_posto(disco, destinazione, pagina_vista_autonoma(modello));
+    di_ripristini(scrivi_al_posto(disco, destinazione, pagina_vista_autonoma(modello)), uscite,
+                  "plot");
   } else {
-    scrivi_al_posto(disco, destinazione,
-                    grafico_svg(scenario, id.codice_scenario + " " + id.numero_treno));
+    di_ripristini(
+        scrivi_al_posto(disco, destinazione,
+                        grafico_svg(scenario, id.codice_scenario + " " + id.numero_treno)),
+        uscite, "plot");
   }
   uscite.uscita << "wrote " << destinazione << "\n";
   return stato;

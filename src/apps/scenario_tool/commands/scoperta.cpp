@@ -1,5 +1,7 @@
 // Finding a scenario's files in a directory by their standard names.
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/errore_file.h"
@@ -188,6 +190,13 @@ void di_ripristini(const std::vector<std::string>& fatto, Uscite& uscite,
 
 void ripristina_cartella(const Cartella& cartella, Uscite& uscite, std::string_view comando) {
   di_ripristini(ripristina(cartella), uscite, comando);
+}
+
+void ripristina_cartella_del_file(Disco& disco, const std::string& percorso, Uscite& uscite,
+                                  std::string_view comando) {
+  const std::filesystem::path file(percorso);
+  const std::string cartella = file.has_parent_path() ? file.parent_path().string() : ".";
+  ripristina_cartella(Cartella(disco, cartella), uscite, comando);
 }
 
 }  // namespace gs
