@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kPrefisso = ".genera_scenario-";  // then characters of its own
 // The switch under way: which working directory, which names go in, which go.
 constexpr const char* kGiornale = ".genera_scenario.giornale";
+// Where an earlier version wrote its journal before putting it in place.
 constexpr const char* kGiornaleNuovo = ".genera_scenario.giornale.nuovo";
 constexpr const char* kIntestazioneGiornale = "genera_scenario set 1";
 constexpr std::uint64_t kMassimoGiornale = 1 << 20;
@@ -71,26 +72,13 @@ std::optional<Giornale> leggi_giornale(std::string_view testo) {
   return g;
 }
 
-// Writes the journal apart, durable, then puts it in place in one rename and
-// makes that durable too: it stands whole or not at all.
-void scrivi_giornale(const Cartella& destinazione, const Giornale& g) {
-  Disco& disco = destinazione.disco();
-  const std::string nuovo = destinazione.file(kGiornaleNuovo);
-  try {
-    auto file = disco.crea(nuovo);
-    file->scrivi(testo_giornale(g));
-    file->sincronizza();
-    file->chiudi();
-    disco.rinomina(nuovo, destinazione.file(kGiornale));
-  } catch (const ErroreFile&) {
-    try {
-      disco.rimuovi(nuovo);
-    } catch (const ErroreFile&) {
-      // The next start removes it.
-    }
-    throw;
-  }
-  disco.sincronizza_cartella(destinazione.percorso);
+// Writes the journal into the working directory, beside the set; it is made
+// durable with the set's files (see posa) and then moved into place in one
+// rename: it stands whole or not at all.
+void scrivi_giornale(const Cartella& lavoro, const Giornale& g) {
+  auto file = lavoro.disco().crea(lavoro.file(kGiornale));
+  file->scrivi(testo_giornale(g));
+  file->chiudi();
 }
 
 std::string crea_lavoro(const Cartella& destinazione) {
@@ -150,9 +138,10 @@ std::optional<std::string> completa(const Cartella& destinazione, const Giornale
     if (presente(disco, destinazione.file(nome))) disco.rimuovi(destinazione.file(nome));
   }
   disco.sincronizza_cartella(destinazione.percorso);
+  // The switch is durable: a journal that outlives a power cut only has the
+  // next start do it again, which changes nothing.
   try {
     disco.rimuovi(destinazione.file(kGiornale));
-    disco.sincronizza_cartella(destinazione.percorso);
   } catch (const ErroreFile& guasto) {
     return "could not remove " + destinazione.file(kGiornale) + " (" + guasto.motivo() +
            "); the set is whole, and the next run removes it";
@@ -245,8 +234,9 @@ CartellaDiLavoro::CartellaDiLavoro(Cartella destinazione)
       lavoro_(destinazione_.disco(), crea_lavoro(destinazione_), destinazione_.separatore) {}
 
 CartellaDiLavoro::~CartellaDiLavoro() {
-  // A switch cut off needs the new files where the journal says they are.
-  if (scambio_aperto_) return;
+  // A switch cut off needs the new files where the journal says they are;
+  // a set put in place took its working directory away already.
+  if (scambio_aperto_ || lavoro_rimosso_) return;
   try {
     rimuovi_tutto(lavoro_);
   } catch (const std::exception&) {
@@ -279,13 +269,19 @@ std::vector<std::string> CartellaDiLavoro::posa(const std::vector<std::string>& 
     for (const auto& nome : da_togliere) {
       if (!presente(disco, lavoro.file(nome))) g.da_togliere.push_back(nome);
     }
+    scrivi_giornale(lavoro, g);
+    std::vector<std::string> durevoli{lavoro.file(kGiornale)};
+    for (const auto& nome : g.da_posare) durevoli.push_back(lavoro.file(nome));
+    disco.sincronizza_file(durevoli);
     disco.sincronizza_cartella(lavoro.percorso);
-    scrivi_giornale(destinazione_, g);
-    scambio_aperto_ = true;
+    disco.rinomina(lavoro.file(kGiornale), destinazione_.file(kGiornale));
+    scambio_aperto_ = true;  // the journal stands: the files stay for whoever finishes
+    disco.sincronizza_cartella(destinazione_.percorso);
     std::vector<std::string> non_tolti;
     if (auto non_tolto = completa(destinazione_, g)) non_tolti.push_back(std::move(*non_tolto));
     scambio_aperto_ = false;
-    if (!rimuovi_tutto(lavoro)) {
+    lavoro_rimosso_ = rimuovi_tutto(lavoro);
+    if (!lavoro_rimosso_) {
       non_tolti.push_back("could not remove the working directory " + lavoro.percorso +
                           "; the set is whole, and the next run removes it");
     }

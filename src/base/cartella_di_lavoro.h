@@ -77,6 +77,7 @@ class CartellaDiLavoro {
   std::vector<std::string> ripristini_;
   Cartella lavoro_;
   bool scambio_aperto_ = false;  // a journal stands for a switch not yet done: keep the files
+  bool lavoro_rimosso_ = false;  // the set is in place and its working directory gone
 };
 
 // One file replaced the same way: `byte` written apart in the directory of

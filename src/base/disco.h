@@ -125,6 +125,10 @@ class Disco {
   // Throws ErroreFile("sync", cartella, ...).
   virtual void sincronizza_cartella(const std::string& cartella) = 0;
 
+  // Makes the bytes of each closed file durable; the system may write them
+  // out together. Throws ErroreFile("sync", the file, ...).
+  virtual void sincronizza_file(const std::vector<std::string>& percorsi) = 0;
+
   // Takes the lock on `cartella`, waiting while another process holds it, at
   // most `attesa`. Throws ErroreFile("lock", cartella, ...) when the wait ends
   // with the lock still held elsewhere.

@@ -387,6 +387,16 @@ void DiscoMemoria::scrivi_da(File& file, std::string_view byte) {
   file.contenuto_->modifica = adesso();
 }
 
+void DiscoMemoria::sincronizza_file(const std::vector<std::string>& percorsi) {
+  const std::lock_guard<std::mutex> guardia(guardia_);
+  for (const std::string& percorso : percorsi) {
+    passo(Operazione::sincronizza, "sync", percorso);
+    if (esistente("sync", percorso, normale(percorso)).genere != GenereFile::regolare) {
+      fallisce("sync", percorso, EINVAL);
+    }
+  }
+}
+
 void DiscoMemoria::passo_file(File& file, Operazione operazione, const char* parola) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(operazione, parola, file.percorso_);

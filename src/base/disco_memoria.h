@@ -71,6 +71,7 @@ class DiscoMemoria final : public Disco {
   void rinomina(const std::string& da, const std::string& a) override;
   void rimuovi(const std::string& percorso) override;
   void sincronizza_cartella(const std::string& cartella) override;
+  void sincronizza_file(const std::vector<std::string>& percorsi) override;
   std::unique_ptr<BloccoCartella> blocca(const std::string& cartella,
                                          std::chrono::milliseconds attesa) override;
 

@@ -129,6 +129,26 @@ void DiscoSistema::sincronizza_cartella(const std::string& cartella) {
   }
 }
 
+// Each file's write-back starts before the first wait, so that one wait
+// covers most of them.
+void DiscoSistema::sincronizza_file(const std::vector<std::string>& percorsi) {
+  std::vector<std::unique_ptr<Descrittore>> aperti;
+  for (const std::string& percorso : percorsi) {
+    auto file = std::make_unique<Descrittore>(
+        ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (file->fd() < 0) throw ErroreFile("sync", percorso, motivo_di_sistema(errno));
+#ifdef __linux__
+    ::sync_file_range(file->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: a failure shows below
+#endif
+    aperti.push_back(std::move(file));
+  }
+  for (std::size_t i = 0; i < aperti.size(); ++i) {
+    if (::fsync(aperti[i]->fd()) != 0) {
+      throw ErroreFile("sync", percorsi[i], motivo_di_sistema(errno));
+    }
+  }
+}
+
 std::unique_ptr<BloccoCartella> DiscoSistema::blocca(const std::string& cartella,
                                                      std::chrono::milliseconds attesa) {
   Descrittore dir(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

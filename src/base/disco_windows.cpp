@@ -3,6 +3,7 @@
 // mutex for the lock. A directory's names need no sync of their own there.
 #include <windows.h>
 #include <io.h>
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -133,6 +134,17 @@ void DiscoSistema::rinomina(const std::string& da, const std::string& a) {
 }
 
 void DiscoSistema::sincronizza_cartella(const std::string& /*cartella*/) {}
+
+void DiscoSistema::sincronizza_file(const std::vector<std::string>& percorsi) {
+  for (const std::string& percorso : percorsi) {
+    const int fd = ::_open(percorso.c_str(), _O_RDWR | _O_BINARY);
+    if (fd < 0) throw ErroreFile("sync", percorso, std::strerror(errno));
+    const int esito = ::_commit(fd);
+    const int errore = errno;
+    ::_close(fd);
+    if (esito != 0) throw ErroreFile("sync", percorso, std::strerror(errore));
+  }
+}
 
 std::unique_ptr<BloccoCartella> DiscoSistema::blocca(const std::string& cartella,
                                                      std::chrono::milliseconds attesa) {

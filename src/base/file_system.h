@@ -12,18 +12,16 @@
 
 namespace gs {
 
-// A file open for writing. chiudi() makes the bytes durable and closes the
-// file: it must be called to learn whether all bytes reached the disk; the
-// destructor only releases the file.
+// A file open for writing. chiudi() closes the file: it must be called to
+// learn whether all bytes reached the system; the destructor only releases
+// the file. Making the bytes durable is the set's: CartellaDiLavoro makes
+// every file it puts in place durable, all together, before the switch.
 class FileUscita {
  public:
   explicit FileUscita(std::unique_ptr<ScritturaFile> file) : file_(std::move(file)) {}
 
   void scrivi(std::string_view byte) { file_->scrivi(byte); }
-  void chiudi() {
-    file_->sincronizza();
-    file_->chiudi();
-  }
+  void chiudi() { file_->chiudi(); }
 
  private:
   std::unique_ptr<ScritturaFile> file_;

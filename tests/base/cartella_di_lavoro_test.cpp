@@ -71,6 +71,32 @@ TEST(CartellaDiLavoro, ReplacesTheSetAndLeavesNothingElse) {
   EXPECT_EQ(banco.altri_nomi(), std::set<std::string>{});
 }
 
+// The journal and every file of the set are made durable, then the names in
+// the working directory, before the journal is put in place: once it stands,
+// the switch can always be finished.
+TEST(CartellaDiLavoro, TheSetIsDurableBeforeTheJournalStands) {
+  Banco banco;
+  banco.disco.registra();
+  banco.sostituisci_insieme(kNuovi);
+  const std::vector<std::string> registro = banco.disco.registro();
+  const auto in_posto = std::find_if(registro.begin(), registro.end(), [](const std::string& r) {
+    return r.ends_with("-> /dest/.genera_scenario.giornale");
+  });
+  ASSERT_NE(in_posto, registro.end()) << testing::PrintToString(registro);
+  std::vector<std::string> sincronizzati;
+  for (auto r = registro.begin(); r != in_posto; ++r) {
+    if (r->rfind("sync /dest/.genera_scenario-", 0) == 0) sincronizzati.push_back(*r);
+  }
+  std::vector<std::string> attesi{".genera_scenario.giornale"};
+  for (const auto& [nome, byte] : kNuovi) attesi.push_back(nome);
+  ASSERT_EQ(sincronizzati.size(), attesi.size() + 1) << testing::PrintToString(registro);
+  for (std::size_t i = 0; i < attesi.size(); ++i) {
+    EXPECT_TRUE(sincronizzati[i].ends_with("/" + attesi[i])) << sincronizzati[i];
+  }
+  EXPECT_EQ(sincronizzati.back().find('/', sizeof("sync /dest/") - 1), std::string::npos)
+      << "the working directory last: " << sincronizzati.back();
+}
+
 TEST(CartellaDiLavoro, AFailureWhileWritingLeavesTheDestinationAsItWas) {
   struct Caso {
     const char* nome;
