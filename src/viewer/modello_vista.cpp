@@ -107,6 +107,14 @@ DocumentoJson lista_interi(std::initializer_list<std::int64_t> valori) {
   return lista;
 }
 
+// Whether two cells' type writes give them one owner: the same entry, over
+// the same type of the same entry; or neither logged.
+bool stessa_scrittura(const Posa* a, const Posa* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return a->voce == b->voce && a->precedente == b->precedente &&
+         (a->precedente == kCellaLibera || a->voce_precedente == b->voce_precedente);
+}
+
 // The entry an approach mark comes from, as a kind and an owner: a station by
 // its name, a signal by its position.
 void aggiungi_proprietario(DocumentoJson& oggetto, const VoceLetta* voce) {
@@ -235,7 +243,6 @@ DocumentoJson Modello::autore_tipo(std::size_t cella) const {
 // file read to its end is whole. None of them beyond the entry it stopped at.
 std::size_t Modello::celle_note(TipoVoce tipo) const {
   const std::size_t n = celle_con_dati(celle());
-  if (!in_.interrotta) return n;
   if (intera(tipo)) return n;
   std::int64_t cursore = 0;
   if (in_.registro != nullptr) {
@@ -549,15 +556,17 @@ DocumentoJson Modello::celle_a_tratti() const {
   const std::size_t n = in_.scenario != nullptr ? celle().size() : 0;
   for (std::size_t k = 0; k < n;) {
     const Cella& x = celle()[k];
-    DocumentoJson autore = autore_tipo(k);
+    const Posa* autore = posa(k, CosaPosata::tipo);
     std::size_t fine = k + 1;
-    while (fine < n && celle()[fine] == x && autore_tipo(fine) == autore) ++fine;
+    while (fine < n && celle()[fine] == x && stessa_scrittura(posa(fine, CosaPosata::tipo), autore)) {
+      ++fine;
+    }
     tratti.push_back(lista_interi({static_cast<std::int64_t>(k),
                                    static_cast<std::int64_t>(fine - k), x.tipo, x.valore1,
                                    x.valore2, x.valore3, x.valore4, x.tempo_segnale,
                                    x.avvicinamento, x.montagna, x.velocita, x.pendenza,
                                    x.aderenza}));
-    autori.push_back(std::move(autore));
+    autori.push_back(autore_tipo(k));
     k = fine;
   }
   c["runs"] = std::move(tratti);

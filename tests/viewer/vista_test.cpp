@@ -405,22 +405,26 @@ TEST(ModelloVistaCelle, AfterAnErrorTheLineDataEndWhereReadingStopped) {
     std::string file;
     std::size_t riga;
     std::string testo;
+    bool inserisci;
     json letto_fino_a;
     std::vector<std::string> intere;  // lists read whole
   };
   const Caso casi[] = {
       {"a signal on a taken cell", kTreno, 64,
-       "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0",
+       "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0", true,
        {{"file", kTreno}, {"line", 64}, {"position", 4600}}, {"gradients"}},
       {"a board on a taken cell", kLinea, 94,
-       "indicatori_vmax, 800, 105, 115, 120, 0, 0, 0, 0, 0",
+       "indicatori_vmax, 800, 105, 115, 120, 0, 0, 0, 0, 0", true,
        {{"file", kLinea}, {"line", 94}, {"position", 800}}, {}},
+      // A gradient out of range fails when the next one fills its cells.
+      {"a gradient out of range", kLinea, 20, "pendenza  , 4600   , 999", false,
+       {{"file", kLinea}, {"line", 21}, {"position", 6000}}, {}},
   };
   const std::int64_t fine_dati = (1781 - 3) * 50;
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     ScenarioInCartella s;
-    s.cambia_riga(c.file, c.riga, c.testo, true);
+    s.cambia_riga(c.file, c.riga, c.testo, c.inserisci);
     const json m = s.modello();
     ASSERT_EQ(m.at("compile").at("ok"), false);
     EXPECT_EQ(m.at("read_until"), c.letto_fino_a);
