@@ -212,7 +212,12 @@ TEST(ModelloVista, AMissingOrUnreadableFileIsADiagnosticOfThatFile) {
     }
     EXPECT_TRUE(m.at("signals").empty());
     EXPECT_TRUE(m.at("cells").at("runs").empty());
+    EXPECT_TRUE(m.at("cells").at("owners").empty());
+    EXPECT_TRUE(m.at("stop_markers").empty());
+    EXPECT_TRUE(m.at("approach_marks").empty());
     EXPECT_TRUE(m.at("plan").is_null());
+    // Nothing was read: where reading stopped is the first file, at no position.
+    EXPECT_EQ(m.at("read_until"), json({{"file", c.tolti[0]}, {"line", nullptr}, {"position", nullptr}}));
   }
 }
 
@@ -366,6 +371,29 @@ TEST(ModelloVistaCelle, AWriteOverAnotherTypeSaysWhatItReplaced) {
             json({{"file", kTreno},
                   {"line", 77},
                   {"replaced", {{"type", 11}, {"file", kLinea}, {"line", 114}}}}));
+}
+
+// The abbattimento markers the compile's walk places have an owner with no
+// entry, as the markers list says they were placed by the compile.
+TEST(ModelloVistaCelle, CellsTheCompilePlacedHaveAnOwnerWithoutAnEntry) {
+  ScenarioInCartella s;
+  s.cambia_riga(kTreno, 56, "rallentamento, 10000, 60, 1000, 0, 1, 0", true);
+  const json m = s.modello();
+  ASSERT_EQ(m.at("compile").at("ok"), true) << m.at("compile").dump();
+  const std::vector<CellaModello> celle = celle_del_modello(m);
+  ASSERT_FALSE(m.at("markers").empty());
+  for (const json& marcatore : m.at("markers")) {
+    EXPECT_EQ(marcatore.at("placed_by_compiler"), true);
+    EXPECT_EQ(celle.at(marcatore.at("cell").get<std::size_t>()).autore,
+              json({{"file", nullptr}, {"line", nullptr}}));
+  }
+  // The slowdown's own cells name its entry: warning board, start, end.
+  const json rallentamento = m.at("slowdowns").at(0);
+  for (const json& cella : {rallentamento.at("start_cell"), rallentamento.at("end_cell"),
+                            json(rallentamento.at("warning").get<std::int64_t>() / 50 + 1)}) {
+    EXPECT_EQ(celle.at(cella.get<std::size_t>()).autore, json({{"file", kTreno}, {"line", 56}}))
+        << cella;
+  }
 }
 
 TEST(ModelloVistaCelle, CompiledFilesAloneHaveNoOwners) {
