@@ -107,9 +107,33 @@ DocumentoJson lista_interi(std::initializer_list<std::int64_t> valori) {
   return lista;
 }
 
+// Whether two cells' type writes give them one owner: the same entry, over
+// the same type of the same entry; or neither logged.
+bool stessa_scrittura(const Posa* a, const Posa* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return a->voce == b->voce && a->precedente == b->precedente &&
+         (a->precedente == kCellaLibera || a->voce_precedente == b->voce_precedente);
+}
+
+// The entry an approach mark comes from, as a kind and an owner: a station by
+// its name, a signal by its position.
+void aggiungi_proprietario(DocumentoJson& oggetto, const VoceLetta* voce) {
+  if (voce != nullptr && voce->tipo == TipoVoce::stazione) {
+    oggetto["owner_kind"] = "station";
+    oggetto["owner"] = stringa_json(voce->nome);
+  } else if (voce != nullptr && voce->tipo == TipoVoce::segnale) {
+    oggetto["owner_kind"] = "signal";
+    oggetto["owner"] = voce->posizione;
+  } else {
+    oggetto["owner_kind"] = nullptr;
+    oggetto["owner"] = nullptr;
+  }
+  aggiungi_fonte(oggetto, voce);
+}
+
 class Modello {
  public:
-  explicit Modello(const IngressoModello& ingresso) : in_(ingresso) {}
+  explicit Modello(const IngressoModello& ingresso);
 
   DocumentoJson documento() const;
 
@@ -140,9 +164,102 @@ class Modello {
   template <typename Valore>
   DocumentoJson tratti(const char* unita, TipoVoce tipo, Valore valore_di) const;
   DocumentoJson celle_a_tratti() const;
+  DocumentoJson fermate() const;
+  DocumentoJson avvicinamenti() const;
+  DocumentoJson letto_fino_a() const;
+
+  // The last write of the cell's type (or approach mark) the log holds, where
+  // the cell still holds what it wrote; none without one.
+  const Posa* posa(std::size_t cella, CosaPosata cosa) const;
+  // The entry at `indice` of the log; none for the compile's walk.
+  const VoceLetta* voce_del_registro(std::int32_t indice) const;
+  // The entry that wrote the cell's type and what that write replaced; null
+  // when no write is logged.
+  DocumentoJson autore_tipo(std::size_t cella) const;
+  // Whether the line data of `tipo` were read to the end of their file.
+  bool intera(TipoVoce tipo) const {
+    return !in_.interrotta || (tipo == TipoVoce::pendenza && in_.interrotta->linea_completa);
+  }
+  // How many cells from the first hold known values of the line data of `tipo`.
+  std::size_t celle_note(TipoVoce tipo) const;
 
   const IngressoModello& in_;
+  // Per cell, the index into the log's writes of its last type write and of
+  // its last approach mark write; -1 for none.
+  std::vector<std::int64_t> ultima_tipo_;
+  std::vector<std::int64_t> ultimo_avvicinamento_;
 };
+
+Modello::Modello(const IngressoModello& ingresso) : in_(ingresso) {
+  if (in_.scenario == nullptr || in_.registro == nullptr) return;
+  const std::size_t n = celle().size();
+  ultima_tipo_.assign(n, -1);
+  ultimo_avvicinamento_.assign(n, -1);
+  const std::vector<Posa>& pose = in_.registro->pose;
+  for (std::size_t i = 0; i < pose.size(); ++i) {
+    const Posa& p = pose[i];
+    if (p.rifiutata || p.cella < 0 || static_cast<std::size_t>(p.cella) >= n) continue;
+    const auto k = static_cast<std::size_t>(p.cella);
+    if (p.cosa == CosaPosata::tipo) ultima_tipo_[k] = static_cast<std::int64_t>(i);
+    if (p.cosa == CosaPosata::avvicinamento) ultimo_avvicinamento_[k] = static_cast<std::int64_t>(i);
+  }
+}
+
+const Posa* Modello::posa(std::size_t cella, CosaPosata cosa) const {
+  const std::vector<std::int64_t>& ultime =
+      cosa == CosaPosata::tipo ? ultima_tipo_ : ultimo_avvicinamento_;
+  if (cella >= ultime.size() || ultime[cella] < 0) return nullptr;
+  const Posa& p = in_.registro->pose[static_cast<std::size_t>(ultime[cella])];
+  const Cella& c = celle()[cella];
+  const std::int32_t ora = cosa == CosaPosata::tipo ? c.tipo : c.avvicinamento;
+  return p.nuovo == ora ? &p : nullptr;
+}
+
+const VoceLetta* Modello::voce_del_registro(std::int32_t indice) const {
+  if (in_.registro == nullptr || indice < 0 ||
+      static_cast<std::size_t>(indice) >= in_.registro->voci.size()) {
+    return nullptr;
+  }
+  return &in_.registro->voci[static_cast<std::size_t>(indice)];
+}
+
+DocumentoJson Modello::autore_tipo(std::size_t cella) const {
+  const Posa* p = posa(cella, CosaPosata::tipo);
+  if (p == nullptr) return nullptr;
+  DocumentoJson a;
+  aggiungi_fonte(a, voce_del_registro(p->voce));
+  if (p->precedente != kCellaLibera) {
+    DocumentoJson r;
+    r["type"] = p->precedente;
+    aggiungi_fonte(r, voce_del_registro(p->voce_precedente));
+    a["replaced"] = std::move(r);
+  }
+  return a;
+}
+
+// Where reading stopped, the cells of a list hold its values as far as the
+// reader's cursor got: up to the cell of the last entry of the list read
+// before the one it stopped at (that entry filled nothing); a list of the line
+// file read to its end is whole. None of them beyond the entry it stopped at.
+std::size_t Modello::celle_note(TipoVoce tipo) const {
+  const std::size_t n = celle_con_dati(celle());
+  if (intera(tipo)) return n;
+  std::int64_t cursore = 0;
+  if (in_.registro != nullptr) {
+    const std::vector<VoceLetta>& voci = in_.registro->voci;
+    const int scostamento = voce_grammatica(tipo).scostamento;
+    // Speed limits never reach the last cell index, the others stop at the track.
+    const std::int64_t limite = tipo == TipoVoce::velocita
+                                    ? static_cast<std::int64_t>(celle().size()) - 1
+                                    : std::numeric_limits<std::int64_t>::max();
+    for (std::size_t i = 0; i + 1 < voci.size(); ++i) {
+      if (voci[i].tipo != tipo) continue;
+      const auto fino_a = cella_della_voce(voci[i].posizione, scostamento);
+      if (fino_a && *fino_a > 0) cursore = std::max(cursore + 1, std::min(*fino_a, limite));
+    }
+  }
+  return std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(0, cursore)));
+}
 
 DocumentoJson Modello::identita() const {
   DocumentoJson s;
@@ -396,15 +513,23 @@ DocumentoJson Modello::montagne() const {
 template <typename Valore>
 DocumentoJson Modello::tratti(const char* unita, TipoVoce tipo, Valore valore_di) const {
   const FontiPerCella da = fonti(in_.voci, tipo, voce_grammatica(tipo).scostamento, Precedenza::ultima);
-  const std::size_t n = celle_con_dati(celle());
+  const std::size_t n = celle_note(tipo);
+  // Nor beyond the entry reading stopped at, unless the list's file was read whole.
+  std::optional<std::int64_t> oltre;
+  if (!intera(tipo) && in_.interrotta->posizione) {
+    oltre = in_.interrotta->posizione;
+  }
   DocumentoJson lista = DocumentoJson::array();
   for (std::size_t k = 0; k < n;) {
+    const std::int64_t da_metri = metri(static_cast<std::int64_t>(k));
+    if (oltre && da_metri >= *oltre) break;
     const int valore = valore_di(celle()[k]);
     std::size_t fine = k + 1;
     while (fine < n && valore_di(celle()[fine]) == valore) ++fine;
     DocumentoJson t;
-    t["from"] = metri(static_cast<std::int64_t>(k));
-    t["to"] = metri(static_cast<std::int64_t>(fine));
+    t["from"] = da_metri;
+    t["to"] = oltre ? std::min(*oltre, metri(static_cast<std::int64_t>(fine)))
+                    : metri(static_cast<std::int64_t>(fine));
     t[unita] = valore;
     aggiungi_fonte(t, fonte_di(da, static_cast<std::int64_t>(k)));
     lista.push_back(std::move(t));
@@ -427,20 +552,92 @@ DocumentoJson Modello::celle_a_tratti() const {
     nomi[std::to_string(tipo.codice)] = stringa_json(tipo.parole);
   }
   DocumentoJson tratti = DocumentoJson::array();
+  DocumentoJson autori = DocumentoJson::array();
   const std::size_t n = in_.scenario != nullptr ? celle().size() : 0;
   for (std::size_t k = 0; k < n;) {
     const Cella& x = celle()[k];
+    const Posa* autore = posa(k, CosaPosata::tipo);
     std::size_t fine = k + 1;
-    while (fine < n && celle()[fine] == x) ++fine;
+    while (fine < n && celle()[fine] == x && stessa_scrittura(posa(fine, CosaPosata::tipo), autore)) {
+      ++fine;
+    }
     tratti.push_back(lista_interi({static_cast<std::int64_t>(k),
                                    static_cast<std::int64_t>(fine - k), x.tipo, x.valore1,
                                    x.valore2, x.valore3, x.valore4, x.tempo_segnale,
                                    x.avvicinamento, x.montagna, x.velocita, x.pendenza,
                                    x.aderenza}));
+    autori.push_back(autore_tipo(k));
     k = fine;
   }
   c["runs"] = std::move(tratti);
+  c["owners"] = std::move(autori);
   return c;
+}
+
+// Every stop marker cell, with the station its first value names.
+DocumentoJson Modello::fermate() const {
+  DocumentoJson lista = DocumentoJson::array();
+  for (std::size_t k = 0; k < celle().size(); ++k) {
+    const Cella& c = celle()[k];
+    if (c.tipo != kCellaFermata) continue;
+    const bool di_stazione = c.valore1 >= 1 && c.valore1 < kRecordPrimoCartello &&
+                             record(static_cast<std::size_t>(c.valore1)) != Record{};
+    const Posa* p = posa(k, CosaPosata::tipo);
+    DocumentoJson f;
+    f["cell"] = static_cast<std::int64_t>(k);
+    f["position"] = metri(static_cast<std::int64_t>(k));
+    f["station"] = di_stazione ? stringa_json(record(static_cast<std::size_t>(c.valore1)).nome)
+                               : DocumentoJson(nullptr);
+    aggiungi_fonte(f, p != nullptr ? voce_del_registro(p->voce) : nullptr);
+    lista.push_back(std::move(f));
+  }
+  return lista;
+}
+
+// Every cell with an approach mark, with the station or signal that wrote it
+// and, where it wrote over another, what it replaced.
+DocumentoJson Modello::avvicinamenti() const {
+  DocumentoJson lista = DocumentoJson::array();
+  for (std::size_t k = 0; k < celle().size(); ++k) {
+    const Cella& c = celle()[k];
+    if (c.avvicinamento == 0) continue;
+    const Posa* p = posa(k, CosaPosata::avvicinamento);
+    DocumentoJson a;
+    a["cell"] = static_cast<std::int64_t>(k);
+    a["position"] = metri(static_cast<std::int64_t>(k));
+    a["mark"] = c.avvicinamento;
+    aggiungi_proprietario(a, p != nullptr ? voce_del_registro(p->voce) : nullptr);
+    if (p != nullptr && p->precedente != 0) {
+      DocumentoJson r;
+      r["mark"] = p->precedente;
+      aggiungi_proprietario(r, voce_del_registro(p->voce_precedente));
+      a["replaced"] = std::move(r);
+    } else {
+      a["replaced"] = nullptr;
+    }
+    lista.push_back(std::move(a));
+  }
+  return lista;
+}
+
+DocumentoJson Modello::letto_fino_a() const {
+  const auto sistema_o_nullo = [](const std::string& testo) {
+    return !testo.empty() ? stringa_sistema_json(testo) : DocumentoJson(nullptr);
+  };
+  DocumentoJson r;
+  if (in_.interrotta) {
+    r["file"] = sistema_o_nullo(in_.interrotta->file);
+    r["line"] = in_.interrotta->riga > 0 ? DocumentoJson(in_.interrotta->riga) : DocumentoJson(nullptr);
+    r["position"] = intero_o_nullo(in_.interrotta->posizione);
+  } else if (in_.scenario == nullptr && !in_.esito.riuscita) {
+    // Nothing was read: a file missing or unreadable.
+    r["file"] = sistema_o_nullo(in_.esito.file);
+    r["line"] = in_.esito.riga > 0 ? DocumentoJson(in_.esito.riga) : DocumentoJson(nullptr);
+    r["position"] = nullptr;
+  } else {
+    return nullptr;
+  }
+  return r;
 }
 
 DocumentoJson Modello::documento() const {
@@ -465,12 +662,16 @@ DocumentoJson Modello::documento() const {
                             [](const Cella& c) { return pendenza_permille(c.pendenza); });
     d["adhesion"] =
         tratti("value", TipoVoce::aderenza, [](const Cella& c) { return int{c.aderenza}; });
+    d["stop_markers"] = fermate();
+    d["approach_marks"] = avvicinamenti();
   } else {
     for (const char* vuota : {"stations", "signals", "boards", "slowdowns", "markers", "signs",
-                              "mountains", "speed_limits", "gradients", "adhesion"}) {
+                              "mountains", "speed_limits", "gradients", "adhesion", "stop_markers",
+                              "approach_marks"}) {
       d[vuota] = DocumentoJson::array();
     }
   }
+  d["read_until"] = letto_fino_a();
   d["cells"] = celle_a_tratti();
   return d;
 }
@@ -486,6 +687,47 @@ EsitoVista esito_vista(const Analisi& diagnosi) {
     e.riga = d->riga;
   }
   return e;
+}
+
+// Whether the exact reader stopped at the error before the end of the files:
+// every error of the tables but the one the train file's end finds
+// (progressives) and the walk's, which come once both files are read.
+bool lettura_fermata(CodiceErrore codice) {
+  using C = CodiceErrore;
+  switch (codice) {
+    case C::nessuno:
+    case C::progressiva_non_multipla:
+    case C::nessuna_cella_abbattimento_segnale:
+    case C::nessuna_cella_abbattimento_avvicinamento:
+    case C::nessuna_cella_abbattimento_rallentamento:
+    case C::timbro_gia_presente:
+    case C::codice_gara_gia_presente: return false;
+    default: return true;
+  }
+}
+
+// Where reading stopped: at the line a run-time failure names, else at the
+// last entry read, the one at fault.
+std::optional<LetturaInterrotta> lettura_interrotta(const Analisi& diagnosi) {
+  const EsitoCompilazione& esito = diagnosi.esito;
+  if (!lettura_fermata(esito.codice_errore)) return std::nullopt;
+  LetturaInterrotta l;
+  l.linea_completa = esito.lettura.treno_aperto;
+  const std::vector<VoceLetta>& voci = diagnosi.registro->voci;
+  const VoceLetta* ultima = voci.empty() ? nullptr : &voci.back();
+  if (esito.codice_errore == CodiceErrore::errore_esecuzione || ultima == nullptr) {
+    l.file = esito.lettura.file;
+    l.riga = esito.lettura.riga;
+    if (ultima != nullptr && ultima->file == l.file && ultima->riga == l.riga &&
+        con_posizione(ultima->tipo)) {
+      l.posizione = ultima->posizione;
+    }
+  } else {
+    l.file = ultima->file;
+    l.riga = ultima->riga;
+    if (con_posizione(ultima->tipo)) l.posizione = ultima->posizione;
+  }
+  return l;
 }
 
 }  // namespace
@@ -505,8 +747,10 @@ std::string modello_diagnosi(const Analisi& diagnosi) {
   ingresso.origine = "description files";
   ingresso.scenario = &scenario;
   ingresso.voci = &diagnosi.verifica.voci;
+  ingresso.registro = diagnosi.registro.get();
   ingresso.diagnostiche = diagnosi.diagnostiche;
   ingresso.esito = esito_vista(diagnosi);
+  ingresso.interrotta = lettura_interrotta(diagnosi);
   return modello_json(ingresso);
 }
 

@@ -12,6 +12,7 @@
 #include "model/nomi_file.h"
 #include "compiler/lettura_compilati.h"
 #include "analysis/verifica.h"
+#include "reader/registro_posa.h"
 
 namespace gs {
 
@@ -29,6 +30,15 @@ struct EsitoVista {
   std::int64_t riga = 0;  // 0 where unknown
 };
 
+// Where the exact reader stopped, when an error stopped it before the end of
+// the files: what lies beyond was never read, and the cells hold 0 there.
+struct LetturaInterrotta {
+  std::string file;        // empty where unknown
+  std::int64_t riga = 0;   // 0 where unknown
+  std::optional<std::int64_t> posizione;  // metres of the entry it stopped at, where it has one
+  bool linea_completa = false;  // the line file was read to its end (its gradients are whole)
+};
+
 // Everything the model is made of.
 struct IngressoModello {
   IdentitaScenario id;
@@ -38,8 +48,14 @@ struct IngressoModello {
   // The entries as the author wrote them, for the file and line of each
   // feature; none when drawing compiled files.
   const std::vector<VoceLetta>* voci = nullptr;
+  // The compile's placement log (its entries, every write of a cell's type
+  // and approach mark), for the entry that owns each cell; none when drawing
+  // compiled files.
+  const RegistroPosa* registro = nullptr;
   std::vector<Diagnostica> diagnostiche;
   EsitoVista esito;
+  // None when reading went through both files.
+  std::optional<LetturaInterrotta> interrotta;
 };
 
 // The scenario as the compiled files would hold it, from tables compiled in memory.

@@ -1,5 +1,7 @@
 #include "viewer/vista.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,8 +212,279 @@ TEST(ModelloVista, AMissingOrUnreadableFileIsADiagnosticOfThatFile) {
     }
     EXPECT_TRUE(m.at("signals").empty());
     EXPECT_TRUE(m.at("cells").at("runs").empty());
+    EXPECT_TRUE(m.at("cells").at("owners").empty());
+    EXPECT_TRUE(m.at("stop_markers").empty());
+    EXPECT_TRUE(m.at("approach_marks").empty());
     EXPECT_TRUE(m.at("plan").is_null());
+    // Nothing was read: where reading stopped is the first file, at no position.
+    EXPECT_EQ(m.at("read_until"), json({{"file", c.tolti[0]}, {"line", nullptr}, {"position", nullptr}}));
   }
+}
+
+// ---- Every cell the simulator gets, with its owner ------------------------------
+
+// The model's cells one by one, from its runs: each the run's list with its
+// owner, so that cell k is element k.
+struct CellaModello {
+  json campi;   // [first, count, type, value1, ..., approach, ...]
+  json autore;  // the run's element of `owners`
+};
+
+std::vector<CellaModello> celle_del_modello(const json& m) {
+  const json& celle = m.at("cells");
+  EXPECT_EQ(celle.at("owners").size(), celle.at("runs").size());
+  std::vector<CellaModello> tutte;
+  for (std::size_t i = 0; i < celle.at("runs").size(); ++i) {
+    const json& r = celle.at("runs").at(i);
+    for (int k = 0; k < r.at(1).get<int>(); ++k) tutte.push_back({r, celle.at("owners").at(i)});
+  }
+  return tutte;
+}
+
+constexpr int kTipo = 2, kValore1 = 3, kAvvicinamento = 8;  // columns of a run
+
+// Every stop marker and every approach mark of the compiled cells is listed,
+// once, on its cell, and nothing else is.
+TEST(ModelloVistaCelle, TheListsHoldEveryStopMarkerAndApproachMarkOfTheCells) {
+  const json m = ScenarioInCartella().modello();
+  const std::vector<CellaModello> celle = celle_del_modello(m);
+  std::vector<std::int64_t> fermate, marche;
+  for (std::size_t k = 0; k < celle.size(); ++k) {
+    if (celle[k].campi.at(kTipo) == 10) fermate.push_back(static_cast<std::int64_t>(k));
+    if (celle[k].campi.at(kAvvicinamento) != 0) marche.push_back(static_cast<std::int64_t>(k));
+  }
+  EXPECT_EQ(fermate.size(), 12u);  // the 16 stations but the four halts of kind 28
+  std::vector<std::int64_t> elencate;
+  for (const json& f : m.at("stop_markers")) {
+    const auto cella = f.at("cell").get<std::int64_t>();
+    elencate.push_back(cella);
+    EXPECT_EQ(f.at("position"), cella * 50);
+    EXPECT_TRUE(f.at("station").is_string()) << f.dump();
+    EXPECT_EQ(f.at("file"), kTreno) << f.dump();
+    // The station named is the one whose entry wrote the marker.
+    const json stazione = trova(m.at("stations"), "name", f.at("station"));
+    EXPECT_EQ(f.at("line"), stazione.at("line")) << f.dump();
+  }
+  EXPECT_EQ(elencate, fermate);
+  elencate.clear();
+  for (const json& a : m.at("approach_marks")) {
+    const auto cella = a.at("cell").get<std::int64_t>();
+    elencate.push_back(cella);
+    EXPECT_EQ(a.at("position"), cella * 50);
+    EXPECT_EQ(a.at("mark"), celle.at(static_cast<std::size_t>(cella)).campi.at(kAvvicinamento));
+    EXPECT_TRUE(a.at("owner_kind") == "station" || a.at("owner_kind") == "signal") << a.dump();
+    EXPECT_EQ(a.at("file"), kTreno) << a.dump();
+    const json proprietario = a.at("owner_kind") == "station"
+                                  ? trova(m.at("stations"), "name", a.at("owner"))
+                                  : trova(m.at("signals"), "position", a.at("owner"));
+    EXPECT_EQ(a.at("line"), proprietario.at("line")) << a.dump();
+  }
+  EXPECT_EQ(elencate, marche);
+}
+
+// A few cells by hand: a station's stop marker and its approach marks, a
+// signal's approach marks, each at the entry that wrote it.
+TEST(ModelloVistaCelle, EachMarkNamesItsStationOrSignalAndItsLine) {
+  const json m = ScenarioInCartella().modello();
+  const std::vector<CellaModello> celle = celle_del_modello(m);
+  // FIRENZE RIFREDI at 2750 m (line 38): its stop marker on cell 61, its
+  // approach marks 81 .. 84 on the four cells before.
+  const json fermata = trova(m.at("stop_markers"), "cell", 61);
+  EXPECT_EQ(fermata.at("station"), "FIRENZE RIFREDI");
+  EXPECT_EQ(fermata.at("line"), 38);
+  EXPECT_EQ(celle.at(61).campi.at(kTipo), 10);
+  EXPECT_EQ(celle.at(61).campi.at(kValore1), 2);  // the station's record
+  struct Marca {
+    std::int64_t cella;
+    int marca;
+    json tipo;
+    json proprietario;
+    std::int64_t riga;
+  };
+  const Marca marche[] = {
+      {60, 81, "station", "FIRENZE RIFREDI", 38}, {59, 82, "station", "FIRENZE RIFREDI", 38},
+      {58, 83, "station", "FIRENZE RIFREDI", 38}, {57, 84, "station", "FIRENZE RIFREDI", 38},
+      // The signal at 1000 m (line 61) is on cell 21; its marks every 100 m before it.
+      {19, 31, "signal", 1000, 61}, {17, 32, "signal", 1000, 61},
+      {15, 33, "signal", 1000, 61}, {13, 34, "signal", 1000, 61},
+      // The signal at 4600 m (line 63), on cell 93, writes the marks a station
+      // writes: only the log tells them apart.
+      {91, 81, "signal", 4600, 63}, {89, 82, "signal", 4600, 63},
+      {87, 83, "signal", 4600, 63}, {85, 84, "signal", 4600, 63},
+  };
+  for (const Marca& c : marche) {
+    SCOPED_TRACE("cell " + std::to_string(c.cella));
+    EXPECT_EQ(celle.at(static_cast<std::size_t>(c.cella)).campi.at(kAvvicinamento), c.marca);
+    const json a = trova(m.at("approach_marks"), "cell", c.cella);
+    EXPECT_EQ(a.at("mark"), c.marca);
+    EXPECT_EQ(a.at("owner_kind"), c.tipo);
+    EXPECT_EQ(a.at("owner"), c.proprietario);
+    EXPECT_EQ(a.at("file"), kTreno);
+    EXPECT_EQ(a.at("line"), c.riga);
+  }
+}
+
+// Every run of cells names the entry that wrote its type: none for free
+// cells; a run never spans two owners.
+TEST(ModelloVistaCelle, EveryRunCarriesTheEntryThatWroteItsType) {
+  const json m = ScenarioInCartella().modello();
+  const json& celle = m.at("cells");
+  ASSERT_EQ(celle.at("owners").size(), celle.at("runs").size());
+  for (std::size_t i = 0; i < celle.at("runs").size(); ++i) {
+    const json& r = celle.at("runs").at(i);
+    const json& autore = celle.at("owners").at(i);
+    if (r.at(kTipo) == 0) {
+      EXPECT_TRUE(autore.is_null()) << r.dump();
+    } else {
+      ASSERT_TRUE(autore.is_object()) << r.dump();
+      EXPECT_TRUE(autore.at("file").is_string()) << r.dump();
+      EXPECT_FALSE(autore.contains("replaced")) << r.dump();
+    }
+  }
+  struct Caso {
+    std::size_t cella;
+    json autore;
+  };
+  const Caso casi[] = {
+      {21, {{"file", kTreno}, {"line", 61}}},   // the signal at 1000 m
+      {17, {{"file", kLinea}, {"line", 93}}},   // the board at 800 m
+      {61, {{"file", kTreno}, {"line", 38}}},   // FIRENZE RIFREDI's stop marker
+      {20, nullptr},                            // a free cell
+  };
+  const std::vector<CellaModello> tutte = celle_del_modello(m);
+  for (const Caso& c : casi) EXPECT_EQ(tutte.at(c.cella).autore, c.autore) << c.cella;
+}
+
+// A write over another cell type says what it replaced: a signal laid on a
+// mountain cell.
+TEST(ModelloVistaCelle, AWriteOverAnotherTypeSaysWhatItReplaced) {
+  ScenarioInCartella s;
+  s.cambia_riga(kLinea, 114, "montagna, 29100,29400,12");  // type 11 on every fourth cell
+  s.cambia_riga(kTreno, 77, "segnale,  29200, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0", true);
+  const json m = s.modello();
+  ASSERT_EQ(m.at("compile").at("ok"), true) << m.at("compile").dump();
+  const std::vector<CellaModello> celle = celle_del_modello(m);
+  const json segnale = trova(m.at("signals"), "position", 29200);
+  const auto cella = segnale.at("cell").get<std::size_t>();
+  EXPECT_EQ(celle.at(cella).campi.at(kTipo), 1);
+  EXPECT_EQ(celle.at(cella).autore,
+            json({{"file", kTreno},
+                  {"line", 77},
+                  {"replaced", {{"type", 11}, {"file", kLinea}, {"line", 114}}}}));
+}
+
+// The abbattimento markers the compile's walk places have an owner with no
+// entry, as the markers list says they were placed by the compile.
+TEST(ModelloVistaCelle, CellsTheCompilePlacedHaveAnOwnerWithoutAnEntry) {
+  ScenarioInCartella s;
+  s.cambia_riga(kTreno, 56, "rallentamento, 10000, 60, 1000, 0, 1, 0", true);
+  const json m = s.modello();
+  ASSERT_EQ(m.at("compile").at("ok"), true) << m.at("compile").dump();
+  const std::vector<CellaModello> celle = celle_del_modello(m);
+  ASSERT_FALSE(m.at("markers").empty());
+  for (const json& marcatore : m.at("markers")) {
+    EXPECT_EQ(marcatore.at("placed_by_compiler"), true);
+    EXPECT_EQ(celle.at(marcatore.at("cell").get<std::size_t>()).autore,
+              json({{"file", nullptr}, {"line", nullptr}}));
+  }
+  // The slowdown's own cells name its entry: warning board, start, end.
+  const json rallentamento = m.at("slowdowns").at(0);
+  for (const json& cella : {rallentamento.at("start_cell"), rallentamento.at("end_cell"),
+                            json(rallentamento.at("warning").get<std::int64_t>() / 50 + 1)}) {
+    EXPECT_EQ(celle.at(cella.get<std::size_t>()).autore, json({{"file", kTreno}, {"line", 56}}))
+        << cella;
+  }
+}
+
+TEST(ModelloVistaCelle, CompiledFilesAloneHaveNoOwners) {
+  ScenarioInCartella s;
+  const std::string dir = s.dir().percorso().string();
+  ASSERT_EQ(test::esegui_strumento({"compile", dir}).stato, 0);
+  for (const std::string& nome : test::kDescrizioni) std::filesystem::remove(s.dir().file(nome));
+  const std::string uscita = s.dir().file("vista.html");
+  ASSERT_EQ(test::esegui_strumento({"plot", dir, "--html", "-o", uscita}).stato, 0);
+  const std::string pagina = test::leggi_byte(uscita);
+  const std::string apertura = "<script id=\"modello\" type=\"application/json\">";
+  const auto da = pagina.find(apertura) + apertura.size();
+  const json m = json::parse(pagina.substr(da, pagina.find("</script>", da) - da));
+  EXPECT_TRUE(m.at("read_until").is_null());
+  for (const json& autore : m.at("cells").at("owners")) EXPECT_TRUE(autore.is_null());
+  ASSERT_EQ(m.at("stop_markers").size(), 12u);
+  for (const json& f : m.at("stop_markers")) {
+    EXPECT_TRUE(f.at("station").is_string()) << f.dump();  // the cell names its record
+    EXPECT_TRUE(f.at("file").is_null());
+    EXPECT_TRUE(f.at("line").is_null());
+  }
+  ASSERT_FALSE(m.at("approach_marks").empty());
+  for (const json& a : m.at("approach_marks")) {
+    for (const char* chiave : {"owner_kind", "owner", "file", "line", "replaced"}) {
+      EXPECT_TRUE(a.at(chiave).is_null()) << a.dump();
+    }
+  }
+  EXPECT_EQ(trova(m.at("stop_markers"), "cell", 61).at("station"), "FIRENZE RIFREDI");
+}
+
+// After an error the line data end where reading stopped, or where their cells
+// were last filled, never running on as values of 0; a list of a file read to
+// its end stays whole.
+TEST(ModelloVistaCelle, AfterAnErrorTheLineDataEndWhereReadingStopped) {
+  struct Caso {
+    const char* nome;
+    std::string file;
+    std::size_t riga;
+    std::string testo;
+    bool inserisci;
+    json letto_fino_a;
+    std::vector<std::string> intere;  // lists read whole
+  };
+  const Caso casi[] = {
+      {"a signal on a taken cell", kTreno, 64,
+       "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0", true,
+       {{"file", kTreno}, {"line", 64}, {"position", 4600}}, {"gradients"}},
+      {"a board on a taken cell", kLinea, 94,
+       "indicatori_vmax, 800, 105, 115, 120, 0, 0, 0, 0, 0", true,
+       {{"file", kLinea}, {"line", 94}, {"position", 800}}, {}},
+      // A gradient out of range fails when the next one fills its cells.
+      {"a gradient out of range", kLinea, 20, "pendenza  , 4600   , 999", false,
+       {{"file", kLinea}, {"line", 21}, {"position", 6000}}, {}},
+  };
+  const std::int64_t fine_dati = (1781 - 3) * 50;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ScenarioInCartella s;
+    s.cambia_riga(c.file, c.riga, c.testo, c.inserisci);
+    const json m = s.modello();
+    ASSERT_EQ(m.at("compile").at("ok"), false);
+    EXPECT_EQ(m.at("read_until"), c.letto_fino_a);
+    const std::int64_t fino_a = c.letto_fino_a.at("position");
+    for (const char* elenco : {"speed_limits", "gradients", "adhesion"}) {
+      SCOPED_TRACE(elenco);
+      const bool intera = std::find(c.intere.begin(), c.intere.end(), elenco) != c.intere.end();
+      std::int64_t ultimo = 0;
+      for (const json& t : m.at(elenco)) {
+        EXPECT_EQ(t.at("from"), ultimo);
+        ultimo = t.at("to");
+      }
+      if (intera) {
+        EXPECT_EQ(ultimo, fine_dati);
+      } else {
+        EXPECT_LE(ultimo, fino_a);
+      }
+    }
+  }
+  // The adhesion entry at 0 m fills nothing until the next entry or the end
+  // of the file: after the signal's error no adhesion is known at all.
+  ScenarioInCartella s;
+  s.cambia_riga(kTreno, 64, casi[0].testo, true);
+  const json m = s.modello();
+  EXPECT_TRUE(m.at("adhesion").empty());
+  EXPECT_EQ(m.at("speed_limits").back().at("to"), 4600);
+  EXPECT_EQ(m.at("speed_limits").back().at("kmh"), 95);
+}
+
+TEST(ModelloVistaCelle, ACompletedCompileReadItAll) {
+  const json m = ScenarioInCartella().modello();
+  EXPECT_TRUE(m.at("read_until").is_null());
 }
 
 // The model inside the page: an author's text cannot end its script element.
