@@ -62,9 +62,7 @@ std::string velocita_indicatore(const Cella& cella) {
   return testo;
 }
 
-std::string velocita_rallentamento(const Cella& cella) {
-  return cella.valore1 > 0 ? testo_intero(cella.valore1) : std::string();
-}
+std::string velocita_rallentamento(const Cella& cella) { return testo_intero(cella.valore1); }
 
 template <typename Testo>
 std::vector<Marca> marche_di_tipo(const std::vector<Cella>& celle, std::uint8_t tipo,
@@ -87,6 +85,38 @@ std::vector<Marca> cartelli(const ScenarioCompilato& scenario) {
         {metri_cella(k), scenario.record[static_cast<std::size_t>(cella.valore1)].nome});
   }
   return marche;
+}
+
+// The station a stop marker names, where its record is a station's.
+std::string stazione_di(const ScenarioCompilato& scenario, const Cella& cella) {
+  if (cella.valore1 < 1 || cella.valore1 >= kRecordPrimoCartello) return {};
+  return scenario.record[static_cast<std::size_t>(cella.valore1)].nome;
+}
+
+std::vector<Marca> fermate(const ScenarioCompilato& scenario) {
+  std::vector<Marca> marche;
+  for (std::size_t k = 0; k < scenario.celle.size(); ++k) {
+    const Cella& cella = scenario.celle[k];
+    if (cella.tipo != kCellaFermata) continue;
+    marche.push_back({metri_cella(k), stazione_di(scenario, cella)});
+  }
+  return marche;
+}
+
+std::vector<Marca> avvicinamenti(const std::vector<Cella>& celle) {
+  std::vector<Marca> marche;
+  for (std::size_t k = 0; k < celle.size(); ++k) {
+    if (celle[k].avvicinamento != 0) marche.push_back({metri_cella(k), {}});
+  }
+  return marche;
+}
+
+// The train header keeps the route length as read; without it, the track
+// runs a fixed stretch beyond the route.
+double metri_percorso(const ScenarioCompilato& scenario, double metri_binario) {
+  const std::int32_t letta = scenario.record[kRecordTestataTreno].fine_fermata;
+  if (letta > 0) return std::min<double>(letta, metri_binario);
+  return std::max(0.0, metri_binario - kProlungamento);
 }
 
 // From each start cell to the next end cell; a start with no end runs on to
@@ -136,6 +166,9 @@ Contenuto contenuto(const ScenarioCompilato& scenario) {
   c.abbattimenti = marche_di_tipo(celle, kCellaAbbattimento, senza_testo);
   c.abbattimenti_senza_valore = marche_di_tipo(celle, kCellaAbbattimentoSenzaValore, senza_testo);
   c.cartelli = cartelli(scenario);
+  c.metri_percorso = metri_percorso(scenario, c.metri_binario);
+  c.fermate = fermate(scenario);
+  c.avvicinamenti = avvicinamenti(celle);
   c.rallentamenti = rallentamenti(celle, c.metri_binario);
   c.montagne = montagne(celle);
   for (std::size_t k = 0; k < celle_con_dati(celle); ++k) {
