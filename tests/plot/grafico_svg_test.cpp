@@ -961,9 +961,12 @@ TEST(GraficoSvg, LegendListsTheKindsDrawnInTheTablesColours) {
       const bool disegnata = marche_di(tutti, r.classe) > 0;
       const bool elencata = std::find(voci.begin(), voci.end(), r.legenda) != voci.end();
       EXPECT_EQ(elencata, disegnata) << caso.nome << ": " << r.chiave;
-      std::string stile = "." + std::string(r.classe) + "{fill:";
+      std::string stile(".");
+      stile += r.classe;
+      stile += "{fill:";
       stile += grafico::solo_tratto(r.simbolo) ? std::string_view("none") : r.riempimento;
-      stile += ";stroke:" + std::string(r.contorno) + ";";
+      stile += ";stroke:";
+      stile += r.contorno;
       EXPECT_NE(svg.find(stile), std::string::npos) << r.chiave;
     }
   }
