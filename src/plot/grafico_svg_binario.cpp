@@ -13,6 +13,9 @@
 namespace gs::grafico {
 namespace {
 
+// Stations a stop marker's tooltip names, when several share its post.
+constexpr std::size_t kNomiInTitolo = 3;
+
 std::string_view classe(Tratto tratto) { return regola(tratto).classe; }
 
 // A band of the page filled across the plot area.
@@ -37,6 +40,36 @@ void disegna_marche(std::string& svg, const std::vector<Marca>& marche, const As
   usati.segna_se(!dati.empty(), tratto);
 }
 
+// Stop markers as posts, those closer than two units drawn once; each post
+// names its stations in a tooltip.
+void disegna_fermate(std::string& svg, const std::vector<Marca>& fermate, const AsseKm& asse,
+                     double basso, double alto) {
+  struct Paletto {
+    double x;
+    std::string titolo;
+    std::size_t stazioni;
+  };
+  std::vector<Paletto> paletti;
+  for (const Marca& m : fermate) {
+    const double x = asse.x(m.metri);
+    const auto nome = [&m] { return m.testo.empty() ? "?" : testo_tabella_intero(m.testo); };
+    if (paletti.empty() || x - paletti.back().x >= 2) {
+      paletti.push_back({x, "stop marker of " + nome(), 1});
+    } else if (++paletti.back().stazioni <= kNomiInTitolo) {
+      paletti.back().titolo += "; " + nome();
+    }
+  }
+  for (const Paletto& p : paletti) {
+    svg += "<g><title>" + p.titolo;
+    if (p.stazioni > kNomiInTitolo) {
+      svg += "; and " + std::to_string(p.stazioni - kNomiInTitolo) + " more";
+    }
+    svg += "</title>";
+    percorso(svg, segno_fermata(p.x, basso, alto), classe(Tratto::fermate));
+    svg += "</g>\n";
+  }
+}
+
 // Stop zones along the bottom of the lane, the stop markers standing in them,
 // the names above in three rows.
 void disegna_stazioni(std::string& svg, const Contenuto& c, const AsseKm& asse,
@@ -52,12 +85,8 @@ void disegna_stazioni(std::string& svg, const Contenuto& c, const AsseKm& asse,
     etichette.push_back({asse.x(s.posizione), s.nome, {}});
   }
   usati.segna_se(!c.stazioni.empty(), Tratto::stazioni);
-  std::string paletti;
-  for (const double x : colonne_distinte(c.fermate, asse, 2)) {
-    paletti += segno_fermata(x, f.basso - 1, banda_alto - 3);
-  }
-  percorso(svg, paletti, classe(Tratto::fermate));
-  usati.segna_se(!paletti.empty(), Tratto::fermate);
+  disegna_fermate(svg, c.fermate, asse, f.basso - 1, banda_alto - 3);
+  usati.segna_se(!c.fermate.empty(), Tratto::fermate);
   std::stable_sort(etichette.begin(), etichette.end(),
                    [](const Etichetta& a, const Etichetta& b) { return a.x < b.x; });
   disegna_etichette(svg, posa_etichette(etichette, 3, 11), f.alto + 11, 13, banda_alto - 4,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "plot/grafico_svg_testo.h"
+
 namespace gs::grafico {
 namespace {
 
@@ -76,29 +78,37 @@ std::vector<Marca> marche_di_tipo(const std::vector<Cella>& celle, std::uint8_t 
 
 std::string senza_testo(const Cella&) { return {}; }
 
-std::vector<Marca> cartelli(const ScenarioCompilato& scenario) {
+// Each record's text as a label or a tooltip can show it, cut once: a long
+// text is not copied whole onto every cell that points to it.
+std::vector<std::string> testi_brevi(const ScenarioCompilato& scenario) {
+  std::vector<std::string> brevi(kNumeroRecord);
+  for (std::size_t r = 1; r < brevi.size(); ++r) {
+    brevi[r] = testo_tabella_breve(scenario.record[r].nome);
+  }
+  return brevi;
+}
+
+std::vector<Marca> cartelli(const ScenarioCompilato& scenario,
+                            const std::vector<std::string>& brevi) {
   std::vector<Marca> marche;
   for (std::size_t k = 0; k < scenario.celle.size(); ++k) {
     const Cella& cella = scenario.celle[k];
     if (cella.tipo != kCellaCartello || !indice_cartello_valido(cella.valore1)) continue;
-    marche.push_back(
-        {metri_cella(k), scenario.record[static_cast<std::size_t>(cella.valore1)].nome});
+    marche.push_back({metri_cella(k), brevi[static_cast<std::size_t>(cella.valore1)]});
   }
   return marche;
 }
 
-// The station a stop marker names, where its record is a station's.
-std::string stazione_di(const ScenarioCompilato& scenario, const Cella& cella) {
-  if (cella.valore1 < 1 || cella.valore1 >= kRecordPrimoCartello) return {};
-  return scenario.record[static_cast<std::size_t>(cella.valore1)].nome;
-}
-
-std::vector<Marca> fermate(const ScenarioCompilato& scenario) {
+// Stop markers, each with the name of the station it stops for.
+std::vector<Marca> fermate(const ScenarioCompilato& scenario,
+                           const std::vector<std::string>& brevi) {
   std::vector<Marca> marche;
   for (std::size_t k = 0; k < scenario.celle.size(); ++k) {
     const Cella& cella = scenario.celle[k];
     if (cella.tipo != kCellaFermata) continue;
-    marche.push_back({metri_cella(k), stazione_di(scenario, cella)});
+    const bool di_stazione = cella.valore1 >= 1 && cella.valore1 < kRecordPrimoCartello;
+    marche.push_back(
+        {metri_cella(k), di_stazione ? brevi[static_cast<std::size_t>(cella.valore1)] : ""});
   }
   return marche;
 }
@@ -165,9 +175,10 @@ Contenuto contenuto(const ScenarioCompilato& scenario) {
   c.avvisi = marche_di_tipo(celle, kCellaAvvisoRallentamento, velocita_rallentamento);
   c.abbattimenti = marche_di_tipo(celle, kCellaAbbattimento, senza_testo);
   c.abbattimenti_senza_valore = marche_di_tipo(celle, kCellaAbbattimentoSenzaValore, senza_testo);
-  c.cartelli = cartelli(scenario);
+  const std::vector<std::string> brevi = testi_brevi(scenario);
+  c.cartelli = cartelli(scenario, brevi);
   c.metri_percorso = metri_percorso(scenario, c.metri_binario);
-  c.fermate = fermate(scenario);
+  c.fermate = fermate(scenario, brevi);
   c.avvicinamenti = avvicinamenti(celle);
   c.rallentamenti = rallentamenti(celle, c.metri_binario);
   c.montagne = montagne(celle);

@@ -34,8 +34,11 @@ struct Contenuto {
   double metri_binario = 0;  // 50 m a cell
   double metri_percorso = 0;  // where the route ends; 0 when the tables do not say
   std::vector<Stazione> stazioni;
-  std::vector<Marca> segnali, indicatori, avvisi, abbattimenti, abbattimenti_senza_valore, cartelli;
-  std::vector<Marca> fermate;         // stop markers, each with its station's name
+  std::vector<Marca> segnali, indicatori, avvisi, abbattimenti, abbattimenti_senza_valore;
+  // Texts from the records are cut once to what a tooltip shows, not copied
+  // whole onto every cell: signs with their texts, stop markers with their
+  // stations' names.
+  std::vector<Marca> cartelli, fermate;
   std::vector<Marca> avvicinamenti;   // cells with an approach mark
   std::vector<Banda> rallentamenti, montagne;
   std::vector<double> velocita;  // km/h, one a cell that carries line data

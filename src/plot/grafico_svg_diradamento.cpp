@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kDistacco = 6;            // blank between two labels of a row
 constexpr std::size_t kPiegateNominate = 10; // folded labels a tooltip names
-constexpr std::size_t kTitoloMassimo = 160;  // bytes of one text in a tooltip
 
 // A label placed while its row is open: it may still be shortened, or take
 // in labels that find no room as a count.
@@ -60,19 +59,12 @@ TestoMisurato mostrato(const InPosa& p) {
 
 double fine_di(const InPosa& p, double corpo) { return p.sinistra + mostrato(p).em * corpo; }
 
-// A text for a tooltip: whole unless absurdly long.
-std::string per_titolo(std::string_view testo) {
-  return testo.size() > kTitoloMassimo ? testo_tabella_intero(testo.substr(0, kTitoloMassimo)) +
-                                             "\xE2\x80\xA6"
-                                       : testo_tabella_intero(testo);
-}
-
 // The tooltip of a label not shown whole, naming what it stands for.
 std::string titolo_di(const InPosa& p, const TestoMisurato& mostrato_) {
   if (p.piegate.empty() && mostrato_.xml == testo_tabella_intero(p.testo)) return {};
-  std::string titolo = per_titolo(p.testo);
+  std::string titolo = testo_tabella_titolo(p.testo);
   for (std::size_t i = 0; i < p.piegate.size() && i < kPiegateNominate; ++i) {
-    titolo += "; " + per_titolo(p.piegate[i]);
+    titolo += "; " + testo_tabella_titolo(p.piegate[i]);
   }
   if (p.piegate.size() > kPiegateNominate) {
     titolo += "; and " + std::to_string(p.piegate.size() - kPiegateNominate) + " more";

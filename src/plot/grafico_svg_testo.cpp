@@ -13,6 +13,9 @@ namespace {
 // Longest label drawn for a name or a sign text, in bytes.
 constexpr std::size_t kEtichettaMassima = 32;
 
+// Longest text given whole in a tooltip, in bytes.
+constexpr std::size_t kTitoloMassimo = 160;
+
 // The entity that stands for a markup character; empty for any other.
 std::string_view entita_xml(char32_t carattere) {
   switch (carattere) {
@@ -152,6 +155,19 @@ std::string testo_tabella_intero(std::string_view windows1252) {
   std::string xml;
   for (const char c : spazi_compattati(windows1252)) aggiungi_carattere_xml(xml, da_tabella(c));
   return xml;
+}
+
+std::string testo_tabella_breve(std::string_view windows1252) {
+  std::string compatto = spazi_compattati(windows1252);
+  if (compatto.size() > kTitoloMassimo) {
+    compatto.resize(kTitoloMassimo);
+    compatto += '\x85';  // the ellipsis of Windows-1252
+  }
+  return compatto;
+}
+
+std::string testo_tabella_titolo(std::string_view windows1252) {
+  return testo_tabella_intero(testo_tabella_breve(windows1252));
 }
 
 std::string testo_utf8_xml(std::string_view utf8) {

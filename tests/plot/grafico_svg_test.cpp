@@ -947,6 +947,35 @@ TEST(GraficoSvg, DrawsEveryStopMarkerAndApproachMark) {
   }
 }
 
+// A stop marker names its station in its tooltip; markers sharing a post name
+// theirs together, a few of them.
+TEST(GraficoSvg, StopMarkersNameTheirStations) {
+  std::vector<std::string> titoli;
+  for (const Elemento& e : elementi(grafico_svg(scenario_piccolo(), "t"))) {
+    if (!e.in_legenda && e.attributo("class") == "segnafermata") titoli.push_back(e.titolo);
+  }
+  EXPECT_EQ(titoli, std::vector<std::string>{"stop marker of CAMPO DI SOTTO"});
+}
+
+// Stop markers or signs on every cell of the longest line, each pointing at a
+// record with the longest name: the document stays small.
+TEST(GraficoSvg, LongNamesOnEveryCellStaySmall) {
+  for (const std::uint8_t tipo : {std::uint8_t{kCellaFermata}, std::uint8_t{kCellaCartello}}) {
+    ScenarioCompilato s;
+    s.celle.resize(20141);
+    for (int r = 1; r <= kRecordPrimoCartello; ++r) {
+      s.record[static_cast<std::size_t>(r)].nome =
+          std::string(kLunghezzaMassimaNome, static_cast<char>('A' + r % 26));
+    }
+    for (std::size_t k = 0; k < s.celle.size(); ++k) {
+      poni(s.celle[k], tipo, static_cast<std::int16_t>(1 + k % 79));
+    }
+    const std::string svg = grafico_svg(s, "t");
+    controlla_ben_formato(svg, nome_tipo_cella(tipo).data());
+    EXPECT_LT(svg.size(), 1000000u) << nome_tipo_cella(tipo);
+  }
+}
+
 // The legend lists exactly the kinds the drawing uses, each in the table's
 // colours as the style sheet gives them.
 TEST(GraficoSvg, LegendListsTheKindsDrawnInTheTablesColours) {
