@@ -29,13 +29,13 @@ void disegna_corsia(std::string& svg, const Fascia& f, std::string_view nome, bo
   if (vuota) testo(svg, kSinistra + 8, f.mezzo() + 4, "vuoto", "none");
 }
 
-// Marks of one kind, those closer than `distanza` drawn once; notes the kind
-// when there is any.
+// Marks of one kind at most 4 units wide either side, those closer than
+// `distanza` drawn once; notes the kind when there is any.
 void disegna_marche(std::string& svg, const std::vector<Marca>& marche, const AsseKm& asse,
                     double distanza, Tratto tratto, TrattiUsati& usati,
                     std::string (*segno)(double x)) {
   std::string dati;
-  for (const double x : colonne_distinte(marche, asse, distanza)) dati += segno(x);
+  for (const double x : colonne_distinte(marche, asse, distanza, 4)) dati += segno(x);
   percorso(svg, dati, classe(tratto));
   usati.segna_se(!dati.empty(), tratto);
 }
@@ -51,7 +51,7 @@ void disegna_fermate(std::string& svg, const std::vector<Marca>& fermate, const 
   };
   std::vector<Paletto> paletti;
   for (const Marca& m : fermate) {
-    const double x = asse.x(m.metri);
+    const double x = std::clamp(asse.x(m.metri), kSinistra + 1, kDestra - 5);
     const auto nome = [&m] { return m.testo.empty() ? "?" : testo_tabella_intero(m.testo); };
     if (paletti.empty() || x - paletti.back().x >= 2) {
       paletti.push_back({x, "stop marker of " + nome(), 1});
@@ -98,7 +98,7 @@ void disegna_segnali(std::string& svg, const Contenuto& c, const AsseKm& asse,
   const Fascia& f = kPagina.segnali;
   disegna_corsia(svg, f, "Signals", c.segnali.empty());
   std::string aste, luci;
-  for (const double x : colonne_distinte(c.segnali, asse, 2)) {
+  for (const double x : colonne_distinte(c.segnali, asse, 2, 2.5)) {
     aste += segno_segnale(x, f.basso - 2, f.alto + 6);
     luci += luce_segnale(x, f.alto + 6);
   }
@@ -115,7 +115,7 @@ void disegna_avvicinamenti(std::string& svg, const Contenuto& c, const AsseKm& a
   const Fascia& f = kPagina.avvicinamenti;
   disegna_corsia(svg, f, "Approach", c.avvicinamenti.empty());
   std::string dati;
-  for (const double x : colonne_distinte(c.avvicinamenti, asse, 2)) dati += freccia(x, f.mezzo());
+  for (const double x : colonne_distinte(c.avvicinamenti, asse, 2, 2)) dati += freccia(x, f.mezzo());
   percorso(svg, dati, classe(Tratto::avvicinamenti));
   usati.segna_se(!dati.empty(), Tratto::avvicinamenti);
 }
@@ -125,7 +125,7 @@ void disegna_corsia_etichettata(std::string& svg, const Fascia& f, const char* t
                                 const std::vector<Marca>& marche, int righe, Tratto tratto,
                                 const AsseKm& asse, TrattiUsati& usati) {
   disegna_corsia(svg, f, titolo, marche.empty());
-  percorso(svg, quadretti(colonne_distinte(marche, asse, 2), f.basso - 2), classe(tratto));
+  percorso(svg, quadretti(colonne_distinte(marche, asse, 2, 2), f.basso - 2), classe(tratto));
   usati.segna_se(!marche.empty(), tratto);
   disegna_etichette(svg, posa_etichette(etichette_di(marche, asse), righe, 10), f.alto + 10, 11,
                     f.basso - 10, "piccolo");
@@ -143,7 +143,7 @@ void disegna_rallentamenti(std::string& svg, const Contenuto& c, const AsseKm& a
   }
   usati.segna_se(!c.rallentamenti.empty(), Tratto::rallentamenti);
   std::string avvisi;
-  for (const double x : colonne_distinte(c.avvisi, asse, 3)) avvisi += triangolo(x, f.basso - 2);
+  for (const double x : colonne_distinte(c.avvisi, asse, 3, 4.5)) avvisi += triangolo(x, f.basso - 2);
   percorso(svg, avvisi, classe(Tratto::avvisi));
   usati.segna_se(!avvisi.empty(), Tratto::avvisi);
   std::vector<Etichetta> velocita;

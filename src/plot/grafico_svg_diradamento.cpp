@@ -107,11 +107,14 @@ void piega_in(std::vector<InPosa>& posate, const std::vector<int>& ultima, std::
 }  // namespace
 
 std::vector<double> colonne_distinte(const std::vector<Marca>& marche, const AsseKm& asse,
-                                     double distanza) {
+                                     double distanza, double mezza_larghezza) {
   std::vector<double> colonne;
+  double ultima = -1e9;
   for (const Marca& m : marche) {
     const double x = asse.x(m.metri);
-    if (colonne.empty() || x - colonne.back() >= distanza) colonne.push_back(x);
+    if (x - ultima < distanza) continue;
+    ultima = x;
+    colonne.push_back(std::clamp(x, kSinistra + mezza_larghezza, kDestra - mezza_larghezza));
   }
   return colonne;
 }

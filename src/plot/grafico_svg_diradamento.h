@@ -14,9 +14,10 @@
 namespace gs::grafico {
 
 // The page x of the marks, in track order, leaving out each one that stands
-// less than `distanza` after the last one kept.
+// less than `distanza` after the last one kept; a mark `mezza_larghezza` wide
+// on either side is moved in so that it stays within the plot area.
 std::vector<double> colonne_distinte(const std::vector<Marca>& marche, const AsseKm& asse,
-                                     double distanza);
+                                     double distanza, double mezza_larghezza);
 
 // Bands in page x, at least 2.5 wide, those that touch merged into one.
 std::vector<Punto> bande_unite(const std::vector<Banda>& bande, const AsseKm& asse);

@@ -1,6 +1,7 @@
 #include "plot/grafico_svg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -742,12 +743,58 @@ void controlla_nessuna_sovrapposizione(const std::vector<Elemento>& tutti,
   }
 }
 
-// Nothing of the track view starts in the gutter of the lanes' captions.
+// The leftmost x a path's data reaches: M, V, h, v and l, as the plot writes them.
+double sinistra_percorso(std::string_view d) {
+  double x = 0, y = 0, minimo = 1e9;
+  char comando = 'M';
+  std::vector<double> numeri;
+  const auto esegui = [&] {
+    std::size_t i = 0;
+    const auto prossimo = [&] { return i < numeri.size() ? numeri[i++] : 0.0; };
+    while (i < numeri.size()) {
+      if (comando == 'M') x = prossimo(), y = prossimo();
+      if (comando == 'V') y = prossimo();
+      if (comando == 'h') x += prossimo();
+      if (comando == 'v') y += prossimo();
+      if (comando == 'l') x += prossimo(), y += prossimo();
+      minimo = std::min(minimo, x);
+    }
+    numeri.clear();
+  };
+  for (std::size_t i = 0; i < d.size();) {
+    const char c = d[i];
+    if (std::string_view("MVhvlz").find(c) != std::string_view::npos) {
+      esegui();
+      comando = c;
+      ++i;
+    } else if (c == ' ' || c == ',') {
+      ++i;
+    } else {
+      std::size_t fine = i + 1;
+      while (fine < d.size() &&
+             (std::isdigit(static_cast<unsigned char>(d[fine])) || d[fine] == '.')) {
+        ++fine;
+      }
+      numeri.push_back(std::stod(std::string(d.substr(i, fine - i))));
+      i = fine;
+    }
+  }
+  esegui();
+  return minimo;
+}
+
+// Nothing of the track view reaches into the gutter of the lanes' captions.
 void controlla_gronda(const std::vector<Elemento>& tutti, const std::string& caso) {
   const double alto = grafico::kPagina.stazioni.alto, basso = grafico::kPagina.montagna.basso;
   for (const Elemento& e : tutti) {
-    if (e.in_legenda || (e.nome != "rect" && e.nome != "text")) continue;
+    if (e.in_legenda) continue;
     if (e.attributo("class") == "corsia" || e.attributo("class") == "fondo") continue;
+    if (e.nome == "path") {
+      const double x = sinistra_percorso(e.attributo("d"));
+      EXPECT_GE(x, grafico::kSinistra - 0.01) << caso << ": " << e.attributo("class");
+      continue;
+    }
+    if (e.nome != "rect" && e.nome != "text") continue;
     const double y = e.numero("y");
     if (y < alto || y > basso) continue;
     if (e.nome == "text" && e.attributo("text-anchor") == "end") continue;
@@ -854,8 +901,8 @@ std::vector<std::string> velocita_attese(const ScenarioCompilato& s) {
   return attese;
 }
 
-// No label lies on another, none starts in the captions' gutter, and the
-// slowdowns' labels stand for every slowdown.
+// No label lies on another, no label or mark reaches into the captions'
+// gutter, and the slowdowns' labels stand for every slowdown.
 TEST(GraficoSvg, LabelsNeverOverlapNorVanish) {
   for (const CasoDisegno& caso : casi_disegno()) {
     const ScenarioCompilato s = caso.scenario();
