@@ -115,7 +115,9 @@ void disegna_avvicinamenti(std::string& svg, const Contenuto& c, const AsseKm& a
   const Fascia& f = kPagina.avvicinamenti;
   disegna_corsia(svg, f, "Approach", c.avvicinamenti.empty());
   std::string dati;
-  for (const double x : colonne_distinte(c.avvicinamenti, asse, 2, 2)) dati += freccia(x, f.mezzo());
+  for (const double x : colonne_distinte(c.avvicinamenti, asse, 2, 2)) {
+    dati += freccia(x, f.mezzo());
+  }
   percorso(svg, dati, classe(Tratto::avvicinamenti));
   usati.segna_se(!dati.empty(), Tratto::avvicinamenti);
 }
@@ -143,7 +145,9 @@ void disegna_rallentamenti(std::string& svg, const Contenuto& c, const AsseKm& a
   }
   usati.segna_se(!c.rallentamenti.empty(), Tratto::rallentamenti);
   std::string avvisi;
-  for (const double x : colonne_distinte(c.avvisi, asse, 3, 4.5)) avvisi += triangolo(x, f.basso - 2);
+  for (const double x : colonne_distinte(c.avvisi, asse, 3, 4.5)) {
+    avvisi += triangolo(x, f.basso - 2);
+  }
   percorso(svg, avvisi, classe(Tratto::avvisi));
   usati.segna_se(!avvisi.empty(), Tratto::avvisi);
   std::vector<Etichetta> velocita;
