@@ -207,8 +207,9 @@ void disegna_asse_km(std::string& svg, const AsseKm& asse) {
     const double x = asse.x(static_cast<double>(i) * passo * 1000);
     linea(svg, x, kPagina.stazioni.alto, x, kPagina.asse, "griglia");
     linea(svg, x, kPagina.asse, x, kPagina.asse + 5, "asse");
+    // The first label starts at its tick, clear of the axis's caption.
     testo(svg, x, kPagina.asse + 18, "piccolo", con_decimali(static_cast<double>(i) * passo, cifre),
-          Ancora::kMezzo);
+          i == 0 ? Ancora::kInizio : Ancora::kMezzo);
   }
   linea(svg, kSinistra, kPagina.asse, kDestra, kPagina.asse, "asse");
   testo(svg, kSinistra - 10, kPagina.asse + 18, "corsia", "km", Ancora::kFine);

@@ -248,304 +248,6 @@ void controlla_ben_formato(const std::string& svg, const std::string& caso) {
 }
 
 // ---------------------------------------------------------------------------
-
-TEST(GraficoSvg, DrawsEveryFeatureOfTheTables) {
-  const std::string svg = grafico_svg(scenario_piccolo(), "Campo 1");
-  const EsitoXml esito = controlla_xml(svg);
-  ASSERT_EQ(esito.errore, "");
-  EXPECT_NE(svg.find("viewBox=\"0 0 "), std::string::npos);
-  for (const char* atteso : {"Campo 1", "CAMPO DI SOTTO", "( Km. ) (1.700)", "60 km/h",
-                             "105/115/120", "1 station", "1 signal", "1 slowdown", "1 sign"}) {
-    EXPECT_TRUE(contiene(esito.testi, atteso)) << atteso;
-  }
-  EXPECT_NE(svg.find("class=\"traccia\""), std::string::npos);
-}
-
-// Each feature draws marks of its own: take it out of the tables and its
-// class is used less often (the legend keeps one of each).
-TEST(GraficoSvg, EachFeatureHasItsOwnMarks) {
-  struct Caso {
-    const char* nome;
-    std::function<void(ScenarioCompilato&)> togli;
-    const char* classe;
-  };
-  const Caso casi[] = {
-      {"station", [](ScenarioCompilato& s) { s.record[1] = Record{}; }, "class=\"fermata\""},
-      {"signal", [](ScenarioCompilato& s) { s.celle[10].tipo = kCellaLibera; }, "class=\"asta\""},
-      {"speed board", [](ScenarioCompilato& s) { s.celle[14].tipo = kCellaLibera; },
-       "class=\"indicatore\""},
-      {"slowdown", [](ScenarioCompilato& s) { s.celle[24].tipo = s.celle[28].tipo = kCellaLibera; },
-       "class=\"rallentamento\""},
-      {"warning board", [](ScenarioCompilato& s) { s.celle[20].tipo = kCellaLibera; },
-       "class=\"avviso\""},
-      {"marker with value", [](ScenarioCompilato& s) { s.celle[30].tipo = kCellaLibera; },
-       "class=\"abbattimento\""},
-      {"marker without value", [](ScenarioCompilato& s) { s.celle[32].tipo = kCellaLibera; },
-       "class=\"abbattimento0\""},
-      {"sign", [](ScenarioCompilato& s) { s.celle[34].tipo = kCellaLibera; }, "class=\"cartello\""},
-      {"stop marker", [](ScenarioCompilato& s) { s.celle[13].tipo = kCellaLibera; },
-       "class=\"segnafermata\""},
-      {"approach marks",
-       [](ScenarioCompilato& s) {
-         for (auto& c : s.celle) c.avvicinamento = 0;
-       },
-       "class=\"avvicinamento\""},
-      {"route end", [](ScenarioCompilato& s) { s.record[kRecordTestataTreno] = Record{}; },
-       "class=\"finepercorso\""},
-      {"mountain",
-       [](ScenarioCompilato& s) {
-         for (auto& c : s.celle) c.montagna = 0;
-       },
-       "class=\"montagna\""},
-      {"uphill",
-       [](ScenarioCompilato& s) {
-         for (auto& c : s.celle) c.pendenza = std::min<int>(c.pendenza, 100);
-       },
-       "class=\"salita\""},
-      {"downhill",
-       [](ScenarioCompilato& s) {
-         for (auto& c : s.celle) c.pendenza = std::max<int>(c.pendenza, 100);
-       },
-       "class=\"discesa\""},
-  };
-  const std::string completo = grafico_svg(scenario_piccolo(), "t");
-  for (const auto& caso : casi) {
-    ScenarioCompilato senza = scenario_piccolo();
-    caso.togli(senza);
-    const std::string svg = grafico_svg(senza, "t");
-    EXPECT_LT(conta(svg, caso.classe), conta(completo, caso.classe)) << caso.nome;
-    controlla_ben_formato(svg, caso.nome);
-  }
-}
-
-TEST(GraficoSvg, WritesNamesEscapedAndAsUtf8) {
-  ScenarioCompilato s = scenario_piccolo();
-  s.record[1].nome = "A&B <C> \"D\" 'E' CITT\xC0 \x80\x99";
-  s.record[80].nome = "Km <&> \x93x\x94";
-  const std::string svg = grafico_svg(s, "Titolo & <co> \xC3\xA8");
-  const EsitoXml esito = controlla_xml(svg);
-  ASSERT_EQ(esito.errore, "");
-  EXPECT_TRUE(contiene(esito.testi, "A&B <C> \"D\" 'E' CITT\xC3\x80 \xE2\x82\xAC\xE2\x84\xA2"));
-  EXPECT_TRUE(contiene(esito.testi, "Km <&> \xE2\x80\x9Cx\xE2\x80\x9D"));
-  EXPECT_TRUE(contiene(esito.testi, "Titolo & <co> \xC3\xA8"));
-}
-
-TEST(GraficoSvg, ShowsBytesThatAreNoTextAsReplacementCharacters) {
-  ScenarioCompilato s = scenario_piccolo();
-  s.record[1].nome = std::string("NUL\0BEL\x07", 8);
-  const std::string svg = grafico_svg(s, "bad \xFF\xC0\x80 \xED\xA0\x80 end");
-  const EsitoXml esito = controlla_xml(svg);
-  ASSERT_EQ(esito.errore, "");
-  EXPECT_TRUE(contiene(esito.testi,
-                       "NUL\xEF\xBF\xBD"
-                       "BEL\xEF\xBF\xBD"));
-  EXPECT_TRUE(contiene(esito.testi, "bad \xEF\xBF\xBD"));
-  EXPECT_TRUE(contiene(esito.testi, " end"));
-}
-
-TEST(GraficoSvg, LongNamesAreCutWithAnEllipsis) {
-  ScenarioCompilato s = scenario_piccolo();
-  s.record[1].nome = std::string(5000, 'N');
-  const EsitoXml esito = controlla_xml(grafico_svg(s, "t"));
-  ASSERT_EQ(esito.errore, "");
-  EXPECT_TRUE(contiene(esito.testi, std::string(10, 'N') + "\xE2\x80\xA6"));
-  EXPECT_FALSE(contiene(esito.testi, std::string(100, 'N')));
-}
-
-// A record that a sign cell points to is a sign text, not a station; a sign
-// cell that points outside the sign records is left out.
-TEST(GraficoSvg, TellsStationsFromSignTextsAndSkipsBadSignIndexes) {
-  ScenarioCompilato s = scenario_piccolo();
-  s.record[2].nome = "TESTO DI CARTELLO";
-  poni(s.celle[36], kCellaCartello, 2);
-  s.record[85].nome = "CODICE";
-  for (const std::int16_t fuori : {std::int16_t{0}, std::int16_t{81}, std::int16_t{85},
-                                   std::int16_t{-1}, std::int16_t{32767}}) {
-    poni(s.celle[35], kCellaCartello, fuori);
-    const EsitoXml esito = controlla_xml(grafico_svg(s, "t"));
-    ASSERT_EQ(esito.errore, "") << fuori;
-    EXPECT_TRUE(contiene(esito.testi, "1 station ")) << fuori;
-    EXPECT_TRUE(contiene(esito.testi, "2 signs")) << fuori;
-    EXPECT_TRUE(contiene(esito.testi, "TESTO DI CARTELLO")) << fuori;
-    EXPECT_FALSE(contiene(esito.testi, "CODICE")) << fuori;
-  }
-}
-
-TEST(GraficoSvg, WithoutAProfileSaysSoInsteadOfThePlan) {
-  ScenarioCompilato s = scenario_piccolo();
-  s.profilo.reset();
-  const std::string svg = grafico_svg(s, "t");
-  const EsitoXml esito = controlla_xml(svg);
-  ASSERT_EQ(esito.errore, "");
-  EXPECT_TRUE(contiene(esito.testi, "no line profile (compiled without curves)"));
-  EXPECT_EQ(svg.find("class=\"traccia\""), std::string::npos);
-}
-
-// Tables an author's file may hold: never a crash, always a well-formed
-// document, the plan drawn from the usable points only.
-TEST(GraficoSvg, SurvivesTablesOfAnyShape) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-  struct Caso {
-    const char* nome;
-    std::function<void(ScenarioCompilato&)> guasta;
-    bool traccia;  // whether the plan still shows the line
-  };
-  const Caso casi[] = {
-      {"no cells at all", [](ScenarioCompilato& s) { s.celle.clear(); }, true},
-      {"one cell", [](ScenarioCompilato& s) { s.celle.resize(1); }, true},
-      {"three cells, none with line data", [](ScenarioCompilato& s) { s.celle.resize(3); }, true},
-      {"empty records and track",
-       [](ScenarioCompilato& s) {
-         s = ScenarioCompilato{};
-         s.profilo = ProfiloLinea{};
-       },
-       false},
-      {"profile with no assigned point", [](ScenarioCompilato& s) { s.profilo->assegnati = 0; },
-       false},
-      {"profile claiming more points than it holds",
-       [](ScenarioCompilato& s) { s.profilo->assegnati = kMax; }, true},
-      {"profile with a negative count", [](ScenarioCompilato& s) { s.profilo->assegnati = kMin; },
-       false},
-      {"columns of different lengths", [](ScenarioCompilato& s) { s.profilo->y.resize(10); }, true},
-      {"one assigned point", [](ScenarioCompilato& s) { s.profilo->assegnati = 1; }, true},
-      {"all points in one place",
-       [](ScenarioCompilato& s) {
-         for (auto& y : s.profilo->y) y = 7;
-       },
-       true},
-      {"a straight line north",
-       [](ScenarioCompilato& s) {
-         for (auto& x : s.profilo->x) x = 0;
-       },
-       true},
-      {"every point NaN",
-       [](ScenarioCompilato& s) {
-         for (auto& x : s.profilo->x) x = kNaN;
-       },
-       false},
-      {"every point infinite",
-       [](ScenarioCompilato& s) {
-         for (auto& y : s.profilo->y) y = -kInf;
-       },
-       false},
-      {"NaN and infinities here and there",
-       [](ScenarioCompilato& s) {
-         for (std::size_t m = 0; m < s.profilo->x.size(); m += 3)
-           s.profilo->x[m] = m % 2 ? kNaN : kInf;
-       },
-       true},
-      {"huge coordinates among sane ones",
-       [](ScenarioCompilato& s) {
-         s.profilo->x[500] = 1e300, s.profilo->y[700] = -1e300, s.profilo->x[0] = 1e15;
-       },
-       true},
-      {"only huge coordinates",
-       [](ScenarioCompilato& s) {
-         for (auto& x : s.profilo->x) x = 1e308;
-       },
-       false},
-      {"stop zone over the whole int range",
-       [](ScenarioCompilato& s) {
-         s.record[1].inizio_fermata = kMin, s.record[1].fine_fermata = kMax;
-       },
-       true},
-      {"stop zone back to front and far out",
-       [](ScenarioCompilato& s) {
-         s.record[1].inizio_fermata = kMax, s.record[1].fine_fermata = -5,
-         s.record[1].posizione = kMin;
-       },
-       true},
-      {"stations on every record with every byte",
-       [](ScenarioCompilato& s) {
-         for (int r = 1; r < kRecordPrimoCartello; ++r) {
-           for (int b = 0; b < 256; ++b) s.record[r].nome += static_cast<char>((b + r) % 256);
-           s.record[r].posizione = r * 20;
-         }
-       },
-       true},
-      {"slowdown start with no end, end with no start",
-       [](ScenarioCompilato& s) {
-         s.celle[28].tipo = kCellaInizioRallentamento, s.celle[24].tipo = kCellaFineRallentamento;
-       },
-       true},
-      {"extreme cell values",
-       [](ScenarioCompilato& s) {
-         for (std::size_t k = 0; k < s.celle.size(); ++k) {
-           s.celle[k] = Cella{static_cast<std::uint8_t>(k % 2 ? kCellaIndicatoreVelocita
-                                                              : kCellaInizioRallentamento),
-                              static_cast<std::int16_t>(k % 2 ? -32768 : 32767),
-                              -1,
-                              -1,
-                              -1,
-                              255,
-                              255,
-                              255,
-                              static_cast<std::uint8_t>(k % 2 ? 255 : 0),
-                              static_cast<std::uint8_t>(k % 2 ? 0 : 255),
-                              255};
-         }
-       },
-       true},
-  };
-  for (const auto& caso : casi) {
-    ScenarioCompilato s = scenario_piccolo();
-    caso.guasta(s);
-    const std::string svg = grafico_svg(s, caso.nome);
-    controlla_ben_formato(svg, caso.nome);
-    EXPECT_EQ(svg.find("class=\"traccia\"") != std::string::npos, caso.traccia) << caso.nome;
-  }
-}
-
-// The longest line the reader accepts, with a feature on every cell, every
-// speed and gradient changing from cell to cell, a winding plan and every
-// station record used: the thinning keeps the document small.
-TEST(GraficoSvg, StaysSmallForTheLongestBusiestLine) {
-  constexpr std::size_t kCelle = 20141;
-  constexpr std::int32_t kPunti = 1007001;
-  const std::uint8_t tipi[] = {kCellaSegnale,
-                               kCellaIndicatoreVelocita,
-                               kCellaInizioRallentamento,
-                               kCellaFineRallentamento,
-                               kCellaAvvisoRallentamento,
-                               kCellaAbbattimento,
-                               kCellaAbbattimentoSenzaValore,
-                               kCellaCartello};
-  ScenarioCompilato s;
-  s.celle.resize(kCelle);
-  for (std::size_t k = 0; k < kCelle; ++k) {
-    s.celle[k] = Cella{tipi[k % 8],
-                       static_cast<std::int16_t>(k % 8 == 7 ? 80 : 12345),
-                       0,
-                       0,
-                       0,
-                       0,
-                       0,
-                       static_cast<std::uint8_t>(k % 2),
-                       static_cast<std::uint8_t>(k % 40),
-                       static_cast<std::uint8_t>(80 + k % 41),
-                       75};
-  }
-  for (int r = 1; r < kRecordPrimoCartello; ++r) {
-    s.record[r] =
-        Record{2, r * 12000, r * 12000 + 400, r * 12000 + 200, 0, std::string(300, 'A' + r % 26)};
-  }
-  s.record[80].nome = std::string(1000, 'K');
-  ProfiloLinea profilo;
-  for (std::int32_t m = 0; m < kPunti; ++m) {
-    profilo.x.push_back(3000 * std::sin(m / 700.0) + m / 100.0);
-    profilo.y.push_back(3000 * std::cos(m / 900.0));
-  }
-  profilo.assegnati = kPunti - 2;
-  s.profilo = std::move(profilo);
-  const std::string svg = grafico_svg(s, "Lunga 1");
-  EXPECT_LT(svg.size(), 1000000u) << svg.size();
-  controlla_ben_formato(svg, "longest line");
-}
-
-// ---------------------------------------------------------------------------
 // The drawing read back: elements with their attributes, the text of each
 // <text> and the tooltip of the group it stands in.
 
@@ -800,6 +502,307 @@ void controlla_gronda(const std::vector<Elemento>& tutti, const std::string& cas
     if (e.nome == "text" && e.attributo("text-anchor") == "end") continue;
     EXPECT_GE(e.numero("x"), grafico::kSinistra - 2) << caso << ": " << e.nome << " " << e.testo;
   }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(GraficoSvg, DrawsEveryFeatureOfTheTables) {
+  const std::string svg = grafico_svg(scenario_piccolo(), "Campo 1");
+  const EsitoXml esito = controlla_xml(svg);
+  ASSERT_EQ(esito.errore, "");
+  EXPECT_NE(svg.find("viewBox=\"0 0 "), std::string::npos);
+  for (const char* atteso : {"Campo 1", "CAMPO DI SOTTO", "( Km. ) (1.700)", "60 km/h",
+                             "105/115/120", "1 station", "1 signal", "1 slowdown", "1 sign"}) {
+    EXPECT_TRUE(contiene(esito.testi, atteso)) << atteso;
+  }
+  EXPECT_NE(svg.find("class=\"traccia\""), std::string::npos);
+}
+
+// Each feature draws marks of its own: take it out of the tables and its
+// class is used less often (the legend keeps one of each).
+TEST(GraficoSvg, EachFeatureHasItsOwnMarks) {
+  struct Caso {
+    const char* nome;
+    std::function<void(ScenarioCompilato&)> togli;
+    const char* classe;
+  };
+  const Caso casi[] = {
+      {"station", [](ScenarioCompilato& s) { s.record[1] = Record{}; }, "class=\"fermata\""},
+      {"signal", [](ScenarioCompilato& s) { s.celle[10].tipo = kCellaLibera; }, "class=\"asta\""},
+      {"speed board", [](ScenarioCompilato& s) { s.celle[14].tipo = kCellaLibera; },
+       "class=\"indicatore\""},
+      {"slowdown", [](ScenarioCompilato& s) { s.celle[24].tipo = s.celle[28].tipo = kCellaLibera; },
+       "class=\"rallentamento\""},
+      {"warning board", [](ScenarioCompilato& s) { s.celle[20].tipo = kCellaLibera; },
+       "class=\"avviso\""},
+      {"marker with value", [](ScenarioCompilato& s) { s.celle[30].tipo = kCellaLibera; },
+       "class=\"abbattimento\""},
+      {"marker without value", [](ScenarioCompilato& s) { s.celle[32].tipo = kCellaLibera; },
+       "class=\"abbattimento0\""},
+      {"sign", [](ScenarioCompilato& s) { s.celle[34].tipo = kCellaLibera; }, "class=\"cartello\""},
+      {"stop marker", [](ScenarioCompilato& s) { s.celle[13].tipo = kCellaLibera; },
+       "class=\"segnafermata\""},
+      {"approach marks",
+       [](ScenarioCompilato& s) {
+         for (auto& c : s.celle) c.avvicinamento = 0;
+       },
+       "class=\"avvicinamento\""},
+      {"route end", [](ScenarioCompilato& s) { s.record[kRecordTestataTreno] = Record{}; },
+       "class=\"finepercorso\""},
+      {"mountain",
+       [](ScenarioCompilato& s) {
+         for (auto& c : s.celle) c.montagna = 0;
+       },
+       "class=\"montagna\""},
+      {"uphill",
+       [](ScenarioCompilato& s) {
+         for (auto& c : s.celle) c.pendenza = std::min<int>(c.pendenza, 100);
+       },
+       "class=\"salita\""},
+      {"downhill",
+       [](ScenarioCompilato& s) {
+         for (auto& c : s.celle) c.pendenza = std::max<int>(c.pendenza, 100);
+       },
+       "class=\"discesa\""},
+  };
+  const std::string completo = grafico_svg(scenario_piccolo(), "t");
+  for (const auto& caso : casi) {
+    ScenarioCompilato senza = scenario_piccolo();
+    caso.togli(senza);
+    const std::string svg = grafico_svg(senza, "t");
+    EXPECT_LT(conta(svg, caso.classe), conta(completo, caso.classe)) << caso.nome;
+    controlla_ben_formato(svg, caso.nome);
+  }
+}
+
+TEST(GraficoSvg, WritesNamesEscapedAndAsUtf8) {
+  ScenarioCompilato s = scenario_piccolo();
+  s.record[1].nome = "A&B <C> \"D\" 'E' CITT\xC0 \x80\x99";
+  s.record[80].nome = "Km <&> \x93x\x94";
+  const std::string svg = grafico_svg(s, "Titolo & <co> \xC3\xA8");
+  const EsitoXml esito = controlla_xml(svg);
+  ASSERT_EQ(esito.errore, "");
+  EXPECT_TRUE(contiene(esito.testi, "A&B <C> \"D\" 'E' CITT\xC3\x80 \xE2\x82\xAC\xE2\x84\xA2"));
+  EXPECT_TRUE(contiene(esito.testi, "Km <&> \xE2\x80\x9Cx\xE2\x80\x9D"));
+  EXPECT_TRUE(contiene(esito.testi, "Titolo & <co> \xC3\xA8"));
+}
+
+TEST(GraficoSvg, ShowsBytesThatAreNoTextAsReplacementCharacters) {
+  ScenarioCompilato s = scenario_piccolo();
+  s.record[1].nome = std::string("NUL\0BEL\x07", 8);
+  const std::string svg = grafico_svg(s, "bad \xFF\xC0\x80 \xED\xA0\x80 end");
+  const EsitoXml esito = controlla_xml(svg);
+  ASSERT_EQ(esito.errore, "");
+  EXPECT_TRUE(contiene(esito.testi,
+                       "NUL\xEF\xBF\xBD"
+                       "BEL\xEF\xBF\xBD"));
+  EXPECT_TRUE(contiene(esito.testi, "bad \xEF\xBF\xBD"));
+  EXPECT_TRUE(contiene(esito.testi, " end"));
+}
+
+TEST(GraficoSvg, LongNamesAreCutWithAnEllipsis) {
+  ScenarioCompilato s = scenario_piccolo();
+  s.record[1].nome = std::string(5000, 'N');
+  const EsitoXml esito = controlla_xml(grafico_svg(s, "t"));
+  ASSERT_EQ(esito.errore, "");
+  EXPECT_TRUE(contiene(esito.testi, std::string(10, 'N') + "\xE2\x80\xA6"));
+  EXPECT_FALSE(contiene(esito.testi, std::string(100, 'N')));
+}
+
+// A record that a sign cell points to is a sign text, not a station; a sign
+// cell that points outside the sign records is left out.
+TEST(GraficoSvg, TellsStationsFromSignTextsAndSkipsBadSignIndexes) {
+  ScenarioCompilato s = scenario_piccolo();
+  s.record[2].nome = "TESTO DI CARTELLO";
+  poni(s.celle[36], kCellaCartello, 2);
+  s.record[85].nome = "CODICE";
+  for (const std::int16_t fuori : {std::int16_t{0}, std::int16_t{81}, std::int16_t{85},
+                                   std::int16_t{-1}, std::int16_t{32767}}) {
+    poni(s.celle[35], kCellaCartello, fuori);
+    const EsitoXml esito = controlla_xml(grafico_svg(s, "t"));
+    ASSERT_EQ(esito.errore, "") << fuori;
+    EXPECT_TRUE(contiene(esito.testi, "1 station ")) << fuori;
+    EXPECT_TRUE(contiene(esito.testi, "2 signs")) << fuori;
+    EXPECT_TRUE(contiene(esito.testi, "TESTO DI CARTELLO")) << fuori;
+    EXPECT_FALSE(contiene(esito.testi, "CODICE")) << fuori;
+  }
+}
+
+TEST(GraficoSvg, WithoutAProfileSaysSoInsteadOfThePlan) {
+  ScenarioCompilato s = scenario_piccolo();
+  s.profilo.reset();
+  const std::string svg = grafico_svg(s, "t");
+  const EsitoXml esito = controlla_xml(svg);
+  ASSERT_EQ(esito.errore, "");
+  EXPECT_TRUE(contiene(esito.testi, "no line profile (compiled without curves)"));
+  EXPECT_EQ(svg.find("class=\"traccia\""), std::string::npos);
+}
+
+// Tables an author's file may hold: never a crash, always a well-formed
+// document, the plan drawn from the usable points only.
+TEST(GraficoSvg, SurvivesTablesOfAnyShape) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Caso {
+    const char* nome;
+    std::function<void(ScenarioCompilato&)> guasta;
+    bool traccia;  // whether the plan still shows the line
+  };
+  const Caso casi[] = {
+      {"no cells at all", [](ScenarioCompilato& s) { s.celle.clear(); }, true},
+      {"one cell", [](ScenarioCompilato& s) { s.celle.resize(1); }, true},
+      {"three cells, none with line data", [](ScenarioCompilato& s) { s.celle.resize(3); }, true},
+      {"empty records and track",
+       [](ScenarioCompilato& s) {
+         s = ScenarioCompilato{};
+         s.profilo = ProfiloLinea{};
+       },
+       false},
+      {"profile with no assigned point", [](ScenarioCompilato& s) { s.profilo->assegnati = 0; },
+       false},
+      {"profile claiming more points than it holds",
+       [](ScenarioCompilato& s) { s.profilo->assegnati = kMax; }, true},
+      {"profile with a negative count", [](ScenarioCompilato& s) { s.profilo->assegnati = kMin; },
+       false},
+      {"columns of different lengths", [](ScenarioCompilato& s) { s.profilo->y.resize(10); }, true},
+      {"one assigned point", [](ScenarioCompilato& s) { s.profilo->assegnati = 1; }, true},
+      {"all points in one place",
+       [](ScenarioCompilato& s) {
+         for (auto& y : s.profilo->y) y = 7;
+       },
+       true},
+      {"a straight line north",
+       [](ScenarioCompilato& s) {
+         for (auto& x : s.profilo->x) x = 0;
+       },
+       true},
+      {"every point NaN",
+       [](ScenarioCompilato& s) {
+         for (auto& x : s.profilo->x) x = kNaN;
+       },
+       false},
+      {"every point infinite",
+       [](ScenarioCompilato& s) {
+         for (auto& y : s.profilo->y) y = -kInf;
+       },
+       false},
+      {"NaN and infinities here and there",
+       [](ScenarioCompilato& s) {
+         for (std::size_t m = 0; m < s.profilo->x.size(); m += 3)
+           s.profilo->x[m] = m % 2 ? kNaN : kInf;
+       },
+       true},
+      {"huge coordinates among sane ones",
+       [](ScenarioCompilato& s) {
+         s.profilo->x[500] = 1e300, s.profilo->y[700] = -1e300, s.profilo->x[0] = 1e15;
+       },
+       true},
+      {"only huge coordinates",
+       [](ScenarioCompilato& s) {
+         for (auto& x : s.profilo->x) x = 1e308;
+       },
+       false},
+      {"stop zone over the whole int range",
+       [](ScenarioCompilato& s) {
+         s.record[1].inizio_fermata = kMin, s.record[1].fine_fermata = kMax;
+       },
+       true},
+      {"stop zone back to front and far out",
+       [](ScenarioCompilato& s) {
+         s.record[1].inizio_fermata = kMax, s.record[1].fine_fermata = -5,
+         s.record[1].posizione = kMin;
+       },
+       true},
+      {"stations on every record with every byte",
+       [](ScenarioCompilato& s) {
+         for (int r = 1; r < kRecordPrimoCartello; ++r) {
+           for (int b = 0; b < 256; ++b) s.record[r].nome += static_cast<char>((b + r) % 256);
+           s.record[r].posizione = r * 20;
+         }
+       },
+       true},
+      {"slowdown start with no end, end with no start",
+       [](ScenarioCompilato& s) {
+         s.celle[28].tipo = kCellaInizioRallentamento, s.celle[24].tipo = kCellaFineRallentamento;
+       },
+       true},
+      {"extreme cell values",
+       [](ScenarioCompilato& s) {
+         for (std::size_t k = 0; k < s.celle.size(); ++k) {
+           s.celle[k] = Cella{static_cast<std::uint8_t>(k % 2 ? kCellaIndicatoreVelocita
+                                                              : kCellaInizioRallentamento),
+                              static_cast<std::int16_t>(k % 2 ? -32768 : 32767),
+                              -1,
+                              -1,
+                              -1,
+                              255,
+                              255,
+                              255,
+                              static_cast<std::uint8_t>(k % 2 ? 255 : 0),
+                              static_cast<std::uint8_t>(k % 2 ? 0 : 255),
+                              255};
+         }
+       },
+       true},
+  };
+  for (const auto& caso : casi) {
+    ScenarioCompilato s = scenario_piccolo();
+    caso.guasta(s);
+    const std::string svg = grafico_svg(s, caso.nome);
+    controlla_ben_formato(svg, caso.nome);
+    EXPECT_EQ(svg.find("class=\"traccia\"") != std::string::npos, caso.traccia) << caso.nome;
+    const std::vector<Elemento> tutti = elementi(svg);
+    controlla_nessuna_sovrapposizione(tutti, caso.nome);
+    controlla_gronda(tutti, caso.nome);
+  }
+}
+
+// The longest line the reader accepts, with a feature on every cell, every
+// speed and gradient changing from cell to cell, a winding plan and every
+// station record used: the thinning keeps the document small.
+TEST(GraficoSvg, StaysSmallForTheLongestBusiestLine) {
+  constexpr std::size_t kCelle = 20141;
+  constexpr std::int32_t kPunti = 1007001;
+  const std::uint8_t tipi[] = {kCellaSegnale,
+                               kCellaIndicatoreVelocita,
+                               kCellaInizioRallentamento,
+                               kCellaFineRallentamento,
+                               kCellaAvvisoRallentamento,
+                               kCellaAbbattimento,
+                               kCellaAbbattimentoSenzaValore,
+                               kCellaCartello};
+  ScenarioCompilato s;
+  s.celle.resize(kCelle);
+  for (std::size_t k = 0; k < kCelle; ++k) {
+    s.celle[k] = Cella{tipi[k % 8],
+                       static_cast<std::int16_t>(k % 8 == 7 ? 80 : 12345),
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       static_cast<std::uint8_t>(k % 2),
+                       static_cast<std::uint8_t>(k % 40),
+                       static_cast<std::uint8_t>(80 + k % 41),
+                       75};
+  }
+  for (int r = 1; r < kRecordPrimoCartello; ++r) {
+    s.record[r] =
+        Record{2, r * 12000, r * 12000 + 400, r * 12000 + 200, 0, std::string(300, 'A' + r % 26)};
+  }
+  s.record[80].nome = std::string(1000, 'K');
+  ProfiloLinea profilo;
+  for (std::int32_t m = 0; m < kPunti; ++m) {
+    profilo.x.push_back(3000 * std::sin(m / 700.0) + m / 100.0);
+    profilo.y.push_back(3000 * std::cos(m / 900.0));
+  }
+  profilo.assegnati = kPunti - 2;
+  s.profilo = std::move(profilo);
+  const std::string svg = grafico_svg(s, "Lunga 1");
+  EXPECT_LT(svg.size(), 1000000u) << svg.size();
+  controlla_ben_formato(svg, "longest line");
 }
 
 void poni_rallentamento(ScenarioCompilato& s, std::size_t da, std::size_t a, std::int16_t kmh,
