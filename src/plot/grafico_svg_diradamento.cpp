@@ -9,8 +9,8 @@
 namespace gs::grafico {
 namespace {
 
-constexpr double kDistacco = 6;            // blank between two labels of a row
-constexpr std::size_t kPiegateNominate = 10; // folded labels a tooltip names
+constexpr double kDistacco = 6;               // blank between two labels of a row
+constexpr std::size_t kPiegateNominate = 10;  // folded labels a tooltip names
 
 // A label placed while its row is open: it may still be shortened, or take
 // in labels that find no room as a count.
@@ -76,19 +76,19 @@ std::string titolo_di(const InPosa& p, const TestoMisurato& mostrato_) {
 // `sinistra` clears it; the row, or -1 when no row's label can be cut so far.
 int accorcia_per(std::vector<InPosa>& posate, const std::vector<int>& ultima, double sinistra,
                  double corpo) {
-  int migliore = -1;
-  for (std::size_t r = 0; r < ultima.size(); ++r) {
-    if (migliore < 0 || posate[static_cast<std::size_t>(ultima[r])].sinistra <
-                            posate[static_cast<std::size_t>(ultima[migliore])].sinistra) {
-      migliore = static_cast<int>(r);
-    }
+  const auto inizio = [&](std::size_t r) {
+    return posate[static_cast<std::size_t>(ultima[r])].sinistra;
+  };
+  std::size_t migliore = 0;
+  for (std::size_t r = 1; r < ultima.size(); ++r) {
+    if (inizio(r) < inizio(migliore)) migliore = r;
   }
-  InPosa& prima = posate[static_cast<std::size_t>(ultima[static_cast<std::size_t>(migliore)])];
+  InPosa& prima = posate[static_cast<std::size_t>(ultima[migliore])];
   InPosa prova = prima;
   prova.em_massimi = (sinistra - kDistacco - prima.sinistra) / corpo;
   if (parte_testo(prova).xml.empty() || fine_di(prova, corpo) > sinistra - kDistacco) return -1;
   prima = std::move(prova);
-  return migliore;
+  return static_cast<int>(migliore);
 }
 
 // Folds `testo` into the label nearest to the left, shortened if its count
