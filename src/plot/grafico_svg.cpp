@@ -4,26 +4,30 @@
 #include "plot/grafico_svg_contenuto.h"
 #include "plot/grafico_svg_cornice.h"
 #include "plot/grafico_svg_diagrammi.h"
+#include "plot/grafico_svg_legenda.h"
 #include "plot/grafico_svg_pianta.h"
 #include "plot/grafico_svg_scale.h"
 
 namespace gs {
 
 // The page top to bottom: frame, plan, then the track view and the diagrams
-// over their shared kilometre axis; what is drawn later lies on top.
+// over their shared kilometre axis; what is drawn later lies on top. The
+// legend comes last, to list the kinds the drawing used.
 std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo) {
   const grafico::Contenuto c = grafico::contenuto(scenario);
   const grafico::AsseKm asse = grafico::asse_km(c);
   std::string svg;
   grafico::apri_documento(svg, titolo);
   grafico::disegna_titolo(svg, titolo, c);
-  grafico::disegna_legenda(svg);
+  grafico::TrattiUsati usati;
   grafico::disegna_pianta(svg, scenario, c);
   grafico::disegna_fondi(svg);
   grafico::disegna_asse_km(svg, asse);
+  grafico::disegna_fini(svg, c, asse, usati);
   grafico::disegna_fermate_diagrammi(svg, c, asse);
-  grafico::disegna_corsie(svg, c, asse);
-  grafico::disegna_diagrammi(svg, c, asse);
+  grafico::disegna_corsie(svg, c, asse, usati);
+  grafico::disegna_diagrammi(svg, c, asse, usati);
+  grafico::disegna_legenda(svg, usati);
   grafico::chiudi_documento(svg);
   return svg;
 }

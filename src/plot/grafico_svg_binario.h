@@ -1,10 +1,12 @@
-// The track view: lanes of features (stations, signals, boards, slowdowns,
-// markers, signs, mountain stretches) along the kilometre axis.
+// The track view: lanes of features (stations and stop markers, signals,
+// approach marks, boards, slowdowns, markers, signs, mountain stretches) along
+// the kilometre axis, with the route's and the track's ends marked on it.
 #pragma once
 
 #include <string>
 
 #include "plot/grafico_svg_contenuto.h"
+#include "plot/grafico_svg_legenda.h"
 #include "plot/grafico_svg_scale.h"
 
 namespace gs::grafico {
@@ -15,7 +17,12 @@ void disegna_fondi(std::string& svg);
 // Kilometre ticks along the bottom, with grid lines up through the lanes.
 void disegna_asse_km(std::string& svg, const AsseKm& asse);
 
-// Every lane with its caption, "none" along a lane with nothing in it.
-void disegna_corsie(std::string& svg, const Contenuto& c, const AsseKm& asse);
+// The route's end and the track's end across the lanes down to the axis,
+// named beneath it; beyond the route's end the lanes are shaded.
+void disegna_fini(std::string& svg, const Contenuto& c, const AsseKm& asse, TrattiUsati& usati);
+
+// Every lane with its caption, "none" along a lane with nothing in it; each
+// kind drawn is noted in `usati`.
+void disegna_corsie(std::string& svg, const Contenuto& c, const AsseKm& asse, TrattiUsati& usati);
 
 }  // namespace gs::grafico

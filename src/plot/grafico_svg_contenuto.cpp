@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "plot/grafico_svg_testo.h"
+
 namespace gs::grafico {
 namespace {
 
@@ -62,9 +64,7 @@ std::string velocita_indicatore(const Cella& cella) {
   return testo;
 }
 
-std::string velocita_rallentamento(const Cella& cella) {
-  return cella.valore1 > 0 ? testo_intero(cella.valore1) : std::string();
-}
+std::string velocita_rallentamento(const Cella& cella) { return testo_intero(cella.valore1); }
 
 template <typename Testo>
 std::vector<Marca> marche_di_tipo(const std::vector<Cella>& celle, std::uint8_t tipo,
@@ -78,15 +78,55 @@ std::vector<Marca> marche_di_tipo(const std::vector<Cella>& celle, std::uint8_t 
 
 std::string senza_testo(const Cella&) { return {}; }
 
-std::vector<Marca> cartelli(const ScenarioCompilato& scenario) {
+// Each record's text as a label or a tooltip can show it, cut once: a long
+// text is not copied whole onto every cell that points to it.
+std::vector<std::string> testi_brevi(const ScenarioCompilato& scenario) {
+  std::vector<std::string> brevi(kNumeroRecord);
+  for (std::size_t r = 1; r < brevi.size(); ++r) {
+    brevi[r] = testo_tabella_breve(scenario.record[r].nome);
+  }
+  return brevi;
+}
+
+std::vector<Marca> cartelli(const ScenarioCompilato& scenario,
+                            const std::vector<std::string>& brevi) {
   std::vector<Marca> marche;
   for (std::size_t k = 0; k < scenario.celle.size(); ++k) {
     const Cella& cella = scenario.celle[k];
     if (cella.tipo != kCellaCartello || !indice_cartello_valido(cella.valore1)) continue;
-    marche.push_back(
-        {metri_cella(k), scenario.record[static_cast<std::size_t>(cella.valore1)].nome});
+    marche.push_back({metri_cella(k), brevi[static_cast<std::size_t>(cella.valore1)]});
   }
   return marche;
+}
+
+// Stop markers, each with the name of the station it stops for.
+std::vector<Marca> fermate(const ScenarioCompilato& scenario,
+                           const std::vector<std::string>& brevi) {
+  std::vector<Marca> marche;
+  for (std::size_t k = 0; k < scenario.celle.size(); ++k) {
+    const Cella& cella = scenario.celle[k];
+    if (cella.tipo != kCellaFermata) continue;
+    const bool di_stazione = cella.valore1 >= 1 && cella.valore1 < kRecordPrimoCartello;
+    marche.push_back(
+        {metri_cella(k), di_stazione ? brevi[static_cast<std::size_t>(cella.valore1)] : ""});
+  }
+  return marche;
+}
+
+std::vector<Marca> avvicinamenti(const std::vector<Cella>& celle) {
+  std::vector<Marca> marche;
+  for (std::size_t k = 0; k < celle.size(); ++k) {
+    if (celle[k].avvicinamento != 0) marche.push_back({metri_cella(k), {}});
+  }
+  return marche;
+}
+
+// The train header keeps the route length as read; without it, the track
+// runs a fixed stretch beyond the route.
+double metri_percorso(const ScenarioCompilato& scenario, double metri_binario) {
+  const std::int32_t letta = scenario.record[kRecordTestataTreno].fine_fermata;
+  if (letta > 0) return std::min<double>(letta, metri_binario);
+  return std::max(0.0, metri_binario - kProlungamento);
 }
 
 // From each start cell to the next end cell; a start with no end runs on to
@@ -135,7 +175,11 @@ Contenuto contenuto(const ScenarioCompilato& scenario) {
   c.avvisi = marche_di_tipo(celle, kCellaAvvisoRallentamento, velocita_rallentamento);
   c.abbattimenti = marche_di_tipo(celle, kCellaAbbattimento, senza_testo);
   c.abbattimenti_senza_valore = marche_di_tipo(celle, kCellaAbbattimentoSenzaValore, senza_testo);
-  c.cartelli = cartelli(scenario);
+  const std::vector<std::string> brevi = testi_brevi(scenario);
+  c.cartelli = cartelli(scenario, brevi);
+  c.metri_percorso = metri_percorso(scenario, c.metri_binario);
+  c.fermate = fermate(scenario, brevi);
+  c.avvicinamenti = avvicinamenti(celle);
   c.rallentamenti = rallentamenti(celle, c.metri_binario);
   c.montagne = montagne(celle);
   for (std::size_t k = 0; k < celle_con_dati(celle); ++k) {

@@ -1,5 +1,5 @@
 // The frame of the page: the <svg> element with its style sheet and white
-// page, the title with a summary of the tables, and the legend beneath it.
+// page, and the title with a summary of the tables.
 #pragma once
 
 #include <string>
@@ -14,11 +14,9 @@ namespace gs::grafico {
 void apri_documento(std::string& svg, std::string_view titolo);
 void chiudi_documento(std::string& svg);
 
-// `titolo` (UTF-8) at the top, and beneath it how long the track is and how
-// many features of each kind the tables hold.
+// `titolo` (UTF-8) at the top, and beneath it how long the track and the
+// route are and how many features of each kind the tables hold, each count
+// with its word in agreement ("1 slowdown", "2 slowdowns").
 void disegna_titolo(std::string& svg, std::string_view titolo, const Contenuto& c);
-
-// One row of swatches with their words, beneath the title.
-void disegna_legenda(std::string& svg);
 
 }  // namespace gs::grafico

@@ -70,26 +70,30 @@ void disegna_scala(std::string& svg, const Fascia& f, const Scala& scala, std::s
   testo(svg, kSinistra - 48, f.mezzo() + 4, "piccolo", unita, Ancora::kFine);
 }
 
-void disegna_velocita(std::string& svg, const Contenuto& c, const AsseKm& asse) {
+void disegna_velocita(std::string& svg, const Contenuto& c, const AsseKm& asse,
+                      TrattiUsati& usati) {
   const Fascia& f = kPagina.velocita;
   disegna_nome(svg, f, "Speed limit");
   const Scala scala = scala_velocita(c.velocita);
   disegna_scala(svg, f, scala, "km/h");
-  spezzata(svg, in_pagina(gradini(c.velocita, asse), scala, f), "velocita");
+  spezzata(svg, in_pagina(gradini(c.velocita, asse), scala, f), regola(Tratto::velocita).classe);
+  usati.segna_se(!c.velocita.empty(), Tratto::velocita);
 }
 
 // The part of the gradient on one side of zero, filled down to zero.
 void area_pendenza(std::string& svg, const std::vector<double>& parte, const AsseKm& asse,
-                   const Scala& scala, std::string_view classe) {
+                   const Scala& scala, Tratto tratto, TrattiUsati& usati) {
   if (std::all_of(parte.begin(), parte.end(), [](double v) { return v == 0; })) return;
+  usati.segna(tratto);
   auto punti = in_pagina(gradini(parte, asse), scala, kPagina.pendenza);
   const double zero = scala.y(kPagina.pendenza, 0);
   punti.emplace_back(punti.back().first, zero);
   punti.emplace_back(punti.front().first, zero);
-  poligono(svg, punti, classe);
+  poligono(svg, punti, regola(tratto).classe);
 }
 
-void disegna_pendenza(std::string& svg, const Contenuto& c, const AsseKm& asse) {
+void disegna_pendenza(std::string& svg, const Contenuto& c, const AsseKm& asse,
+                      TrattiUsati& usati) {
   const Fascia& f = kPagina.pendenza;
   disegna_nome(svg, f, "Gradient");
   const Scala scala = scala_pendenza(c.pendenza);
@@ -99,8 +103,8 @@ void disegna_pendenza(std::string& svg, const Contenuto& c, const AsseKm& asse) 
     salita.push_back(std::max(p, 0.0));
     discesa.push_back(std::min(p, 0.0));
   }
-  area_pendenza(svg, salita, asse, scala, "salita");
-  area_pendenza(svg, discesa, asse, scala, "discesa");
+  area_pendenza(svg, salita, asse, scala, Tratto::salita, usati);
+  area_pendenza(svg, discesa, asse, scala, Tratto::discesa, usati);
   const double zero = scala.y(f, 0);
   linea(svg, kSinistra, zero, kDestra, zero, "zero");
 }
@@ -115,9 +119,10 @@ void disegna_fermate_diagrammi(std::string& svg, const Contenuto& c, const AsseK
   }
 }
 
-void disegna_diagrammi(std::string& svg, const Contenuto& c, const AsseKm& asse) {
-  disegna_velocita(svg, c, asse);
-  disegna_pendenza(svg, c, asse);
+void disegna_diagrammi(std::string& svg, const Contenuto& c, const AsseKm& asse,
+                       TrattiUsati& usati) {
+  disegna_velocita(svg, c, asse, usati);
+  disegna_pendenza(svg, c, asse, usati);
 }
 
 }  // namespace gs::grafico

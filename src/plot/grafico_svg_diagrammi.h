@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plot/grafico_svg_contenuto.h"
+#include "plot/grafico_svg_legenda.h"
 #include "plot/grafico_svg_scale.h"
 
 namespace gs::grafico {
@@ -13,6 +14,7 @@ namespace gs::grafico {
 void disegna_fermate_diagrammi(std::string& svg, const Contenuto& c, const AsseKm& asse);
 
 // The speed limit diagram, then the gradient one, uphill and downhill filled.
-void disegna_diagrammi(std::string& svg, const Contenuto& c, const AsseKm& asse);
+void disegna_diagrammi(std::string& svg, const Contenuto& c, const AsseKm& asse,
+                       TrattiUsati& usati);
 
 }  // namespace gs::grafico

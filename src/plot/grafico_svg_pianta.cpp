@@ -10,6 +10,7 @@
 #include "plot/grafico_svg_pagina.h"
 #include "plot/grafico_svg_scale.h"
 #include "plot/grafico_svg_testo.h"
+#include "plot/legenda.h"
 
 namespace gs::grafico {
 namespace {
@@ -146,8 +147,9 @@ void disegna_stazioni_pianta(std::string& svg, const std::vector<Stazione>& staz
     const auto punto = punto_stazione(profilo, s.posizione);
     if (!punto) continue;
     const auto [x, y] = a.pagina(*punto);
-    punti +=
-        "<circle cx=\"" + numero(x) + "\" cy=\"" + numero(y) + "\" r=\"3.5\" class=\"fermata\"/>\n";
+    punti += "<circle cx=\"" + numero(x) + "\" cy=\"" + numero(y) + "\" r=\"3.5\" class=\"";
+    punti += regola(Tratto::stazioni).classe;
+    punti += "\"/>\n";
     const TestoMisurato nome = testo_tabella(s.nome);
     const auto posto = posto_nome({x, y}, nome.em * 11, occupati);
     if (!posto) continue;

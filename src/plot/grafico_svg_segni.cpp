@@ -10,6 +10,14 @@ std::string segno_segnale(double x, double basso, double alto) {
 
 std::string luce_segnale(double x, double y) { return "M" + numero(x) + " " + numero(y) + "h0"; }
 
+std::string segno_fermata(double x, double basso, double alto) {
+  return "M" + numero(x) + " " + numero(basso) + "V" + numero(alto) + "h5v5h-5";
+}
+
+std::string freccia(double x, double y) {
+  return "M" + numero(x - 2) + " " + numero(y - 3.5) + "l3.5 3.5-3.5 3.5";
+}
+
 std::string rombo(double x, double y) {
   return "M" + numero(x) + " " + numero(y - 4) + "l4 4-4 4-4-4z";
 }

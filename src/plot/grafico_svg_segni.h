@@ -11,6 +11,12 @@ namespace gs::grafico {
 std::string segno_segnale(double x, double basso, double alto);
 std::string luce_segnale(double x, double y);
 
+// A stop marker: a post at x from `basso` up to `alto`, a square flag at its top.
+std::string segno_fermata(double x, double basso, double alto);
+
+// An approach mark: a chevron centred on (x, y), pointing the way the train runs.
+std::string freccia(double x, double y);
+
 // An abbattimento marker: a diamond centred on (x, y).
 std::string rombo(double x, double y);
 

@@ -13,6 +13,9 @@ namespace {
 // Longest label drawn for a name or a sign text, in bytes.
 constexpr std::size_t kEtichettaMassima = 32;
 
+// Longest text given whole in a tooltip, in bytes.
+constexpr std::size_t kTitoloMassimo = 160;
+
 // The entity that stands for a markup character; empty for any other.
 std::string_view entita_xml(char32_t carattere) {
   switch (carattere) {
@@ -55,16 +58,6 @@ std::string spazi_compattati(std::string_view testo) {
   return uscita;
 }
 
-// Rough advance of one Windows-1252 character, in em, on the wide side so
-// that labels judged apart do not touch.
-double larghezza_carattere(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (std::string_view(" .,:;'!|()[]Iijlft").find(c) != std::string_view::npos) return 0.4;
-  if (c == 'M' || c == 'W' || c == 'm' || c == 'w') return 0.95;
-  if ((c >= 'A' && c <= 'Z') || byte >= 0xC0) return 0.8;
-  return 0.64;
-}
-
 // The number of bytes of the UTF-8 sequence that starts `testo` and its
 // character; 0 bytes when no well-formed sequence starts there.
 std::pair<std::size_t, char32_t> sequenza_utf8(std::string_view testo) {
@@ -93,7 +86,42 @@ std::pair<std::size_t, char32_t> sequenza_utf8(std::string_view testo) {
   return {lunghezza, carattere};
 }
 
+constexpr char32_t kEllissi = U'\u2026';
+
+char32_t da_tabella(char c) { return carattere_windows1252(static_cast<unsigned char>(c)); }
+
+// At most `massimo` bytes of `compatto` and the ellipsis when they are not all
+// of it, as a label.
+TestoMisurato taglia(std::string_view compatto, std::size_t massimo) {
+  const bool tagliato = compatto.size() > massimo;
+  TestoMisurato t;
+  for (const char c : compatto.substr(0, tagliato ? massimo : compatto.size())) {
+    aggiungi_carattere_xml(t.xml, da_tabella(c));
+    t.em += em_carattere(da_tabella(c));
+  }
+  if (tagliato) {
+    aggiungi_carattere_xml(t.xml, kEllissi);
+    t.em += em_carattere(kEllissi);
+  }
+  return t;
+}
+
+// The bytes of a compacted text that a label shows before any ellipsis.
+std::size_t byte_in_etichetta(std::string_view compatto) {
+  return compatto.size() > kEtichettaMassima ? kEtichettaMassima - 1 : compatto.size();
+}
+
 }  // namespace
+
+double em_carattere(char32_t c) {
+  if (c < 0x80 && std::string_view(" .,:;'!|()[]Iijlft").find(static_cast<char>(c)) !=
+                      std::string_view::npos) {
+    return 0.4;
+  }
+  if (c == U'M' || c == U'W' || c == U'm' || c == U'w' || c == kEllissi) return 0.95;
+  if ((c >= U'A' && c <= U'Z') || c >= 0xC0) return 0.8;
+  return 0.64;
+}
 
 std::string numero(double valore) {
   if (!std::isfinite(valore)) return "0";
@@ -111,19 +139,35 @@ std::string numero(double valore) {
 // Blanks compacted, cut to kEtichettaMassima bytes with an ellipsis.
 TestoMisurato testo_tabella(std::string_view windows1252) {
   const std::string compatto = spazi_compattati(windows1252);
-  const bool tagliato = compatto.size() > kEtichettaMassima;
-  const std::string_view parte =
-      std::string_view(compatto).substr(0, tagliato ? kEtichettaMassima - 1 : compatto.size());
-  TestoMisurato t;
-  for (const char c : parte) {
-    aggiungi_carattere_xml(t.xml, carattere_windows1252(static_cast<unsigned char>(c)));
-    t.em += larghezza_carattere(c);
+  return taglia(compatto, byte_in_etichetta(compatto));
+}
+
+TestoMisurato testo_tabella_entro(std::string_view windows1252, double em_massimi) {
+  const std::string compatto = spazi_compattati(windows1252);
+  for (std::size_t n = byte_in_etichetta(compatto);; --n) {
+    TestoMisurato t = taglia(compatto, n);
+    if (t.em <= em_massimi) return t;
+    if (n <= 3) return {};
   }
-  if (tagliato) {
-    aggiungi_carattere_xml(t.xml, U'\u2026');
-    t.em += 1;
+}
+
+std::string testo_tabella_intero(std::string_view windows1252) {
+  std::string xml;
+  for (const char c : spazi_compattati(windows1252)) aggiungi_carattere_xml(xml, da_tabella(c));
+  return xml;
+}
+
+std::string testo_tabella_breve(std::string_view windows1252) {
+  std::string compatto = spazi_compattati(windows1252);
+  if (compatto.size() > kTitoloMassimo) {
+    compatto.resize(kTitoloMassimo);
+    compatto += '\x85';  // the ellipsis of Windows-1252
   }
-  return t;
+  return compatto;
+}
+
+std::string testo_tabella_titolo(std::string_view windows1252) {
+  return testo_tabella_intero(testo_tabella_breve(windows1252));
 }
 
 std::string testo_utf8_xml(std::string_view utf8) {

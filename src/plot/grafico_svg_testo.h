@@ -17,9 +17,27 @@ struct TestoMisurato {
   double em = 0;
 };
 
+// Rough advance of one character, in em, on the wide side so that labels
+// judged apart do not touch.
+double em_carattere(char32_t carattere);
+
 // Windows-1252 text from the tables as a label: blanks compacted, cut to a
 // short length with an ellipsis, widths judged on the wide side.
 TestoMisurato testo_tabella(std::string_view windows1252);
+
+// The same label cut further, with an ellipsis, to at most `em_massimi`;
+// empty when not even its first three characters would fit.
+TestoMisurato testo_tabella_entro(std::string_view windows1252, double em_massimi);
+
+// The whole of a Windows-1252 text as XML text, blanks compacted.
+std::string testo_tabella_intero(std::string_view windows1252);
+
+// The text a tooltip gives, still Windows-1252: blanks compacted, whole unless
+// absurdly long, then cut with an ellipsis.
+std::string testo_tabella_breve(std::string_view windows1252);
+
+// The same as XML text.
+std::string testo_tabella_titolo(std::string_view windows1252);
 
 // UTF-8 text from outside the tables as XML text; a byte that starts no
 // well-formed sequence shows as U+FFFD.

@@ -1,14 +1,21 @@
 #include "plot/grafico_svg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "plot/grafico_svg_pagina.h"
+#include "plot/grafico_svg_testo.h"
+#include "plot/legenda.h"
 
 namespace gs {
 namespace {
@@ -201,9 +208,10 @@ void poni(Cella& cella, std::uint8_t tipo, std::int16_t valore1) {
   cella.valore1 = valore1;
 }
 
-// A 2 km track with one of everything: a station, a signal, a speed board, a
-// slowdown with its warning board, two abbattimento markers, a sign, a
-// mountain stretch, speed limits, gradients and the plan.
+// A 2 km track with one of everything: a station with its stop marker, a
+// signal, approach marks before both, a speed board, a slowdown with its
+// warning board, two abbattimento markers, a sign, a mountain stretch, speed
+// limits, gradients, the plan, and a route that ends at 1.5 km.
 ScenarioCompilato scenario_piccolo() {
   ScenarioCompilato s;
   s.celle.resize(41);
@@ -222,7 +230,13 @@ ScenarioCompilato scenario_piccolo() {
   poni(s.celle[30], kCellaAbbattimento, 180);
   poni(s.celle[32], kCellaAbbattimentoSenzaValore, 0);
   poni(s.celle[34], kCellaCartello, 80);
+  poni(s.celle[13], kCellaFermata, 1);
+  for (const std::size_t k : {2u, 4u, 6u, 8u}) {
+    s.celle[k].avvicinamento = static_cast<std::uint8_t>(30 + k / 2);  // the signal's
+  }
+  s.celle[12].avvicinamento = 81, s.celle[11].avvicinamento = 82;  // the stop's
   for (std::size_t k = 5; k <= 7; ++k) s.celle[k].montagna = 2;
+  s.record[kRecordTestataTreno].fine_fermata = 1500;
   s.profilo = profilo_dritto(2000);
   return s;
 }
@@ -234,6 +248,263 @@ void controlla_ben_formato(const std::string& svg, const std::string& caso) {
 }
 
 // ---------------------------------------------------------------------------
+// The drawing read back: elements with their attributes, the text of each
+// <text> and the tooltip of the group it stands in.
+
+struct Elemento {
+  std::string nome;
+  std::map<std::string, std::string, std::less<>> attributi;
+  std::string testo;   // of a <text>, entities resolved
+  std::string titolo;  // the <title> of the enclosing <g>, if any
+  bool in_legenda = false;
+
+  double numero(std::string_view attributo) const {
+    const auto a = attributi.find(attributo);
+    return a == attributi.end() ? 0.0 : std::stod(a->second);
+  }
+  std::string_view attributo(std::string_view nome_attributo) const {
+    const auto a = attributi.find(nome_attributo);
+    return a == attributi.end() ? std::string_view() : std::string_view(a->second);
+  }
+};
+
+std::map<std::string, std::string, std::less<>> leggi_attributi(std::string_view tag) {
+  std::map<std::string, std::string, std::less<>> attributi;
+  for (std::size_t i = tag.find(' '); i != std::string_view::npos && i < tag.size();) {
+    while (i < tag.size() && tag[i] == ' ') ++i;
+    const std::size_t uguale = tag.find("=\"", i);
+    if (uguale == std::string_view::npos) break;
+    const std::size_t chiusa = tag.find('"', uguale + 2);
+    attributi[std::string(tag.substr(i, uguale - i))] =
+        std::string(tag.substr(uguale + 2, chiusa - uguale - 2));
+    i = chiusa + 1;
+  }
+  return attributi;
+}
+
+// Every element of a well-formed plot, in document order.
+std::vector<Elemento> elementi(const std::string& svg) {
+  std::vector<Elemento> tutti;
+  struct Aperto {
+    std::string nome;
+    bool legenda = false;
+    std::string titolo;
+  };
+  std::vector<Aperto> aperti;
+  std::string dati;
+  for (std::size_t i = svg.find('<'); i != std::string::npos;) {
+    const std::size_t chiude = svg.find('>', i);
+    std::string_view tag = std::string_view(svg).substr(i + 1, chiude - i - 1);
+    const std::size_t prossimo = svg.find('<', chiude);
+    const std::string_view seguito = std::string_view(svg).substr(
+        chiude + 1, (prossimo == std::string::npos ? svg.size() : prossimo) - chiude - 1);
+    i = prossimo;
+    if (tag.front() == '/') {
+      const std::string nome(tag.substr(1));
+      if (nome == "title" && aperti.size() >= 2) aperti[aperti.size() - 2].titolo = dati;
+      if (nome == "text") tutti.back().testo = dati;
+      aperti.pop_back();
+      dati.clear();
+      risolvi_entita(seguito, dati);
+      continue;
+    }
+    const bool vuoto = tag.back() == '/';
+    if (vuoto) tag.remove_suffix(1);
+    Elemento e;
+    e.nome = std::string(tag.substr(0, std::min(tag.find(' '), tag.size())));
+    e.attributi = leggi_attributi(tag);
+    for (const Aperto& a : aperti) {
+      e.in_legenda = e.in_legenda || a.legenda;
+      if (!a.titolo.empty()) e.titolo = a.titolo;
+    }
+    if (!vuoto) aperti.push_back({e.nome, e.attributo("class") == "legenda", {}});
+    tutti.push_back(std::move(e));
+    dati.clear();
+    risolvi_entita(seguito, dati);
+  }
+  return tutti;
+}
+
+// A label's box on the page, its width judged as the plot judges it.
+struct Riquadro {
+  double sinistra, destra, alto, basso;
+  bool tocca(const Riquadro& o) const {
+    return sinistra < o.destra && o.sinistra < destra && alto < o.basso && o.alto < basso;
+  }
+};
+
+double corpo_di(std::string_view classe) {
+  if (classe == "titolo") return 20;
+  if (classe == "sotto" || classe == "corsia") return 12;
+  if (classe == "nome") return 11;
+  if (classe == "nota") return 14;
+  return 10;
+}
+
+double em_utf8(std::string_view testo) {
+  double em = 0;
+  for (std::size_t i = 0; i < testo.size();) {
+    const auto primo = static_cast<unsigned char>(testo[i]);
+    const std::size_t n = primo < 0x80 ? 1 : primo >= 0xF0 ? 4 : primo >= 0xE0 ? 3 : 2;
+    char32_t c = n == 1 ? primo : primo & (0x7F >> n);
+    for (std::size_t k = 1; k < n && i + k < testo.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(testo[i + k]) & 0x3F);
+    }
+    em += grafico::em_carattere(c);
+    i += n;
+  }
+  return em;
+}
+
+Riquadro riquadro(const Elemento& t) {
+  const double corpo = corpo_di(t.attributo("class"));
+  const double larghezza = em_utf8(t.testo) * corpo;
+  double sinistra = t.numero("x");
+  if (t.attributo("text-anchor") == "middle") sinistra -= larghezza / 2;
+  if (t.attributo("text-anchor") == "end") sinistra -= larghezza;
+  const double y = t.numero("y");
+  return {sinistra, sinistra + larghezza, y - 0.8 * corpo, y + 0.2 * corpo};
+}
+
+std::vector<Elemento> testi_di(const std::vector<Elemento>& tutti) {
+  std::vector<Elemento> testi;
+  for (const Elemento& e : tutti) {
+    if (e.nome == "text") testi.push_back(e);
+  }
+  return testi;
+}
+
+// The labels standing in a band of the page.
+std::vector<Elemento> etichette_in(const std::vector<Elemento>& tutti, const grafico::Fascia& f) {
+  std::vector<Elemento> dentro;
+  for (const Elemento& t : testi_di(tutti)) {
+    const double y = t.numero("y");
+    if (t.numero("x") >= grafico::kSinistra - 4 && y > f.alto && y < f.basso) dentro.push_back(t);
+  }
+  return dentro;
+}
+
+// The marks of `classe` outside the legend: one "M" each in the path data.
+std::size_t marche_di(const std::vector<Elemento>& tutti, std::string_view classe) {
+  std::size_t n = 0;
+  for (const Elemento& e : tutti) {
+    if (e.in_legenda || e.attributo("class") != classe) continue;
+    n += e.nome == "path" ? conta(std::string(e.attributo("d")), "M") : 1;
+  }
+  return n;
+}
+
+// A label's count of labels folded into it: "60 km/h +3" gives 3.
+std::size_t piegate_in(std::string_view testo) {
+  const std::size_t piu = testo.rfind('+');
+  if (piu == std::string_view::npos || piu + 1 == testo.size()) return 0;
+  if (testo.substr(piu + 1).find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  if (piu > 0 && testo[piu - 1] != ' ') return 0;
+  return std::stoul(std::string(testo.substr(piu + 1)));
+}
+
+// Whether `atteso` is there: shown whole, or named by a tooltip of a label
+// that stands for it.
+bool nominata(const std::vector<Elemento>& etichette, const std::string& atteso) {
+  for (const Elemento& e : etichette) {
+    if (e.testo == atteso) return true;
+    const std::string elenco = "; " + e.titolo + ";";
+    if (elenco.find("; " + atteso + ";") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The labels of a lane stand for exactly `attesi`: each shown whole, or
+// shortened with a tooltip giving it whole, or counted in a "+n"; with
+// `tutte_nominate`, none only counted.
+void controlla_corsia(const std::vector<Elemento>& tutti, const grafico::Fascia& f,
+                      const std::vector<std::string>& attesi, bool tutte_nominate,
+                      const std::string& caso) {
+  const std::vector<Elemento> etichette = etichette_in(tutti, f);
+  std::size_t rappresentate = 0;
+  for (const Elemento& e : etichette) {
+    rappresentate += 1 + piegate_in(e.testo);
+    const bool intera = std::find(attesi.begin(), attesi.end(), e.testo) != attesi.end();
+    EXPECT_TRUE(intera || !e.titolo.empty()) << caso << ": " << e.testo;
+  }
+  EXPECT_EQ(rappresentate, attesi.size()) << caso;
+  if (!tutte_nominate) return;
+  for (const std::string& atteso : attesi) {
+    EXPECT_TRUE(nominata(etichette, atteso)) << caso << ": " << atteso;
+  }
+}
+
+void controlla_nessuna_sovrapposizione(const std::vector<Elemento>& tutti,
+                                       const std::string& caso) {
+  const std::vector<Elemento> testi = testi_di(tutti);
+  for (std::size_t i = 0; i < testi.size(); ++i) {
+    for (std::size_t j = i + 1; j < testi.size(); ++j) {
+      EXPECT_FALSE(riquadro(testi[i]).tocca(riquadro(testi[j])))
+          << caso << ": \"" << testi[i].testo << "\" and \"" << testi[j].testo << "\"";
+    }
+  }
+}
+
+// The leftmost x a path's data reaches: M, V, h, v and l, as the plot writes them.
+double sinistra_percorso(std::string_view d) {
+  double x = 0, y = 0, minimo = 1e9;
+  char comando = 'M';
+  std::vector<double> numeri;
+  const auto esegui = [&] {
+    std::size_t i = 0;
+    const auto prossimo = [&] { return i < numeri.size() ? numeri[i++] : 0.0; };
+    while (i < numeri.size()) {
+      if (comando == 'M') x = prossimo(), y = prossimo();
+      if (comando == 'V') y = prossimo();
+      if (comando == 'h') x += prossimo();
+      if (comando == 'v') y += prossimo();
+      if (comando == 'l') x += prossimo(), y += prossimo();
+      minimo = std::min(minimo, x);
+    }
+    numeri.clear();
+  };
+  for (std::size_t i = 0; i < d.size();) {
+    const char c = d[i];
+    if (std::string_view("MVhvlz").find(c) != std::string_view::npos) {
+      esegui();
+      comando = c;
+      ++i;
+    } else if (c == ' ' || c == ',') {
+      ++i;
+    } else {
+      std::size_t fine = i + 1;
+      while (fine < d.size() &&
+             (std::isdigit(static_cast<unsigned char>(d[fine])) || d[fine] == '.')) {
+        ++fine;
+      }
+      numeri.push_back(std::stod(std::string(d.substr(i, fine - i))));
+      i = fine;
+    }
+  }
+  esegui();
+  return minimo;
+}
+
+// Nothing of the track view reaches into the gutter of the lanes' captions.
+void controlla_gronda(const std::vector<Elemento>& tutti, const std::string& caso) {
+  const double alto = grafico::kPagina.stazioni.alto, basso = grafico::kPagina.montagna.basso;
+  for (const Elemento& e : tutti) {
+    if (e.in_legenda) continue;
+    if (e.attributo("class") == "corsia" || e.attributo("class") == "fondo") continue;
+    if (e.nome == "path") {
+      const double x = sinistra_percorso(e.attributo("d"));
+      EXPECT_GE(x, grafico::kSinistra - 0.01) << caso << ": " << e.attributo("class");
+      continue;
+    }
+    if (e.nome != "rect" && e.nome != "text") continue;
+    const double y = e.numero("y");
+    if (y < alto || y > basso) continue;
+    if (e.nome == "text" && e.attributo("text-anchor") == "end") continue;
+    EXPECT_GE(e.numero("x"), grafico::kSinistra - 2) << caso << ": " << e.nome << " " << e.testo;
+  }
+}
+
+// ---------------------------------------------------------------------------
 
 TEST(GraficoSvg, DrawsEveryFeatureOfTheTables) {
   const std::string svg = grafico_svg(scenario_piccolo(), "Campo 1");
@@ -241,7 +512,7 @@ TEST(GraficoSvg, DrawsEveryFeatureOfTheTables) {
   ASSERT_EQ(esito.errore, "");
   EXPECT_NE(svg.find("viewBox=\"0 0 "), std::string::npos);
   for (const char* atteso : {"Campo 1", "CAMPO DI SOTTO", "( Km. ) (1.700)", "60 km/h",
-                             "105/115/120", "1 stations", "1 signals", "1 slowdowns", "1 signs"}) {
+                             "105/115/120", "1 station", "1 signal", "1 slowdown", "1 sign"}) {
     EXPECT_TRUE(contiene(esito.testi, atteso)) << atteso;
   }
   EXPECT_NE(svg.find("class=\"traccia\""), std::string::npos);
@@ -269,6 +540,15 @@ TEST(GraficoSvg, EachFeatureHasItsOwnMarks) {
       {"marker without value", [](ScenarioCompilato& s) { s.celle[32].tipo = kCellaLibera; },
        "class=\"abbattimento0\""},
       {"sign", [](ScenarioCompilato& s) { s.celle[34].tipo = kCellaLibera; }, "class=\"cartello\""},
+      {"stop marker", [](ScenarioCompilato& s) { s.celle[13].tipo = kCellaLibera; },
+       "class=\"segnafermata\""},
+      {"approach marks",
+       [](ScenarioCompilato& s) {
+         for (auto& c : s.celle) c.avvicinamento = 0;
+       },
+       "class=\"avvicinamento\""},
+      {"route end", [](ScenarioCompilato& s) { s.record[kRecordTestataTreno] = Record{}; },
+       "class=\"finepercorso\""},
       {"mountain",
        [](ScenarioCompilato& s) {
          for (auto& c : s.celle) c.montagna = 0;
@@ -341,7 +621,7 @@ TEST(GraficoSvg, TellsStationsFromSignTextsAndSkipsBadSignIndexes) {
     poni(s.celle[35], kCellaCartello, fuori);
     const EsitoXml esito = controlla_xml(grafico_svg(s, "t"));
     ASSERT_EQ(esito.errore, "") << fuori;
-    EXPECT_TRUE(contiene(esito.testi, "1 stations")) << fuori;
+    EXPECT_TRUE(contiene(esito.testi, "1 station ")) << fuori;
     EXPECT_TRUE(contiene(esito.testi, "2 signs")) << fuori;
     EXPECT_TRUE(contiene(esito.testi, "TESTO DI CARTELLO")) << fuori;
     EXPECT_FALSE(contiene(esito.testi, "CODICE")) << fuori;
@@ -473,6 +753,9 @@ TEST(GraficoSvg, SurvivesTablesOfAnyShape) {
     const std::string svg = grafico_svg(s, caso.nome);
     controlla_ben_formato(svg, caso.nome);
     EXPECT_EQ(svg.find("class=\"traccia\"") != std::string::npos, caso.traccia) << caso.nome;
+    const std::vector<Elemento> tutti = elementi(svg);
+    controlla_nessuna_sovrapposizione(tutti, caso.nome);
+    controlla_gronda(tutti, caso.nome);
   }
 }
 
@@ -518,8 +801,350 @@ TEST(GraficoSvg, StaysSmallForTheLongestBusiestLine) {
   profilo.assegnati = kPunti - 2;
   s.profilo = std::move(profilo);
   const std::string svg = grafico_svg(s, "Lunga 1");
-  EXPECT_LT(svg.size(), 1000000u);
+  EXPECT_LT(svg.size(), 1000000u) << svg.size();
   controlla_ben_formato(svg, "longest line");
+}
+
+void poni_rallentamento(ScenarioCompilato& s, std::size_t da, std::size_t a, std::int16_t kmh,
+                        bool con_avviso) {
+  poni(s.celle[da], kCellaInizioRallentamento, kmh);
+  poni(s.celle[a], kCellaFineRallentamento, kmh);
+  if (con_avviso && da >= 24) poni(s.celle[da - 24], kCellaAvvisoRallentamento, kmh);
+}
+
+// A 10 km route on 17 km of track, crowded: a long slowdown with another's
+// warning board inside it, four slowdowns 150 m apart, boards, signals with
+// their approach marks, stations with long names and signs, all close together.
+ScenarioCompilato scenario_fitto() {
+  ScenarioCompilato s;
+  s.celle.resize(341);
+  for (std::size_t k = 0; k + 3 < s.celle.size(); ++k) {
+    s.celle[k].velocita = static_cast<std::uint8_t>(20 + k % 7);
+    s.celle[k].pendenza = static_cast<std::uint8_t>(90 + k % 21);
+  }
+  s.record[kRecordTestataTreno].fine_fermata = 10000;
+  poni_rallentamento(s, 20, 60, 30, false);
+  poni_rallentamento(s, 70, 72, 40, true);  // its board on cell 46, inside the first
+  for (std::size_t i = 0; i < 4; ++i) {
+    poni_rallentamento(s, 100 + 3 * i, 101 + 3 * i, static_cast<std::int16_t>(60 + 10 * i), true);
+  }
+  for (std::size_t k = 150; k < 170; k += 2) {
+    poni(s.celle[k], kCellaIndicatoreVelocita, static_cast<std::int16_t>(2000 + 100 * (k % 5)));
+  }
+  for (std::size_t k = 180; k < 200; ++k) {
+    poni(s.celle[k], kCellaSegnale, 11);
+    for (std::size_t b = 1; b <= 4; ++b)
+      s.celle[k - 2 * b].avvicinamento = static_cast<std::uint8_t>(10 + b);
+  }
+  for (int r = 1; r <= 6; ++r) {
+    const std::int32_t fermata = 12000 + 300 * r;
+    s.record[static_cast<std::size_t>(r)] =
+        Record{2,       fermata - 100,
+               fermata, fermata - 50,
+               0,       "STAZIONE DI ESEMPIO NUMERO " + std::to_string(r)};
+    const std::size_t cella = static_cast<std::size_t>(fermata / 50);
+    poni(s.celle[cella], kCellaFermata, static_cast<std::int16_t>(r));
+    for (std::size_t z = 1; z <= 4; ++z)
+      s.celle[cella - z].avvicinamento = static_cast<std::uint8_t>(80 + z);
+  }
+  for (int r = 0; r < 8; ++r) {
+    s.record[static_cast<std::size_t>(kRecordPrimoCartello - r)].nome =
+        "CARTELLO " + std::to_string(r);
+    poni(s.celle[static_cast<std::size_t>(280 + r)], kCellaCartello,
+         static_cast<std::int16_t>(kRecordPrimoCartello - r));
+  }
+  s.profilo = profilo_dritto(17000);
+  return s;
+}
+
+// The whole line at the density of a long route: 300 km, a slowdown every
+// kilometre, a board every 500 m.
+ScenarioCompilato scenario_lungo() {
+  ScenarioCompilato s;
+  s.celle.resize(6141);
+  s.record[kRecordTestataTreno].fine_fermata = 300000;
+  for (std::size_t k = 40; k + 10 < 6000; k += 20) {
+    poni_rallentamento(s, k, k + 4, static_cast<std::int16_t>(10 + k / 20), true);
+    poni(s.celle[k + 10], kCellaIndicatoreVelocita, 2000);
+  }
+  return s;
+}
+
+struct CasoDisegno {
+  const char* nome;
+  std::function<ScenarioCompilato()> scenario;
+};
+
+const std::vector<CasoDisegno>& casi_disegno() {
+  static const std::vector<CasoDisegno> casi = {
+      {"small", scenario_piccolo},
+      {"crowded", scenario_fitto},
+      {"whole line", scenario_lungo},
+      {"no route length",
+       [] {
+         ScenarioCompilato s = scenario_fitto();
+         s.record[kRecordTestataTreno] = Record{};
+         return s;
+       }},
+  };
+  return casi;
+}
+
+std::vector<std::string> velocita_attese(const ScenarioCompilato& s) {
+  std::vector<std::string> attese;
+  bool aperto = false;
+  for (const Cella& c : s.celle) {
+    if (c.tipo == kCellaInizioRallentamento && !aperto) {
+      attese.push_back(std::to_string(c.valore1) + " km/h");
+      aperto = true;
+    } else if (c.tipo == kCellaFineRallentamento) {
+      aperto = false;
+    }
+  }
+  return attese;
+}
+
+// No label lies on another, no label or mark reaches into the captions'
+// gutter, and the slowdowns' labels stand for every slowdown.
+TEST(GraficoSvg, LabelsNeverOverlapNorVanish) {
+  for (const CasoDisegno& caso : casi_disegno()) {
+    const ScenarioCompilato s = caso.scenario();
+    const std::string svg = grafico_svg(s, caso.nome);
+    controlla_ben_formato(svg, caso.nome);
+    const std::vector<Elemento> tutti = elementi(svg);
+    controlla_nessuna_sovrapposizione(tutti, caso.nome);
+    controlla_gronda(tutti, caso.nome);
+    const std::vector<std::string> velocita = velocita_attese(s);
+    controlla_corsia(tutti, grafico::kPagina.rallentamenti, velocita, velocita.size() < 20,
+                     caso.nome);
+  }
+}
+
+// Stations and signs crowded together keep every name, whole or in a tooltip.
+TEST(GraficoSvg, CrowdedNamesAreShortenedWithTheirWholeTextInATooltip) {
+  const std::vector<Elemento> tutti = elementi(grafico_svg(scenario_fitto(), "t"));
+  std::vector<std::string> stazioni, cartelli;
+  for (int r = 1; r <= 6; ++r)
+    stazioni.push_back("STAZIONE DI ESEMPIO NUMERO " + std::to_string(r));
+  for (int r = 0; r < 8; ++r) cartelli.push_back("CARTELLO " + std::to_string(r));
+  controlla_corsia(tutti, grafico::kPagina.stazioni, stazioni, true, "stations");
+  controlla_corsia(tutti, grafico::kPagina.cartelli, cartelli, true, "signs");
+}
+
+// A warning board stands beneath the bars, never on another slowdown's bar.
+TEST(GraficoSvg, WarningBoardsStandOffTheSlowdownBars) {
+  const std::vector<Elemento> tutti = elementi(grafico_svg(scenario_fitto(), "t"));
+  double basso_barre = 0, alto_avvisi = 1e9;
+  std::size_t barre = 0, avvisi = 0;
+  for (const Elemento& e : tutti) {
+    if (e.in_legenda) continue;
+    if (e.attributo("class") == "rallentamento") {
+      basso_barre = std::max(basso_barre, e.numero("y") + e.numero("height"));
+      ++barre;
+    }
+    if (e.attributo("class") == "avviso") {
+      // Each triangle: "Mx y" to its apex, then down 9 to its base.
+      const std::string d(e.attributo("d"));
+      for (std::size_t m = d.find('M'); m != std::string::npos; m = d.find('M', m + 1)) {
+        alto_avvisi = std::min(alto_avvisi, std::stod(d.substr(d.find(' ', m) + 1)));
+        ++avvisi;
+      }
+    }
+  }
+  ASSERT_GT(barre, 0u);
+  ASSERT_EQ(avvisi, 5u);
+  EXPECT_LE(basso_barre, alto_avvisi);
+}
+
+// Every stop marker and every approach mark the tables hold is drawn, each
+// kind with its own class, apart from the signals.
+TEST(GraficoSvg, DrawsEveryStopMarkerAndApproachMark) {
+  struct Caso {
+    const char* nome;
+    std::function<void(ScenarioCompilato&)> cambia;
+  };
+  const Caso casi[] = {
+      {"one of each", [](ScenarioCompilato&) {}},
+      {"none",
+       [](ScenarioCompilato& s) {
+         s.celle[13].tipo = kCellaLibera;
+         for (auto& c : s.celle) c.avvicinamento = 0;
+       }},
+      {"a mark on every cell",
+       [](ScenarioCompilato& s) {
+         for (auto& c : s.celle) c.avvicinamento = 81;
+       }},
+      {"stop markers on signal cells' neighbours",
+       [](ScenarioCompilato& s) {
+         poni(s.celle[9], kCellaFermata, 1);
+         poni(s.celle[11], kCellaFermata, 99);  // a record no station has
+       }},
+  };
+  for (const Caso& caso : casi) {
+    ScenarioCompilato s = scenario_piccolo();
+    caso.cambia(s);
+    std::size_t fermate = 0, marche = 0;
+    for (const Cella& c : s.celle) {
+      fermate += c.tipo == kCellaFermata;
+      marche += c.avvicinamento != 0;
+    }
+    const std::string svg = grafico_svg(s, "t");
+    controlla_ben_formato(svg, caso.nome);
+    const std::vector<Elemento> tutti = elementi(svg);
+    EXPECT_EQ(marche_di(tutti, "segnafermata"), fermate) << caso.nome;
+    EXPECT_EQ(marche_di(tutti, "avvicinamento"), marche) << caso.nome;
+    EXPECT_EQ(marche_di(tutti, "asta"), 1u) << caso.nome;
+  }
+}
+
+// A stop marker names its station in its tooltip; markers sharing a post name
+// theirs together, a few of them.
+TEST(GraficoSvg, StopMarkersNameTheirStations) {
+  std::vector<std::string> titoli;
+  for (const Elemento& e : elementi(grafico_svg(scenario_piccolo(), "t"))) {
+    if (!e.in_legenda && e.attributo("class") == "segnafermata") titoli.push_back(e.titolo);
+  }
+  EXPECT_EQ(titoli, std::vector<std::string>{"stop marker of CAMPO DI SOTTO"});
+}
+
+// Stop markers or signs on every cell of the longest line, each pointing at a
+// record with the longest name: the document stays small.
+TEST(GraficoSvg, LongNamesOnEveryCellStaySmall) {
+  for (const std::uint8_t tipo : {std::uint8_t{kCellaFermata}, std::uint8_t{kCellaCartello}}) {
+    ScenarioCompilato s;
+    s.celle.resize(20141);
+    for (int r = 1; r <= kRecordPrimoCartello; ++r) {
+      s.record[static_cast<std::size_t>(r)].nome =
+          std::string(kLunghezzaMassimaNome, static_cast<char>('A' + r % 26));
+    }
+    for (std::size_t k = 0; k < s.celle.size(); ++k) {
+      poni(s.celle[k], tipo, static_cast<std::int16_t>(1 + k % 79));
+    }
+    const std::string svg = grafico_svg(s, "t");
+    controlla_ben_formato(svg, nome_tipo_cella(tipo).data());
+    EXPECT_LT(svg.size(), 1000000u) << nome_tipo_cella(tipo);
+  }
+}
+
+// The legend lists exactly the kinds the drawing uses, each in the table's
+// colours as the style sheet gives them.
+TEST(GraficoSvg, LegendListsTheKindsDrawnInTheTablesColours) {
+  for (const CasoDisegno& caso : casi_disegno()) {
+    const std::string svg = grafico_svg(caso.scenario(), caso.nome);
+    const std::vector<Elemento> tutti = elementi(svg);
+    std::vector<std::string> voci;
+    for (const Elemento& e : tutti) {
+      if (e.in_legenda && e.nome == "text") voci.push_back(e.testo);
+    }
+    for (const grafico::RegolaDisegno& r : grafico::regole_disegno()) {
+      const bool disegnata = marche_di(tutti, r.classe) > 0;
+      const bool elencata = std::find(voci.begin(), voci.end(), r.legenda) != voci.end();
+      EXPECT_EQ(elencata, disegnata) << caso.nome << ": " << r.chiave;
+      std::string stile(".");
+      stile += r.classe;
+      stile += "{fill:";
+      stile += grafico::solo_tratto(r.simbolo) ? std::string_view("none") : r.riempimento;
+      stile += ";stroke:";
+      stile += r.contorno;
+      EXPECT_NE(svg.find(stile), std::string::npos) << r.chiave;
+    }
+  }
+}
+
+// "1 slowdown", "2 slowdowns": every count in the subtitle agrees with its word.
+TEST(GraficoSvg, SubtitleCountsAgreeInNumber) {
+  struct Caso {
+    const char* nome;
+    std::function<ScenarioCompilato()> scenario;
+    std::vector<std::string> attese;
+  };
+  const std::vector<Caso> casi = {
+      {"one of each",
+       scenario_piccolo,
+       {"1 station", "1 stop marker", "1 signal", "6 approach marks", "1 speed board", "1 slowdown",
+        "2 abbattimento markers", "1 sign"}},
+      {"crowded",
+       scenario_fitto,
+       {"6 stations", "6 stop markers", "20 signals", "10 speed boards", "6 slowdowns",
+        "0 abbattimento markers", "8 signs"}},
+      {"empty",
+       [] { return ScenarioCompilato{}; },
+       {"0 stations", "0 stop markers", "0 signals", "0 approach marks", "0 slowdowns"}},
+  };
+  for (const Caso& caso : casi) {
+    std::string sommario;
+    for (const Elemento& e : testi_di(elementi(grafico_svg(caso.scenario(), "t")))) {
+      if (e.attributo("class") == "sotto") sommario = e.testo;
+    }
+    for (const std::string& attesa : caso.attese) {
+      EXPECT_NE((sommario + " ?").find(" " + attesa + " ?"), std::string::npos)
+          << caso.nome << ": " << attesa << " in " << sommario;
+    }
+    // Any count: a word in the singular after 1, in the plural after anything else.
+    for (std::size_t i = 0; i < sommario.size();) {
+      const std::size_t fine = std::min(sommario.find(" ? ", i), sommario.size());
+      const std::string parte = sommario.substr(i, fine - i);
+      i = fine + 3;
+      if (parte.empty() || parte.find_first_of("0123456789") != 0) continue;
+      const bool uno = parte.rfind("1 ", 0) == 0;
+      EXPECT_EQ(parte.back() == 's', !uno) << caso.nome << ": " << parte;
+    }
+  }
+}
+
+// The route's end and the track's end are marked down to the km axis and named
+// beneath it; without a route length in the tables, the route ends 7 km
+// before the track, and a track shorter than that shows its end alone.
+TEST(GraficoSvg, MarksTheRouteEndAndTheTrackEnd) {
+  struct Caso {
+    const char* nome;
+    std::function<ScenarioCompilato()> scenario;
+    const char* fine_percorso;  // nullptr: no route end
+    const char* fine_binario;
+  };
+  const std::vector<Caso> casi = {
+      {"route length in the header", scenario_piccolo, "route end 1.50 km", "track end 2.05 km"},
+      {"crowded", scenario_fitto, "route end 10.00 km", "track end 17.05 km"},
+      {"no header, long track",
+       [] {
+         ScenarioCompilato s = scenario_fitto();
+         s.record[kRecordTestataTreno] = Record{};
+         return s;
+       },
+       "route end 10.05 km", "track end 17.05 km"},
+      {"no header, short track",
+       [] {
+         ScenarioCompilato s = scenario_piccolo();
+         s.record[kRecordTestataTreno] = Record{};
+         return s;
+       },
+       nullptr, "track end 2.05 km"},
+      {"header beyond the track",
+       [] {
+         ScenarioCompilato s = scenario_piccolo();
+         s.record[kRecordTestataTreno].fine_fermata = 900000;
+         return s;
+       },
+       "route end 2.05 km", "track end 2.05 km"},
+  };
+  for (const Caso& caso : casi) {
+    const std::vector<Elemento> tutti = elementi(grafico_svg(caso.scenario(), "t"));
+    const grafico::Fascia sotto_asse{grafico::kPagina.asse + 20, grafico::kPagina.altezza};
+    const std::vector<Elemento> nomi = etichette_in(tutti, sotto_asse);
+    EXPECT_TRUE(nominata(nomi, caso.fine_binario)) << caso.nome;
+    EXPECT_EQ(marche_di(tutti, "finebinario"), 1u) << caso.nome;
+    EXPECT_EQ(marche_di(tutti, "finepercorso"), caso.fine_percorso ? 1u : 0u) << caso.nome;
+    if (caso.fine_percorso) {
+      EXPECT_TRUE(nominata(nomi, caso.fine_percorso)) << caso.nome;
+    }
+    for (const Elemento& e : tutti) {
+      if (e.in_legenda || e.nome != "line") continue;
+      const auto cls = e.attributo("class");
+      if (cls == "finebinario" || cls == "finepercorso") {
+        EXPECT_GE(e.numero("y2"), grafico::kPagina.asse) << caso.nome;
+      }
+    }
+  }
 }
 
 }  // namespace
