@@ -36,6 +36,8 @@ constexpr RegolaDisegno kRegole[] = {
     {Tratto::salita, "uphill", "gradient", "salita", "#d55e00", "#d55e00", Simbolo::area, "uphill"},
     {Tratto::discesa, "downhill", "gradient", "discesa", "#56b4e9", "#56b4e9", Simbolo::area,
      "downhill"},
+    {Tratto::aderenza, "adhesion", "adhesion", "aderenza", "#666666", "#666666", Simbolo::linea,
+     "adhesion"},
     {Tratto::fine_percorso, "route_end", "km axis", "finepercorso", "#000000", "#000000",
      Simbolo::riga_tratteggiata, "end of route"},
     {Tratto::fine_binario, "track_end", "km axis", "finebinario", "#777777", "#777777",

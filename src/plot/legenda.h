@@ -24,6 +24,7 @@ enum class Tratto : std::size_t {
   velocita,
   salita,
   discesa,
+  aderenza,
   fine_percorso,
   fine_binario,
 };

@@ -12,6 +12,7 @@
 #include "model/diagnostica_json.h"
 #include "base/json.h"
 #include "plot/grafico_svg_pianta.h"
+#include "plot/legenda.h"
 #include "reader/lettura_linea.h"
 #include "analysis/analisi.h"
 #include "model/unita_reali.h"
@@ -129,6 +130,23 @@ void aggiungi_proprietario(DocumentoJson& oggetto, const VoceLetta* voce) {
     oggetto["owner"] = nullptr;
   }
   aggiungi_fonte(oggetto, voce);
+}
+
+// The picture's rules, the same table the SVG draws with: the page takes its
+// colours and its legend from here.
+DocumentoJson legenda() {
+  DocumentoJson lista = DocumentoJson::array();
+  for (const grafico::RegolaDisegno& r : grafico::regole_disegno()) {
+    DocumentoJson voce;
+    voce["key"] = std::string(r.chiave);
+    voce["band"] = std::string(r.fascia);
+    voce["fill"] = std::string(r.riempimento);
+    voce["stroke"] = std::string(r.contorno);
+    voce["symbol"] = std::string(grafico::nome_simbolo(r.simbolo));
+    voce["text"] = std::string(r.legenda);
+    lista.push_back(std::move(voce));
+  }
+  return lista;
 }
 
 class Modello {
@@ -673,6 +691,7 @@ DocumentoJson Modello::documento() const {
   }
   d["read_until"] = letto_fino_a();
   d["cells"] = celle_a_tratti();
+  d["legend"] = legenda();
   return d;
 }
 

@@ -31,7 +31,7 @@ TEST(Legenda, EachKindHasOneRowWithWellFormedColours) {
   EXPECT_EQ(regole_disegno().size(), kNumeroTratti);
   for (const std::string_view chiave :
        {"stations", "signals", "boards", "slowdowns", "slowdown warning", "markers", "signs",
-        "mountains", "speed_limits", "uphill", "downhill", "stop_markers", "approach_marks",
+        "mountains", "speed_limits", "uphill", "downhill", "adhesion", "stop_markers", "approach_marks",
         "route_end", "track_end"}) {
     EXPECT_EQ(chiavi.count(chiave), 1u) << chiave;
   }

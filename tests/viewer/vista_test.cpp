@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,51 @@ TEST(PlotHtml, WritesTheViewerWithTheModelInside) {
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   const std::string pagina = test::leggi_byte(s.dir().file("Brisca_Nolte_52806.html"));
   EXPECT_EQ(pagina, pagina_vista_autonoma(s.testo_modello()));
+}
+
+// The page and the SVG plot draw with one palette: every kind the SVG's
+// legend shows is in the model's legend under the same words, and the SVG's
+// style gives its marks the colours the model hands the page.
+TEST(PlotHtml, ThePageAndTheSvgShareOneLegend) {
+  ScenarioInCartella s;
+  const std::string dir = s.dir().percorso().string();
+  const std::string svg_file = s.dir().file("disegno.svg");
+  const test::EsitoProgramma esito = test::esegui_strumento({"plot", dir, "-o", svg_file});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  const std::string svg = test::leggi_byte(svg_file);
+  const json legenda = s.modello().at("legend");
+  const std::size_t inizio = svg.find("<g class=\"legenda\">");
+  ASSERT_NE(inizio, std::string::npos);
+  int confrontate = 0;
+  // Each legend entry of the SVG: a mark (its first path's class), then its words.
+  std::string classe;
+  std::istringstream righe(svg.substr(inizio, svg.find("</g>", inizio) - inizio));
+  for (std::string riga; std::getline(righe, riga);) {
+    const std::size_t c = riga.find("class=\"");
+    if (c == std::string::npos) continue;
+    const std::size_t da = c + 7;
+    const std::string nome = riga.substr(da, riga.find_first_of("\" ", da) - da);
+    if (riga.rfind("<path", 0) == 0) {
+      if (classe.empty()) classe = nome;
+      continue;
+    }
+    if (riga.rfind("<text", 0) != 0) continue;
+    const std::size_t testo = riga.find('>') + 1;
+    const std::string parole = riga.substr(testo, riga.find('<', testo) - testo);
+    const json voce = trova(legenda, "text", parole);
+    const std::size_t regola = svg.find("." + classe + "{");
+    ASSERT_NE(regola, std::string::npos) << classe;
+    const std::string stile = svg.substr(regola, svg.find('}', regola) - regola);
+    EXPECT_NE(stile.find("stroke:" + voce.at("stroke").get<std::string>()), std::string::npos)
+        << parole << ": " << stile;
+    if (stile.find("fill:none") == std::string::npos) {
+      EXPECT_NE(stile.find("fill:" + voce.at("fill").get<std::string>()), std::string::npos)
+          << parole << ": " << stile;
+    }
+    classe.clear();
+    ++confrontate;
+  }
+  EXPECT_GE(confrontate, 8);
 }
 
 TEST(PlotHtml, CompiledFilesAloneGiveFeaturesWithoutSourceLines) {
