@@ -4,17 +4,22 @@
 #include "plot/grafico_svg_contenuto.h"
 #include "plot/grafico_svg_cornice.h"
 #include "plot/grafico_svg_diagrammi.h"
+#include "plot/grafico_svg_ignoto.h"
 #include "plot/grafico_svg_legenda.h"
 #include "plot/grafico_svg_pianta.h"
 #include "plot/grafico_svg_scale.h"
 
 namespace gs {
 
+namespace {
+
 // The page top to bottom: frame, plan, then the track view and the diagrams
 // over their shared kilometre axis; what is drawn later lies on top. The
 // legend comes last, to list the kinds the drawing used.
-std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo) {
-  const grafico::Contenuto c = grafico::contenuto(scenario);
+std::string disegna(const ScenarioCompilato& scenario, std::string_view titolo,
+                    const LetturaFermata* fermata) {
+  grafico::Contenuto c = grafico::contenuto(scenario);
+  if (fermata != nullptr) grafico::togli_ignoto(c, *fermata);
   const grafico::AsseKm asse = grafico::asse_km(c);
   std::string svg;
   grafico::apri_documento(svg, titolo);
@@ -27,9 +32,21 @@ std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view tito
   grafico::disegna_fermate_diagrammi(svg, c, asse);
   grafico::disegna_corsie(svg, c, asse, usati);
   grafico::disegna_diagrammi(svg, c, asse, usati);
+  if (fermata != nullptr) grafico::disegna_ignoto(svg, *fermata, c, asse, usati);
   grafico::disegna_legenda(svg, usati);
   grafico::chiudi_documento(svg);
   return svg;
+}
+
+}  // namespace
+
+std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo) {
+  return disegna(scenario, titolo, nullptr);
+}
+
+std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo,
+                        const LetturaFermata& fermata) {
+  return disegna(scenario, titolo, &fermata);
 }
 
 }  // namespace gs

@@ -36,6 +36,7 @@ void apri_documento(std::string& svg, std::string_view titolo) {
   svg += "<style>";
   svg += foglio_di_stile();
   svg += "</style>\n";
+  svg += definizioni();
   rettangolo(svg, 0, 0, kLarghezzaPagina, kPagina.altezza, "pagina");
 }
 

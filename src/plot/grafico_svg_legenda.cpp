@@ -25,6 +25,7 @@ std::string dati_campione(Simbolo simbolo, double x, double y) {
     case Simbolo::zona:
     case Simbolo::fascia:
     case Simbolo::area:
+    case Simbolo::tratteggio:
       return rettangolo_campione(x, y, 8);
     case Simbolo::barra:
       return rettangolo_campione(x, y, 6);

@@ -33,6 +33,7 @@ std::string_view tratto_di(Simbolo simbolo) {
     case Simbolo::barra:
     case Simbolo::fascia:
     case Simbolo::area:
+    case Simbolo::tratteggio:
       return "stroke-width:0";
     case Simbolo::triangolo:
       return "stroke-width:.8";
@@ -52,7 +53,12 @@ void aggiungi_regola(std::string& css, const RegolaDisegno& r) {
   css += '.';
   css += r.classe;
   css += "{fill:";
-  css += solo_tratto(r.simbolo) ? std::string_view("none") : r.riempimento;
+  if (r.simbolo == Simbolo::tratteggio) {
+    (css += "url(#") += r.classe;
+    css += ')';
+  } else {
+    css += solo_tratto(r.simbolo) ? std::string_view("none") : r.riempimento;
+  }
   css += ";stroke:";
   css += r.contorno;
   css += ';';
@@ -67,6 +73,19 @@ void aggiungi_regola(std::string& css, const RegolaDisegno& r) {
 }
 
 }  // namespace
+
+std::string definizioni() {
+  std::string defs;
+  for (const RegolaDisegno& r : regole_disegno()) {
+    if (r.simbolo != Simbolo::tratteggio) continue;
+    ((defs += "<pattern id=\"") += r.classe) +=
+        "\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+        "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"";
+    (defs += r.riempimento) += "\"/><path d=\"M0 0v6\" stroke=\"";
+    (defs += r.contorno) += "\" stroke-width=\"2\"/></pattern>";
+  }
+  return defs.empty() ? defs : "<defs>" + defs + "</defs>";
+}
 
 std::string foglio_di_stile() {
   std::string css(kStilePagina);

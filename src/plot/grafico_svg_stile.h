@@ -9,4 +9,7 @@ namespace gs::grafico {
 // The content of the <style> element.
 std::string foglio_di_stile();
 
+// The <defs> element the style's hatched fills refer to; empty without any.
+std::string definizioni();
+
 }  // namespace gs::grafico

@@ -38,6 +38,8 @@ constexpr RegolaDisegno kRegole[] = {
      "downhill"},
     {Tratto::aderenza, "adhesion", "adhesion", "aderenza", "#666666", "#666666", Simbolo::linea,
      "adhesion"},
+    {Tratto::ignoto, "unknown", "every band", "ignoto", "#ffffff", "#9a9a9a", Simbolo::tratteggio,
+     "not known: reading stopped"},
     {Tratto::fine_percorso, "route_end", "km axis", "finepercorso", "#000000", "#000000",
      Simbolo::riga_tratteggiata, "end of route"},
     {Tratto::fine_binario, "track_end", "km axis", "finebinario", "#777777", "#777777",
@@ -78,6 +80,8 @@ std::string_view nome_simbolo(Simbolo simbolo) {
       return "line";
     case Simbolo::area:
       return "area";
+    case Simbolo::tratteggio:
+      return "hatch";
     case Simbolo::riga:
       return "rule";
     case Simbolo::riga_tratteggiata:

@@ -25,6 +25,7 @@ enum class Tratto : std::size_t {
   salita,
   discesa,
   aderenza,
+  ignoto,
   fine_percorso,
   fine_binario,
 };
@@ -46,7 +47,8 @@ enum class Simbolo {
   linea,
   area,
   riga,
-  riga_tratteggiata
+  riga_tratteggiata,
+  tratteggio  // an area hatched in the stroke colour over the fill
 };
 
 // The symbol's short word, as the page names it: "zone", "mast", "post", ...

@@ -15,6 +15,7 @@
 #include "plot/legenda.h"
 #include "reader/lettura_linea.h"
 #include "analysis/analisi.h"
+#include "analysis/lettura_interrotta.h"
 #include "model/unita_reali.h"
 
 namespace gs {
@@ -62,17 +63,8 @@ const VoceLetta* fonte_di(const FontiPerCella& mappa, std::int64_t cella) {
   return trovata == mappa.end() ? nullptr : trovata->second;
 }
 
-bool con_posizione(TipoVoce tipo) {
-  switch (tipo) {
-    case TipoVoce::pendenza: case TipoVoce::curva: case TipoVoce::indicatore:
-    case TipoVoce::montagna: case TipoVoce::cartello: case TipoVoce::aderenza:
-    case TipoVoce::velocita: case TipoVoce::stazione: case TipoVoce::segnale:
-    case TipoVoce::rallentamento: case TipoVoce::abbattimento:
-      return true;
-    default:
-      return false;
-  }
-}
+// Whether entries of `tipo` carry a position.
+bool con_posizione(TipoVoce tipo) { return voce_grammatica(tipo).campo_posizione >= 0; }
 
 // The position of the entry at `file`:`riga`, where that entry has one.
 std::optional<std::int64_t> posizione_alla_riga(const std::vector<VoceLetta>* voci,
@@ -255,28 +247,8 @@ DocumentoJson Modello::autore_tipo(std::size_t cella) const {
   return a;
 }
 
-// Where reading stopped, the cells of a list hold its values as far as the
-// reader's cursor got: up to the cell of the last entry of the list read
-// before the one it stopped at (that entry filled nothing); a list of the line
-// file read to its end is whole. None of them beyond the entry it stopped at.
 std::size_t Modello::celle_note(TipoVoce tipo) const {
-  const std::size_t n = celle_con_dati(celle());
-  if (intera(tipo)) return n;
-  std::int64_t cursore = 0;
-  if (in_.registro != nullptr) {
-    const std::vector<VoceLetta>& voci = in_.registro->voci;
-    const int scostamento = voce_grammatica(tipo).scostamento;
-    // Speed limits never reach the last cell index, the others stop at the track.
-    const std::int64_t limite = tipo == TipoVoce::velocita
-                                    ? static_cast<std::int64_t>(celle().size()) - 1
-                                    : std::numeric_limits<std::int64_t>::max();
-    for (std::size_t i = 0; i + 1 < voci.size(); ++i) {
-      if (voci[i].tipo != tipo) continue;
-      const auto fino_a = cella_della_voce(voci[i].posizione, scostamento);
-      if (fino_a && *fino_a > 0) cursore = std::max(cursore + 1, std::min(*fino_a, limite));
-    }
-  }
-  return std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(0, cursore)));
+  return gs::celle_note(in_.interrotta, in_.registro, tipo, celle_con_dati(celle()), celle().size());
 }
 
 DocumentoJson Modello::identita() const {
@@ -706,47 +678,6 @@ EsitoVista esito_vista(const Analisi& diagnosi) {
     e.riga = d->riga;
   }
   return e;
-}
-
-// Whether the exact reader stopped at the error before the end of the files:
-// every error of the tables but the one the train file's end finds
-// (progressives) and the walk's, which come once both files are read.
-bool lettura_fermata(CodiceErrore codice) {
-  using C = CodiceErrore;
-  switch (codice) {
-    case C::nessuno:
-    case C::progressiva_non_multipla:
-    case C::nessuna_cella_abbattimento_segnale:
-    case C::nessuna_cella_abbattimento_avvicinamento:
-    case C::nessuna_cella_abbattimento_rallentamento:
-    case C::timbro_gia_presente:
-    case C::codice_gara_gia_presente: return false;
-    default: return true;
-  }
-}
-
-// Where reading stopped: at the line a run-time failure names, else at the
-// last entry read, the one at fault.
-std::optional<LetturaInterrotta> lettura_interrotta(const Analisi& diagnosi) {
-  const EsitoCompilazione& esito = diagnosi.esito;
-  if (!lettura_fermata(esito.codice_errore)) return std::nullopt;
-  LetturaInterrotta l;
-  l.linea_completa = esito.lettura.treno_aperto;
-  const std::vector<VoceLetta>& voci = diagnosi.registro->voci;
-  const VoceLetta* ultima = voci.empty() ? nullptr : &voci.back();
-  if (esito.codice_errore == CodiceErrore::errore_esecuzione || ultima == nullptr) {
-    l.file = esito.lettura.file;
-    l.riga = esito.lettura.riga;
-    if (ultima != nullptr && ultima->file == l.file && ultima->riga == l.riga &&
-        con_posizione(ultima->tipo)) {
-      l.posizione = ultima->posizione;
-    }
-  } else {
-    l.file = ultima->file;
-    l.riga = ultima->riga;
-    if (con_posizione(ultima->tipo)) l.posizione = ultima->posizione;
-  }
-  return l;
 }
 
 }  // namespace

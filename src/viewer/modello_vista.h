@@ -11,6 +11,7 @@
 
 #include "model/nomi_file.h"
 #include "compiler/lettura_compilati.h"
+#include "analysis/lettura_interrotta.h"
 #include "analysis/verifica.h"
 #include "reader/registro_posa.h"
 
@@ -28,15 +29,6 @@ struct EsitoVista {
   std::string messaggio;  // empty when it compiled
   std::string file;       // empty where unknown
   std::int64_t riga = 0;  // 0 where unknown
-};
-
-// Where the exact reader stopped, when an error stopped it before the end of
-// the files: what lies beyond was never read, and the cells hold 0 there.
-struct LetturaInterrotta {
-  std::string file;        // empty where unknown
-  std::int64_t riga = 0;   // 0 where unknown
-  std::optional<std::int64_t> posizione;  // metres of the entry it stopped at, where it has one
-  bool linea_completa = false;  // the line file was read to its end (its gradients are whole)
 };
 
 // Everything the model is made of.

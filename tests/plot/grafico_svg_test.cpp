@@ -282,7 +282,7 @@ std::map<std::string, std::string, std::less<>> leggi_attributi(std::string_view
   return attributi;
 }
 
-// Every element of a well-formed plot, in document order.
+// Every element of a well-formed plot, in document order, but the <defs>.
 std::vector<Elemento> elementi(const std::string& svg) {
   std::vector<Elemento> tutti;
   struct Aperto {
@@ -313,12 +313,14 @@ std::vector<Elemento> elementi(const std::string& svg) {
     Elemento e;
     e.nome = std::string(tag.substr(0, std::min(tag.find(' '), tag.size())));
     e.attributi = leggi_attributi(tag);
+    bool definizione = e.nome == "defs";  // patterns the style refers to, drawn nowhere
     for (const Aperto& a : aperti) {
       e.in_legenda = e.in_legenda || a.legenda;
       if (!a.titolo.empty()) e.titolo = a.titolo;
+      definizione = definizione || a.nome == "defs";
     }
     if (!vuoto) aperti.push_back({e.nome, e.attributo("class") == "legenda", {}});
-    tutti.push_back(std::move(e));
+    if (!definizione) tutti.push_back(std::move(e));
     dati.clear();
     risolvi_entita(seguito, dati);
   }
@@ -1043,7 +1045,18 @@ TEST(GraficoSvg, LegendListsTheKindsDrawnInTheTablesColours) {
       std::string stile(".");
       stile += r.classe;
       stile += "{fill:";
-      stile += grafico::solo_tratto(r.simbolo) ? std::string_view("none") : r.riempimento;
+      if (r.simbolo == grafico::Simbolo::tratteggio) {
+        // A hatch: its pattern is drawn in the table's two colours.
+        (stile += "url(#") += r.classe;
+        stile += ')';
+        const std::size_t motivo = svg.find("<pattern id=\"" + std::string(r.classe) + "\"");
+        ASSERT_NE(motivo, std::string::npos) << r.chiave;
+        const std::string disegno = svg.substr(motivo, svg.find("</pattern>", motivo) - motivo);
+        EXPECT_NE(disegno.find("fill=\"" + std::string(r.riempimento)), std::string::npos);
+        EXPECT_NE(disegno.find("stroke=\"" + std::string(r.contorno)), std::string::npos);
+      } else {
+        stile += grafico::solo_tratto(r.simbolo) ? std::string_view("none") : r.riempimento;
+      }
       stile += ";stroke:";
       stile += r.contorno;
       EXPECT_NE(svg.find(stile), std::string::npos) << r.chiave;

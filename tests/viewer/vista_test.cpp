@@ -560,7 +560,7 @@ TEST(PlotHtml, ThePageAndTheSvgShareOneLegend) {
     const std::string stile = svg.substr(regola, svg.find('}', regola) - regola);
     EXPECT_NE(stile.find("stroke:" + voce.at("stroke").get<std::string>()), std::string::npos)
         << parole << ": " << stile;
-    if (stile.find("fill:none") == std::string::npos) {
+    if (stile.find("fill:none") == std::string::npos && stile.find("fill:url(") == std::string::npos) {
       EXPECT_NE(stile.find("fill:" + voce.at("fill").get<std::string>()), std::string::npos)
           << parole << ": " << stile;
     }
@@ -568,6 +568,39 @@ TEST(PlotHtml, ThePageAndTheSvgShareOneLegend) {
     ++confrontate;
   }
   EXPECT_GE(confrontate, 8);
+}
+
+// After an error the SVG shows what was not read as unknown, hatched, saying
+// where reading stopped: the speed-limit line ends where the entries read
+// end, never dropping to the 0 the tables hold beyond.
+TEST(PlotSvg, AfterAnErrorWhatWasNotReadIsUnknownNeverZero) {
+  struct Caso {
+    const char* nome;
+    bool errore;
+  };
+  for (const Caso& caso : {Caso{"compiles", false}, Caso{"a signal on a taken cell", true}}) {
+    SCOPED_TRACE(caso.nome);
+    ScenarioInCartella s;
+    if (caso.errore) {
+      s.cambia_riga(kTreno, 64, "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0", true);
+    }
+    const std::string svg_file = s.dir().file("disegno.svg");
+    const test::EsitoProgramma esito =
+        test::esegui_strumento({"plot", s.dir().percorso().string(), "-o", svg_file});
+    ASSERT_EQ(esito.stato, caso.errore ? 1 : 0) << esito.errori;
+    const std::string svg = test::leggi_byte(svg_file);
+    const std::string fermata = "<title>not known: reading stopped at " + kTreno + ":64</title>";
+    EXPECT_EQ(svg.find(fermata) != std::string::npos, caso.errore);
+    // The speed limit's line, in page units: 150 + metres * 1420 / track length.
+    const std::size_t linea = svg.find("<polyline class=\"velocita\" points=\"");
+    ASSERT_NE(linea, std::string::npos);
+    std::istringstream punti(svg.substr(linea + 36, svg.find('"', linea + 36) - linea - 36));
+    double ultima_x = 0;
+    for (std::string punto; punti >> punto;) ultima_x = std::stod(punto.substr(0, punto.find(',')));
+    const double binario = 1781 * 50;
+    const double fino_a = caso.errore ? 4600 : (1781 - 3) * 50;
+    EXPECT_NEAR(ultima_x, 150 + fino_a * 1420 / binario, 0.1);
+  }
 }
 
 TEST(PlotHtml, CompiledFilesAloneGiveFeaturesWithoutSourceLines) {

@@ -1,11 +1,17 @@
 // scenario_tool plot: the scenario drawn as one SVG file, or with --html as
 // the viewer's page with the model inside, compiled in memory from its
 // description files, or from its compiled files where there are none.
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+
 #include "base/cartella_di_lavoro.h"
 #include "compiler/lettura_compilati.h"
 #include "plot/grafico_svg.h"
 #include "apps/scenario_tool/commands/argomenti.h"
 #include "analysis/analisi.h"
+#include "analysis/lettura_interrotta.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 #include "viewer/modello_vista.h"
@@ -13,6 +19,26 @@
 
 namespace gs {
 namespace {
+
+// Where reading stopped at an error, for the plot to hatch what lies beyond;
+// none when it read both files through.
+std::optional<LetturaFermata> fermata_di(const Analisi& diagnosi) {
+  const std::optional<LetturaInterrotta> interrotta = lettura_interrotta(diagnosi);
+  if (!interrotta) return std::nullopt;
+  const std::size_t celle = diagnosi.tabelle->celle.size();
+  const std::size_t con_dati = celle > 3 ? celle - 3 : 0;  // the last three carry no line data
+  LetturaFermata f;
+  f.celle_velocita =
+      celle_note(interrotta, diagnosi.registro.get(), TipoVoce::velocita, con_dati, celle);
+  f.celle_pendenza =
+      celle_note(interrotta, diagnosi.registro.get(), TipoVoce::pendenza, con_dati, celle);
+  f.da_metri = interrotta->posizione
+                   ? static_cast<double>(*interrotta->posizione)
+                   : static_cast<double>(std::min(f.celle_velocita, f.celle_pendenza)) *
+                         kMetriPerCella;
+  f.fonte = interrotta->file + ":" + std::to_string(interrotta->riga);
+  return f;
+}
 
 }  // namespace
 
@@ -26,6 +52,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   ScenarioCompilato scenario;
   IdentitaScenario id;
   std::string modello;  // the page's, with --html
+  std::optional<LetturaFermata> fermata;  // where reading stopped, for the SVG
   int stato = kStatoOk;
   const ScenarioTrovato trovato = trova_scenario(cartella, scelta);
   id = trovato.id;
@@ -44,6 +71,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
       modello = modello_diagnosi(diagnosi);
     } else {
       scenario = scenario_da_tabelle(*diagnosi.tabelle);
+      fermata = fermata_di(diagnosi);
     }
   } else {
     uscite.uscita << "no description files in " << dir << ": drawing the compiled files "
@@ -64,9 +92,11 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     di_ripristini(scrivi_al_posto(disco, destinazione, pagina_vista_autonoma(modello)), uscite,
                   "plot");
   } else {
+    const std::string titolo = id.codice_scenario + " " + id.numero_treno;
     di_ripristini(
         scrivi_al_posto(disco, destinazione,
-                        grafico_svg(scenario, id.codice_scenario + " " + id.numero_treno)),
+                        fermata ? grafico_svg(scenario, titolo, *fermata)
+                                : grafico_svg(scenario, titolo)),
         uscite, "plot");
   }
   uscite.uscita << "wrote " << destinazione << "\n";

@@ -1,0 +1,35 @@
+// Where the exact reader stopped, when an error stopped it before the end of
+// the files, and how far each list of line data holds values an entry wrote:
+// beyond, the cells hold 0 that nobody wrote, to be shown as unknown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "language/grammatica.h"
+
+namespace gs {
+
+struct Analisi;
+class RegistroPosa;
+
+struct LetturaInterrotta {
+  std::string file;        // empty where unknown
+  std::int64_t riga = 0;   // 0 where unknown
+  std::optional<std::int64_t> posizione;  // metres of the entry it stopped at, where it has one
+  bool linea_completa = false;  // the line file was read to its end (its gradients are whole)
+};
+
+// None when reading went through both files (a later step may still have failed).
+std::optional<LetturaInterrotta> lettura_interrotta(const Analisi& analisi);
+
+// How many cells from the first hold values of the line data of `tipo`
+// (velocita, pendenza or aderenza) that an entry wrote, out of the
+// `celle_con_dati` that carry line data in a track of `numero_celle`.
+std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
+                       const RegistroPosa* registro, TipoVoce tipo, std::size_t celle_con_dati,
+                       std::size_t numero_celle);
+
+}  // namespace gs
