@@ -145,8 +145,11 @@ std::int32_t cammino_celle(TabelleScenario& tab) {
   const std::int32_t prima = conta_marcatori(tab);
   if (tab.registro != nullptr) tab.registro->scrivendo(kNessunaVoce);
   for (Indice i = 1; i <= ultima_cella(tab) - 2; ++i) {
-    if (cella(tab, i).tipo == kCellaAvvisoRallentamento) regola_a(tab, i);
-    if (cella(tab, i).tipo == kCellaInizioRallentamento) regola_b(tab, i);
+    const std::uint8_t tipo = cella(tab, i).tipo;
+    if (tipo != kCellaAvvisoRallentamento && tipo != kCellaInizioRallentamento) continue;
+    if (tab.registro != nullptr) tab.registro->servendo(i);
+    if (tipo == kCellaAvvisoRallentamento) regola_a(tab, i);
+    if (tipo == kCellaInizioRallentamento) regola_b(tab, i);
   }
   return conta_marcatori(tab) - prima;
 }

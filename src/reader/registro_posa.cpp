@@ -33,13 +33,14 @@ void RegistroPosa::posa(std::int64_t cella, CosaPosata cosa, std::int32_t nuovo,
   if (cella < 0) return;
   const auto i = static_cast<std::size_t>(cella);
   if (chi.size() <= i) chi.resize(i + 1, kNessunaVoce);
-  pose.push_back(Posa{cella, voce_corrente_, cosa, nuovo, precedente, chi[i], false});
+  pose.push_back(
+      Posa{cella, voce_corrente_, cosa, nuovo, precedente, chi[i], false, cella_servita_});
   chi[i] = voce_corrente_;
 }
 
 void RegistroPosa::rifiuto(std::int64_t cella, std::int32_t occupante_tipo) {
   pose.push_back(Posa{cella, voce_corrente_, CosaPosata::tipo, 0, occupante_tipo,
-                      autore(cella, CosaPosata::tipo), true});
+                      autore(cella, CosaPosata::tipo), true, cella_servita_});
 }
 
 std::int32_t RegistroPosa::autore(std::int64_t cella, CosaPosata cosa) const {

@@ -45,6 +45,7 @@ struct Posa {
   std::int32_t precedente = 0;      // what the cell held there before
   std::int32_t voce_precedente = kNessunaVoce;  // and which entry had put it there
   bool rifiutata = false;           // the cell was taken: nothing was written
+  std::int64_t servita = -1;        // a walk's write: the cell of the slowdown's board it serves
 };
 
 class RegistroPosa {
@@ -53,7 +54,13 @@ class RegistroPosa {
   std::vector<Posa> pose;
 
   // The entry that the next writes belong to; kNessunaVoce for the walk.
-  void scrivendo(std::int32_t voce) { voce_corrente_ = voce; }
+  void scrivendo(std::int32_t voce) {
+    voce_corrente_ = voce;
+    cella_servita_ = -1;
+  }
+  // The walk's next writes serve the slowdown whose board (warning or start)
+  // stands at `cella`.
+  void servendo(std::int64_t cella) { cella_servita_ = cella; }
   std::int32_t voce_corrente() const { return voce_corrente_; }
 
   void posa(std::int64_t cella, CosaPosata cosa, std::int32_t nuovo, std::int32_t precedente);
@@ -67,6 +74,7 @@ class RegistroPosa {
   const std::vector<std::int32_t>& autori(CosaPosata cosa) const;
 
   std::int32_t voce_corrente_ = kNessunaVoce;
+  std::int64_t cella_servita_ = -1;
   std::vector<std::int32_t> autori_tipo_;
   std::vector<std::int32_t> autori_avvicinamento_;
   std::vector<std::int32_t> autori_valore_;

@@ -186,6 +186,8 @@ class Modello {
   // The entry that wrote the cell's type and what that write replaced; null
   // when no write is logged.
   DocumentoJson autore_tipo(std::size_t cella) const;
+  // The slowdown a marker the compile placed serves; null for any other cell.
+  DocumentoJson servito(std::size_t cella) const;
   // Whether the line data of `tipo` were read to the end of their file.
   bool intera(TipoVoce tipo) const {
     return !in_.interrotta || (tipo == TipoVoce::pendenza && in_.interrotta->linea_completa);
@@ -458,11 +460,25 @@ DocumentoJson Modello::abbattimenti() const {
   // placed on its walk along the track.
   const bool con_voci = in_.voci != nullptr;
   return elementi(TipoVoce::abbattimento, {kCellaAbbattimento, kCellaAbbattimentoSenzaValore},
-                  [con_voci](DocumentoJson& a, const Cella& c, const VoceLetta* voce) {
+                  [this, con_voci](DocumentoJson& a, const Cella& c, const VoceLetta* voce) {
                     a["value"] = c.tipo == kCellaAbbattimento ? DocumentoJson(c.valore1)
                                                               : DocumentoJson(nullptr);
                     a["placed_by_compiler"] = con_voci && voce == nullptr;
+                    a["serves"] = servito(a["cell"].get<std::size_t>());
                   });
+}
+
+DocumentoJson Modello::servito(std::size_t cella) const {
+  const Posa* p = posa(cella, CosaPosata::tipo);
+  if (p == nullptr || p->voce != kNessunaVoce || p->servita < 0) return nullptr;
+  const VoceLetta* rallentamento =
+      voce_del_registro(in_.registro->autore(p->servita, CosaPosata::tipo));
+  if (rallentamento == nullptr) return nullptr;
+  DocumentoJson s;
+  s["kind"] = "slowdown";
+  s["position"] = rallentamento->posizione;
+  aggiungi_fonte(s, rallentamento);
+  return s;
 }
 
 DocumentoJson Modello::cartelli() const {

@@ -387,6 +387,9 @@ TEST(ModelloVistaCelle, CellsTheCompilePlacedHaveAnOwnerWithoutAnEntry) {
     EXPECT_EQ(marcatore.at("placed_by_compiler"), true);
     EXPECT_EQ(celle.at(marcatore.at("cell").get<std::size_t>()).autore,
               json({{"file", nullptr}, {"line", nullptr}}));
+    // It names the slowdown it was placed for.
+    EXPECT_EQ(marcatore.at("serves"),
+              json({{"kind", "slowdown"}, {"position", 10000}, {"file", kTreno}, {"line", 56}}));
   }
   // The slowdown's own cells name its entry: warning board, start, end.
   const json rallentamento = m.at("slowdowns").at(0);
