@@ -186,6 +186,7 @@ class Modello {
   // The entry that wrote the cell's type and what that write replaced; null
   // when no write is logged.
   DocumentoJson autore_tipo(std::size_t cella) const;
+  std::optional<std::int64_t> cella_contesa(const std::string& file, std::int64_t riga) const;
   // The slowdown a marker the compile placed serves; null for any other cell.
   DocumentoJson servito(std::size_t cella) const;
   // Whether the line data of `tipo` were read to the end of their file.
@@ -278,11 +279,25 @@ DocumentoJson Modello::esito() const {
   return c;
 }
 
+// The first cell the entry at `file`:`riga` could not take, another's
+// already; none without such a collision.
+std::optional<std::int64_t> Modello::cella_contesa(const std::string& file,
+                                                   std::int64_t riga) const {
+  if (in_.registro == nullptr || riga <= 0) return std::nullopt;
+  for (const Posa& p : in_.registro->pose) {
+    if (!p.rifiutata) continue;
+    const VoceLetta* voce = voce_del_registro(p.voce);
+    if (voce != nullptr && voce->riga == riga && voce->file == file) return p.cella;
+  }
+  return std::nullopt;
+}
+
 void Modello::diagnostiche(DocumentoJson& d) const {
   DocumentoJson lista = DocumentoJson::array();
   for (const Diagnostica& x : in_.diagnostiche) {
     DocumentoJson voce = diagnostica_json(x);
     voce["position"] = intero_o_nullo(posizione_alla_riga(in_.voci, x.file, x.riga));
+    voce["cell"] = intero_o_nullo(cella_contesa(x.file, x.riga));
     lista.push_back(std::move(voce));
   }
   const auto [errori, avvisi] = conta_diagnostiche(in_.diagnostiche);

@@ -400,6 +400,28 @@ TEST(ModelloVistaCelle, CellsTheCompilePlacedHaveAnOwnerWithoutAnEntry) {
   }
 }
 
+// A collision's diagnostic names the cell the entry could not take, which
+// the cells show held by the other entry; other diagnostics name no cell.
+TEST(ModelloVistaCelle, ACollisionNamesTheContestedCell) {
+  ScenarioInCartella s;
+  s.cambia_riga(kTreno, 64, "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0", true);
+  const json m = s.modello();
+  const std::vector<CellaModello> celle = celle_del_modello(m);
+  int contese = 0;
+  for (const json& d : m.at("diagnostics")) {
+    if (d.at("line") != 64 || d.at("file") != kTreno) {
+      EXPECT_TRUE(d.at("cell").is_null()) << d.dump();
+      continue;
+    }
+    ASSERT_TRUE(d.at("cell").is_number()) << d.dump();
+    const json& occupante = celle.at(d.at("cell").get<std::size_t>()).autore;
+    EXPECT_EQ(occupante.at("file"), kTreno);
+    EXPECT_NE(occupante.at("line"), 64) << "held by the other entry";
+    ++contese;
+  }
+  EXPECT_GT(contese, 0);
+}
+
 TEST(ModelloVistaCelle, CompiledFilesAloneHaveNoOwners) {
   ScenarioInCartella s;
   const std::string dir = s.dir().percorso().string();
