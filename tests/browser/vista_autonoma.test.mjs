@@ -79,8 +79,7 @@ describe('the embedded scenario', () => {
     const stazione = (await pagina.evaluate(() => window.vista.drawn('stations')))
       .find((s) => s.label === 'EMPOLI');
     const riquadro = await (await pagina.$('#binario')).boundingBox();
-    const asse = await pagina.evaluate(() => window.vista.axisBand());
-    const yAsse = asse.top + 12;  // below the last lane, on the axis
+    const yAsse = (await pagina.evaluate(() => window.vista.layout())).axisTop + 12;  // below the last lane, on the axis
     await pagina.mouse.move(stazione.x - 12, yAsse);
     await pagina.mouse.down();
     await pagina.mouse.move(stazione.x + 12, yAsse, { steps: 4 });

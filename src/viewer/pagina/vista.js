@@ -533,11 +533,13 @@
       if (e.conta) {
         zona({ tipo: 'gruppo', membri: e.piegate, dati: {} }, e.x + testo, e.x + e.larghezza, y - 10, y + 2);
       }
+      const inchiostro = ctx.measureText(e.mostrato + e.conta);
       stato.etichette.push({
         lane: tipo, text: e.mostrato + e.conta, full: e.testo, shortened: e.mostrato !== e.testo,
         folded: e.piegate.length, position: e.f && e.f.pos !== undefined ? e.f.pos : null,
         foldedPositions: e.piegate.map((g) => g.pos),
-        x0: alto.left + e.x, x1: alto.left + e.x + e.larghezza, y0: alto.top + y - 9, y1: alto.top + y + 2,
+        x0: alto.left + e.x, x1: alto.left + e.x + e.larghezza,
+        y0: alto.top + y - inchiostro.actualBoundingBoxAscent, y1: alto.top + y + inchiostro.actualBoundingBoxDescent,
       });
     }
   }
@@ -884,7 +886,10 @@
         ctx.stroke();
         zona(f, xa - 5, xa + 5, c.basso - 9, c.basso);
       }
-      etichette.push({ punta: Math.max(x0, SINISTRA), testo: d.speed_kmh + ' km/h', f });
+      // Named at its start, or at its warning board while only that is in view.
+      const xa = d.warning !== null ? xDi(d.warning) : null;
+      const punta = x0 > destra && xa !== null && xa <= destra ? Math.max(xa, SINISTRA) : Math.min(Math.max(x0, SINISTRA), destra);
+      etichette.push({ punta, testo: d.speed_kmh + ' km/h', f });
     }
     ctx.font = '10px system-ui, "DejaVu Sans", sans-serif';
     etichette.sort((a, b) => a.punta - b.punta);
@@ -1075,7 +1080,7 @@
       ctx.fillRect(x0, ALTO, x1 - x0, FONDO_CORSIE - ALTO);
       ctx.lineWidth = 1;
       ctx.setLineDash([3, 2]);
-      for (const f of e.voci) contornaCaratteristica(ctx, f, 3);
+      for (const f of e.voci) if (f.tipo) contornaCaratteristica(ctx, f, 3);
       ctx.setLineDash([]);
       return;
     }
@@ -1275,6 +1280,13 @@
       codice.textContent = '[' + d.code + ']';
       testo.appendChild(codice);
       li.append(luogo, testo);
+      // The other entries it involves, each with its line.
+      for (const r of d.related || []) {
+        const altra = document.createElement('div');
+        altra.className = 'relativa';
+        altra.textContent = '\u21b3 ' + r.file + (r.line ? ':' + r.line : '') + ' ' + r.message;
+        li.appendChild(altra);
+      }
       li.addEventListener('click', () => mostraDiagnostica(d, li));
       li.addEventListener('keydown', (e) => { if (e.key === 'Enter') mostraDiagnostica(d, li); });
       lista.appendChild(li);
@@ -1307,8 +1319,13 @@
     const m = modelloDisegnato();
     const cella = cellaContesa(d);
     if (m && cella !== null) {
-      const voci = [d, ...d.related].flatMap((r) => caratteristicheDellaVoce(m, r.file, r.line))
-        .filter((f) => CORSIE.some((c) => c.id === f.tipo && !c.diagramma));
+      // Each entry by its features in the lanes; one whose features the
+      // track no longer holds (a board written over) by its line alone.
+      const voci = [d, ...d.related].flatMap((r) => {
+        const trovate = caratteristicheDellaVoce(m, r.file, r.line)
+          .filter((f) => CORSIE.some((c) => c.id === f.tipo && !c.diagramma));
+        return trovate.length ? trovate : [{ tipo: null, da: cella * METRI_CELLA, a: cella * METRI_CELLA, dati: r }];
+      });
       const da = cella * METRI_CELLA;
       stato.evidenza = { cella, da, a: da + METRI_CELLA, voci };
       imposta(da + METRI_CELLA / 2 - 600, da + METRI_CELLA / 2 + 600);
@@ -1579,9 +1596,12 @@
     drawn: (tipo) => caratteristicheDisegnate(tipo),
     counts: () => Object.fromEntries(Object.entries(stato.disegnati).map(([k, v]) => [k, v.length])),
     labels: () => copia(stato.etichette),
-    axisBand: () => {
+    layout: () => {
       const r = tela.getBoundingClientRect();
-      return { top: r.top + FONDO_CORSIE, bottom: r.top + FONDO_CORSIE + ASSE };
+      return {
+        plotLeft: r.left + SINISTRA, plotRight: r.left + larghezzaTela - DESTRA,
+        axisTop: r.top + FONDO_CORSIE, axisBottom: r.top + FONDO_CORSIE + ASSE,
+      };
     },
     unknown: () => copia(stato.ignoti),
     legend: () => (stato.legenda || []).map((v) => ({
