@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 
 const qui = path.dirname(fileURLToPath(import.meta.url));
@@ -199,4 +200,27 @@ export async function mostraTratto(pagina, da, a) {
   await pagina.mouse.move(2, 2);
   await pronta(pagina);
   return intervallo(pagina);
+}
+
+const sovrapposte = (p, q) => p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1;
+
+// Checks the labels of the last drawing: none overlaps another or stands in
+// the captions' gutter, and every feature drawn in a lane of labels has its
+// own or is counted in a "+N" beside another's. Returns them.
+export async function controllaEtichette(pagina) {
+  const etichette = await pagina.evaluate(() => window.vista.labels());
+  const { plotLeft, plotRight } = await pagina.evaluate(() => window.vista.layout());
+  for (let i = 0; i < etichette.length; i++) {
+    const e = etichette[i];
+    assert.ok(e.x0 >= plotLeft - 0.5 && e.x1 <= plotRight + 0.5, `"${e.text}" spills out of the plot`);
+    for (let j = i + 1; j < etichette.length; j++) {
+      assert.ok(!sovrapposte(e, etichette[j]), `"${e.text}" overlaps "${etichette[j].text}"`);
+    }
+  }
+  for (const corsia of ['stations', 'boards', 'slowdowns', 'signs']) {
+    const disegnate = (await pagina.evaluate((c) => window.vista.drawn(c), corsia)).map((f) => f.position);
+    const nominate = etichette.filter((e) => e.lane === corsia).flatMap((e) => [e.position, ...e.foldedPositions]);
+    assert.deepEqual(nominate.sort((x, y) => x - y), disegnate.sort((x, y) => x - y), corsia);
+  }
+  return etichette;
 }

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import {
-  LINEA, TRENO, apri, avviaBrowser, modelloDellaPagina, mostraTratto, paginaAutonoma, pronta,
+  LINEA, TRENO, apri, avviaBrowser, controllaEtichette, modelloDellaPagina, mostraTratto, paginaAutonoma, pronta,
   scenarioFitto, schermata,
 } from './aiuti.mjs';
 
@@ -17,7 +17,6 @@ const VISTE = [
   { nome: 'crowded-stretch', da: 34500, a: 39500 },
   { nome: 'cells', da: 36800, a: 37800 },
 ];
-const CORSIE_CON_ETICHETTE = ['stations', 'boards', 'slowdowns', 'signs'];
 
 let browser, pagina, modello;
 before(async () => {
@@ -43,29 +42,13 @@ async function mostra(vista) {
   return mostraTratto(pagina, vista.da, vista.a);
 }
 
-const sovrapposte = (p, q) => p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1;
-
 describe('a crowded stretch at three zoom levels', () => {
   for (const vista of VISTE) {
     test(`${vista.nome}: every label stands clear of the others, and none is lost`, async () => {
       const r = await mostra(vista);
       if (vista.da !== null) assert.ok(r.start <= vista.da + 150 && r.end >= vista.a - 150, JSON.stringify(r));
       await schermata(pagina, `dense-${vista.nome}.png`);
-      const etichette = await pagina.evaluate(() => window.vista.labels());
-      const { plotLeft } = await pagina.evaluate(() => window.vista.layout());
-      for (let i = 0; i < etichette.length; i++) {
-        assert.ok(etichette[i].x0 >= plotLeft - 0.5, `"${etichette[i].text}" spills into the gutter`);
-        for (let j = i + 1; j < etichette.length; j++) {
-          assert.ok(!sovrapposte(etichette[i], etichette[j]),
-            `"${etichette[i].text}" overlaps "${etichette[j].text}"`);
-        }
-      }
-      // Each feature drawn has its label, or is counted in a "+N" beside another's.
-      for (const corsia of CORSIE_CON_ETICHETTE) {
-        const disegnate = (await pagina.evaluate((c) => window.vista.drawn(c), corsia)).map((f) => f.position);
-        const nominate = etichette.filter((e) => e.lane === corsia).flatMap((e) => [e.position, ...e.foldedPositions]);
-        assert.deepEqual(nominate.sort((x, y) => x - y), disegnate.sort((x, y) => x - y), corsia);
-      }
+      const etichette = await controllaEtichette(pagina);
       // Every slowdown in view keeps a label of its own, whole or shortened.
       const rallentamenti = modello.slowdowns.filter((s) => s.end >= r.start && (s.warning ?? s.start) <= r.end);
       assert.ok(rallentamenti.length >= (vista.nome === 'cells' ? 3 : 4));
@@ -144,7 +127,7 @@ describe('the cells the compile writes', () => {
     await pagina.mouse.move(2, 2);
     assert.match(testo, /type\s+10 /);
     assert.match(testo, new RegExp(`set by\\s+${TRENO}:38`));
-    assert.match(testo, new RegExp(`replaced 6 .* from ${LINEA}:\\d+`));
+    assert.match(testo, new RegExp(`replaced\\s+6 speed indicator board from ${LINEA}:95`));
     await schermata(pagina, 'dense-stop-marker-inspected.png');
   });
 

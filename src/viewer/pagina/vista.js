@@ -462,7 +462,7 @@
   // count. None is dropped and none overlaps another.
   function posaEtichette(ctx, etichette, righe, limite) {
     const ultime = new Array(righe).fill(null);
-    const posate = [];
+    let posate = [];
     for (const d of etichette) {
       const e = { punta: d.punta, testo: d.testo, f: d.f, piegate: [], coda: 0, riga: 0, x: 0 };
       e.pieno = ctx.measureText(e.testo).width;
@@ -482,20 +482,20 @@
       }
       if (riga < 0) {
         // The row whose last label leaves the most room takes it into its count.
-        let u = ultime[0];
-        for (const v of ultime) if (v.x + v.minima < u.x + u.minima) u = v;
-        u.piegate.push(e.f);
-        u.coda = ctx.measureText(piu(u)).width;
-        u.minima = minimaDi(ctx, u);
+        let r = 0;
+        ultime.forEach((v, i) => { if (v.x + v.minima < ultime[r].x + ultime[r].minima) r = i; });
+        piega(ctx, ultime, r, [e.f], limite);
         continue;
       }
       e.riga = riga;
       e.x = x;
+      e.prima = ultime[riga];
       ultime[riga] = e;
       posate.push(e);
     }
     // Each label as long as the room before the next of its row allows.
     const seguente = new Array(righe).fill(null);
+    posate = posate.filter((e) => !e.piegata);
     for (let i = posate.length - 1; i >= 0; i--) {
       const e = posate[i];
       const fine = seguente[e.riga] ? seguente[e.riga].x - STACCO : limite;
@@ -507,6 +507,23 @@
       seguente[e.riga] = e;
     }
     return posate;
+  }
+
+  // Folds `caratteristiche` into the count of the last label of row `r`. A
+  // count that grows past the end moves its label back, as far as the label
+  // before allows; where that is not enough, that label folds into the one
+  // before it, with its count.
+  function piega(ctx, ultime, r, caratteristiche, limite) {
+    const u = ultime[r];
+    u.piegate.push(...caratteristiche);
+    u.coda = ctx.measureText(piu(u)).width;
+    u.minima = minimaDi(ctx, u);
+    if (u.x + u.minima <= limite) return;
+    u.x = Math.max(limite - u.minima, u.prima ? u.prima.x + u.prima.minima + STACCO : SINISTRA);
+    if (u.x + u.minima <= limite || !u.prima) return;
+    u.piegata = true;
+    ultime[r] = u.prima;
+    piega(ctx, ultime, r, [u.f, ...u.piegate], limite);
   }
 
   // Draws placed labels: rows from `primaRiga` down, a leader from each to
@@ -1391,7 +1408,7 @@
     if (!a) return [['set by', 'no entry (a free cell)']];
     const righe = [['set by', a.file ? a.file + ':' + a.line : 'placed by the compile']];
     if (a.replaced) {
-      righe.push(['replaced', 'replaced ' + nomeTipo(m, a.replaced.type) + ' from ' +
+      righe.push(['replaced', nomeTipo(m, a.replaced.type) + ' from ' +
         (a.replaced.file ? a.replaced.file + ':' + a.replaced.line : 'the compile')]);
     }
     return righe;
