@@ -65,7 +65,7 @@
     { key: 'track_end', band: 'km axis', fill: '#777777', stroke: '#777777', symbol: 'rule', text: 'end of track' },
   ];
   // What reading never reached: drawn hatched, never as values.
-  const VOCE_IGNOTO = { key: 'unknown', band: 'every band', fill: '#ffffff', stroke: '#9a9a9a', symbol: 'hatch', text: 'unknown: reading stopped before' };
+  const VOCE_IGNOTO = { key: 'unknown', band: 'every band', fill: '#ffffff', stroke: '#9a9a9a', symbol: 'hatch', text: 'unknown: reading stopped before it' };
 
   // The colours the page draws with that no legend lists.
   const COLORI = {
@@ -437,7 +437,7 @@
   // `testo` cut to fit `larghezza` pixels, an ellipsis at its end; never
   // shorter than its first character.
   function accorcia(ctx, testo, larghezza) {
-    if (ctx.measureText(testo).width <= larghezza) return testo;
+    if (testo.length <= 1 || ctx.measureText(testo).width <= larghezza) return testo;
     let lo = 1, hi = testo.length - 1;
     while (lo < hi) {
       const mid = (lo + hi + 1) >> 1;
@@ -702,6 +702,7 @@
   // Everything reading did not reach, hatched, with where it stopped.
   function disegnaIgnoti(ctx, m, destra) {
     const motivo = tratteggio(ctx);
+    const r = tela.getBoundingClientRect();
     for (const c of CORSIE) {
       const da = inizioIgnoto(m, c);
       if (da === null || da >= m.lunghezza) continue;
@@ -710,7 +711,6 @@
       ctx.fillStyle = motivo;
       ctx.fillRect(x0, c.alto, x1 - x0, c.h);
       zona({ tipo: 'ignoto', da, a: m.lunghezza, pos: da, dati: m.read_until }, x0, x1, c.alto, c.basso);
-      const r = tela.getBoundingClientRect();
       stato.ignoti.push({ lane: c.id, from: da, x0: r.left + x0, x1: r.left + x1 });
     }
   }
