@@ -255,7 +255,15 @@ describe('the longest route, 1,000,000 m', () => {
     // Its 100 boards and 50 stations crowd the whole line: some labels fold
     // into counts, none is lost.
     const etichette = await controllaEtichette(pagina);
-    assert.ok(etichette.some((e) => e.folded > 0));
+    const piegata = etichette.find((e) => e.folded > 0);
+    assert.ok(piegata);
+    // Its count's tooltip names what it holds.
+    await pagina.mouse.move(piegata.x1 - 2, (piegata.y0 + piegata.y1) / 2);
+    await pagina.waitForSelector('#tooltip:not([hidden])');
+    const testo = await pagina.$eval('#tooltip-testo', (e) => e.textContent);
+    assert.match(testo, new RegExp(`^${piegata.folded} more, folded at this zoom:\n`));
+    assert.equal(testo.split('\n').length, piegata.folded + 1);
+    await pagina.mouse.move(2, 2);
 
     // Each step is one redraw, well within a frame or two even on a loaded machine.
     await pagina.focus('#binario');

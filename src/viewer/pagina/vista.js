@@ -1405,7 +1405,10 @@
   // Who gave a cell its type, and what that write went over.
   function righeAutore(m, indice) {
     const a = (m.cells.owners || [])[indice];
-    if (!a) return [['set by', 'no entry (a free cell)']];
+    if (!a) {
+      return [['set by', m.scenario.source === 'compiled files' ? 'not known: compiled files name no entry'
+        : m.cells.runs[indice][2] === 0 ? 'no entry (a free cell)' : 'not known']];
+    }
     const righe = [['set by', a.file ? a.file + ':' + a.line : 'placed by the compile']];
     if (a.replaced) {
       righe.push(['replaced', nomeTipo(m, a.replaced.type) + ' from ' +
