@@ -109,7 +109,7 @@ describe('the cells the compile writes', () => {
     return testo;
   };
 
-  test('their tooltips name the station or signal that wrote them', async () => {
+  test('their tooltips name the station or signal that wrote them, or the compile', async () => {
     await mostraTratto(pagina, 2400, 3400);
     assert.match(await tooltip('stop_markers', 61), new RegExp(`Stop marker, cell 61 .*\\n?of the station FIRENZE RIFREDI.*${TRENO}:38`, 's'));
     assert.match(await tooltip('approach_marks', 60), /Approach mark 81, cell 60 .*of the station FIRENZE RIFREDI/s);
@@ -117,6 +117,8 @@ describe('the cells the compile writes', () => {
     const preso = await tooltip('approach_marks', 753);
     assert.match(preso, /Approach mark 84, cell 753 .*of the signal at 38\.00 km/s);
     assert.match(preso, new RegExp(`written over mark 81 of the signal at 37\\.70 km \\(37,700 m\\) \\(${TRENO}:87\\)`));
+    // An abbattimento marker no entry names: the compile's own.
+    assert.match(await tooltip('markers', 752), /Abbattimento marker at 37\.60 km .*value 180\nplaced by the compile.*placed by the compile$/s);
   });
 
   test('the cell inspector names the entry that set the cell and what it replaced', async () => {

@@ -1313,6 +1313,7 @@
   // The features of the entry at FILE:LINE.
   function caratteristicheDellaVoce(m, file, riga) {
     const trovate = [];
+    if (!file || !(riga > 0)) return trovate;
     for (const tipo of Object.keys(m.caratteristiche)) {
       for (const f of m.caratteristiche[tipo]) if (f.dati.file === file && f.dati.line === riga) trovate.push(f);
     }
