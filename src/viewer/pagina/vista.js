@@ -541,9 +541,14 @@
     }
     ctx.stroke();
     ctx.fillStyle = colore;
+    // A halo, so that the leaders of the rows above pass beneath the text.
+    ctx.strokeStyle = 'rgba(251, 251, 248, 0.92)';
+    ctx.lineWidth = 3;
+    ctx.lineJoin = 'round';
     const alto = tela.getBoundingClientRect();
     for (const e of posate) {
       const y = primaRiga + interlinea * e.riga;
+      ctx.strokeText(e.mostrato + e.conta, e.x, y);
       ctx.fillText(e.mostrato + e.conta, e.x, y);
       const testo = ctx.measureText(e.mostrato).width;
       if (e.f) zona(e.f, e.x, e.x + testo, y - 10, y + 2);
