@@ -161,7 +161,7 @@
       case 'adhesion':
         return 'Adhesion ' + d.value + '\nfrom ' + dove(d.from) + ' to ' + dove(d.to);
       case 'ignoto':
-        return 'Unknown from ' + dove(f.da) + '\nreading stopped at ' + lettoFino(d);
+        return 'Unknown from ' + dove(f.da) + ': never read, not zero';
       case 'fine':
         return d.testo + ' at ' + dove(f.pos);
       case 'gruppo':
