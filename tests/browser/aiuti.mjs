@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 
 const qui = path.dirname(fileURLToPath(import.meta.url));
@@ -136,4 +137,90 @@ export function scenarioLungo() {
   fs.writeFileSync(path.join(dir, 'Lunga_linea.txt'), linea.join('\r\n') + '\r\n', 'latin1');
   fs.writeFileSync(path.join(dir, 'Lunga_1-.txt'), treno.join('\r\n') + '\r\n', 'latin1');
   return dir;
+}
+
+// Adds `nuove` after the first line that begins with `dopo` (spaces aside).
+function inserisciDopo(righe, dopo, nuove) {
+  const i = righe.findIndex((r) => r.trim().startsWith(dopo));
+  if (i < 0) throw new Error('no line begins with ' + dopo);
+  righe.splice(i + 1, 0, ...nuove);
+  return righe;
+}
+
+// The embedded scenario with a crowded stretch between 34 and 39 km: four
+// slowdowns a few hundred metres apart (the third's and fourth's warning
+// boards under the bars of the first and second), three speed boards and two
+// more signals among them (the second taking over approach marks of the one
+// before), and a board at 3000 m whose cell FIRENZE RIFREDI's stop marker
+// takes. It compiles; `check` finds the board lost.
+export function scenarioFitto() {
+  const dir = scenarioIncorporato();
+  modificaFile(path.join(dir, LINEA), (righe) => {
+    inserisciDopo(righe, 'indicatori_vmax, 1900', ['indicatori_vmax, 3000, 90, 95, 100, 0, 0, 0, 0, 0']);
+    return inserisciDopo(righe, 'indicatori_vmax, 34700', [
+      'indicatori_vmax, 36250, 60, 70, 80, 0, 0, 0, 0, 0',
+      'indicatori_vmax, 36450, 100, 110, 120, 0, 0, 0, 0, 0',
+      'indicatori_vmax, 37050, 90, 100, 110, 0, 0, 0, 0, 0',
+    ]);
+  });
+  modificaFile(path.join(dir, TRENO), (righe) => {
+    inserisciDopo(righe, '[rallentamenti]', [
+      'rallentamento, 36000, 30, 600, 0, 0, 0',
+      'rallentamento, 36900, 50, 300, 0, 0, 0',
+      'rallentamento, 37300, 80, 200, 0, 0, 0',
+      'rallentamento, 38200, 60, 400, 0, 0, 0',
+    ]);
+    inserisciDopo(righe, 'segnale,  35750', ['segnale,  36700, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0']);
+    return inserisciDopo(righe, 'segnale,  37700', ['segnale,  38000, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0']);
+  });
+  return dir;
+}
+
+// The model the page was given, as it was given.
+export async function modelloDellaPagina(pagina) {
+  return pagina.evaluate(() => JSON.parse(document.getElementById('modello').textContent));
+}
+
+// Shows the stretch from `da` to `a` metres: the whole line, then two drags
+// along the km axis, the second refining the first.
+export async function mostraTratto(pagina, da, a) {
+  await pagina.focus('#binario');
+  await pagina.keyboard.press('0');
+  await pronta(pagina);
+  for (let volta = 0; volta < 2; volta++) {
+    const { plotLeft, plotRight, axisTop } = await pagina.evaluate(() => window.vista.layout());
+    const v = await intervallo(pagina);
+    const x = (m) => plotLeft + (m - v.start) / (v.end - v.start) * (plotRight - plotLeft);
+    await pagina.mouse.move(Math.max(plotLeft, x(da)), axisTop + 12);
+    await pagina.mouse.down();
+    await pagina.mouse.move(Math.min(plotRight, x(a)), axisTop + 12, { steps: 4 });
+    await pagina.mouse.up();
+    await pronta(pagina);
+  }
+  await pagina.mouse.move(2, 2);
+  await pronta(pagina);
+  return intervallo(pagina);
+}
+
+const sovrapposte = (p, q) => p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1;
+
+// Checks the labels of the last drawing: none overlaps another or stands in
+// the captions' gutter, and every feature drawn in a lane of labels has its
+// own or is counted in a "+N" beside another's. Returns them.
+export async function controllaEtichette(pagina) {
+  const etichette = await pagina.evaluate(() => window.vista.labels());
+  const { plotLeft, plotRight } = await pagina.evaluate(() => window.vista.layout());
+  for (let i = 0; i < etichette.length; i++) {
+    const e = etichette[i];
+    assert.ok(e.x0 >= plotLeft - 0.5 && e.x1 <= plotRight + 0.5, `"${e.text}" spills out of the plot`);
+    for (let j = i + 1; j < etichette.length; j++) {
+      assert.ok(!sovrapposte(e, etichette[j]), `"${e.text}" overlaps "${etichette[j].text}"`);
+    }
+  }
+  for (const corsia of ['stations', 'boards', 'slowdowns', 'signs']) {
+    const disegnate = (await pagina.evaluate((c) => window.vista.drawn(c), corsia)).map((f) => f.position);
+    const nominate = etichette.filter((e) => e.lane === corsia).flatMap((e) => [e.position, ...e.foldedPositions]);
+    assert.deepEqual(nominate.sort((x, y) => x - y), disegnate.sort((x, y) => x - y), corsia);
+  }
+  return etichette;
 }

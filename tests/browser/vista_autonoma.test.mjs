@@ -1,11 +1,12 @@
 // The viewer as one file (plot --html) of the embedded scenario, and of one
 // with an error, in headless Chromium.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import {
-  TRENO, apri, avviaBrowser, intervallo, modificaFile, paginaAutonoma, pronta, scenarioIncorporato,
+  TRENO, apri, avviaBrowser, controllaEtichette, intervallo, modificaFile, paginaAutonoma, pronta, scenarioIncorporato,
   scenarioLungo, schermata,
 } from './aiuti.mjs';
 
@@ -79,8 +80,7 @@ describe('the embedded scenario', () => {
     const stazione = (await pagina.evaluate(() => window.vista.drawn('stations')))
       .find((s) => s.label === 'EMPOLI');
     const riquadro = await (await pagina.$('#binario')).boundingBox();
-    const asse = await pagina.evaluate(() => document.getElementById('binario').getBoundingClientRect().top);
-    const yAsse = asse + 500;  // below the last lane, on the axis
+    const yAsse = (await pagina.evaluate(() => window.vista.layout())).axisTop + 12;  // below the last lane, on the axis
     await pagina.mouse.move(stazione.x - 12, yAsse);
     await pagina.mouse.down();
     await pagina.mouse.move(stazione.x + 12, yAsse, { steps: 4 });
@@ -149,8 +149,96 @@ describe('a scenario with an error', () => {
     await pronta(pagina);
     const r = await intervallo(pagina);
     assert.ok(r.start <= 4600 && r.end >= 4600 && r.end - r.start <= 2000, JSON.stringify(r));
+    // The cell the two signals contest, and the signal holding it, outlined.
+    const evidenza = await pagina.evaluate(() => window.vista.highlight());
+    assert.equal(evidenza.cell, 93);
+    assert.ok(evidenza.entries.some((e) => e.kind === 'signals' && e.line === 63), JSON.stringify(evidenza));
     assert.match(await pagina.$eval('#stato', (e) => e.textContent), /does not compile/);
     await schermata(pagina, 'error-diagnostic-shown.png');
+  });
+});
+
+describe('a scenario whose reading stops at an error', () => {
+  // A speed limit of "1x0" at 30000 m, line 22 of the train file: the limits
+  // before it are known, nothing of the train file after it was read.
+  let pagina;
+  before(async () => {
+    const dir = scenarioIncorporato();
+    modificaFile(path.join(dir, TRENO), (righe) => righe.map((r) => (/^velocita' limite , 30000/.test(r) ? r.replace('160', '1x0') : r)));
+    const { file, stato } = paginaAutonoma(dir);
+    assert.equal(stato, 1);
+    pagina = await apri(browser, pathToFileURL(file).href);
+  });
+  after(async () => {
+    assert.deepEqual(pagina.erroriPagina, []);
+    await pagina.close();
+  });
+
+  test('draws what reading never reached as unknown, never as zeros', async () => {
+    const ignoti = Object.fromEntries((await pagina.evaluate(() => window.vista.unknown())).map((u) => [u.lane, u]));
+    // The train file's features all come after line 22; the adhesion's run
+    // was never closed; the limits are known up to the last one read.
+    for (const corsia of ['stations', 'stop_markers', 'approach_marks', 'signals', 'slowdowns', 'markers', 'adhesion']) {
+      assert.equal(ignoti[corsia]?.from, 0, corsia);
+    }
+    assert.equal(ignoti.speed_limits.from, 27550);
+    // The line file was read whole.
+    for (const corsia of ['boards', 'signs', 'mountains', 'gradients']) assert.equal(ignoti[corsia], undefined, corsia);
+    const limiti = await pagina.evaluate(() => window.vista.drawn('speed_limits'));
+    assert.ok(limiti.every((f) => f.position < 27550) && !limiti.some((f) => /limit 0 km/.test(f.label)));
+    await schermata(pagina, 'read-stopped-unknown.png');
+
+    // Its tooltip, and the cell inspector, say where reading stopped.
+    const { x0, x1 } = ignoti.speed_limits;
+    const y = (await pagina.evaluate(() => window.vista.drawn('speed_limits')))[0].y;
+    await pagina.mouse.move((x0 + x1) / 2, y);
+    await pagina.waitForSelector('#tooltip:not([hidden])');
+    assert.match(await pagina.$eval('#tooltip', (e) => e.textContent), new RegExp(`reading stopped at ${TRENO}:22`));
+    assert.match(await pagina.$eval('#ispettore', (e) => e.innerText), new RegExp(`speed limit\\s+unknown: reading stopped at ${TRENO}:22`));
+    await pagina.mouse.move(2, 2);
+  });
+
+  test('its legend lists the unknown beside the kinds drawn, and only those', async () => {
+    const chiavi = (await pagina.evaluate(() => window.vista.legend())).map((v) => v.key);
+    assert.ok(chiavi.includes('unknown') && chiavi.includes('boards') && chiavi.includes('speed_limits'), chiavi.join());
+    assert.ok(!chiavi.includes('stations') && !chiavi.includes('slowdowns'), chiavi.join());
+    const testi = await pagina.$$eval('#legenda li', (li) => li.map((x) => x.textContent));
+    assert.equal(testi.length, chiavi.length);
+  });
+});
+
+describe('a model that carries its own legend', () => {
+  test('the page draws with its colours and shows its entries', async () => {
+    // The embedded scenario's page, its model given a legend of two entries.
+    const { file } = paginaAutonoma(scenarioIncorporato());
+    const html = fs.readFileSync(file, 'utf8');
+    const legenda = [
+      { key: 'signals', band: 'signals', fill: '#123456', stroke: '#123456', symbol: 'mast', text: 'a signal, as the model says' },
+      { key: 'stations', band: 'stations', fill: '#abcdef', stroke: '#012345', symbol: 'zone', text: 'a stop zone' },
+    ];
+    const cambiato = html.replace(/(<script id="modello"[^>]*>)([\s\S]*?)(<\/script>)/, (_, a, json, c) => {
+      const m = JSON.parse(json);
+      m.legend = legenda;
+      return a + JSON.stringify(m).replace(/</g, '\\u003c') + c;
+    });
+    assert.notEqual(cambiato, html);
+    fs.writeFileSync(file, cambiato);
+    const pagina = await apri(browser, pathToFileURL(file).href);
+    const voci = await pagina.evaluate(() => window.vista.legend());
+    assert.deepEqual(voci.filter((v) => v.key !== 'unknown').map((v) => [v.key, v.fill, v.text]),
+      [['signals', '#123456', 'a signal, as the model says'], ['stations', '#abcdef', 'a stop zone']]);
+    // The first signal's mast, in the model's colour.
+    const segnale = (await pagina.evaluate(() => window.vista.drawn('signals')))[0];
+    const colore = await pagina.evaluate(({ x, y }) => {
+      const tela = document.getElementById('binario');
+      const r = tela.getBoundingClientRect();
+      const d = window.devicePixelRatio || 1;
+      const p = tela.getContext('2d').getImageData(Math.round((x - r.left) * d), Math.round((y - r.top + 6) * d), 1, 1).data;
+      return [p[0], p[1], p[2]];
+    }, segnale);
+    assert.deepEqual(colore, [0x12, 0x34, 0x56]);
+    assert.deepEqual(pagina.erroriPagina, []);
+    await pagina.close();
   });
 });
 
@@ -164,6 +252,18 @@ describe('the longest route, 1,000,000 m', () => {
     assert.equal(conta.signals, 666);
     assert.equal(conta.gradients, 2000);
     await schermata(pagina, 'long-route-full-length.png');
+    // Its 100 boards and 50 stations crowd the whole line: some labels fold
+    // into counts, none is lost.
+    const etichette = await controllaEtichette(pagina);
+    const piegata = etichette.find((e) => e.folded > 0);
+    assert.ok(piegata);
+    // Its count's tooltip names what it holds.
+    await pagina.mouse.move(piegata.x1 - 2, (piegata.y0 + piegata.y1) / 2);
+    await pagina.waitForSelector('#tooltip:not([hidden])');
+    const testo = await pagina.$eval('#tooltip-testo', (e) => e.textContent);
+    assert.match(testo, new RegExp(`^${piegata.folded} more, folded at this zoom:\n`));
+    assert.equal(testo.split('\n').length, piegata.folded + 1);
+    await pagina.mouse.move(2, 2);
 
     // Each step is one redraw, well within a frame or two even on a loaded machine.
     await pagina.focus('#binario');

@@ -13,21 +13,23 @@
   const DESTRA = 14;      // room after the plot area
   const ALTO = 8;
   const SPAZIO = 4;       // between lanes
-  const ASSE = 34;        // the km axis band at the bottom
+  const ASSE = 54;        // the km axis band at the bottom: numbers, then the ends
   const CAMPATA_MINIMA = 100;  // the narrowest view: two 50 m cells
   const METRI_CELLA = 50;
 
   const CORSIE = [
-    { id: 'stations', nome: 'Stations', h: 52 },
-    { id: 'signals', nome: 'Signals', h: 26 },
-    { id: 'boards', nome: 'Speed boards', h: 32 },
-    { id: 'slowdowns', nome: 'Slowdowns', h: 30 },
-    { id: 'markers', nome: 'Markers', h: 20 },
-    { id: 'signs', nome: 'Signs', h: 40 },
-    { id: 'mountains', nome: 'Mountain', h: 16 },
-    { id: 'speed_limits', nome: 'Speed limit', h: 104, diagramma: true, unita: 'km/h', chiave: 'kmh' },
-    { id: 'gradients', nome: 'Gradient', h: 84, diagramma: true, unita: '\u2030', chiave: 'per_mille' },
-    { id: 'adhesion', nome: 'Adhesion', h: 40, diagramma: true, unita: '', chiave: 'value' },
+    { id: 'stations', nome: 'Stations', h: 52, file: 'treno' },
+    { id: 'stop_markers', nome: 'Stop markers', h: 16, file: 'treno' },
+    { id: 'approach_marks', nome: 'Approach marks', h: 20, file: 'treno' },
+    { id: 'signals', nome: 'Signals', h: 26, file: 'treno' },
+    { id: 'boards', nome: 'Speed boards', h: 32, file: 'linea' },
+    { id: 'slowdowns', nome: 'Slowdowns', h: 46, file: 'treno' },
+    { id: 'markers', nome: 'Markers', h: 20, file: 'treno' },
+    { id: 'signs', nome: 'Signs', h: 40, file: 'linea' },
+    { id: 'mountains', nome: 'Mountain', h: 16, file: 'linea' },
+    { id: 'speed_limits', nome: 'Speed limit', h: 96, diagramma: true, unita: 'km/h', chiave: 'kmh', file: 'treno' },
+    { id: 'gradients', nome: 'Gradient', h: 80, diagramma: true, unita: '\u2030', chiave: 'per_mille', file: 'linea' },
+    { id: 'adhesion', nome: 'Adhesion', h: 40, diagramma: true, unita: '', chiave: 'value', file: 'treno' },
   ];
   (function () {
     let y = ALTO;
@@ -38,12 +40,36 @@
     }
   })();
   const FONDO_CORSIE = CORSIE[CORSIE.length - 1].basso;
+  const corsia = (id) => CORSIE.find((c) => c.id === id);
 
+  // The kinds of the picture, in the order of the legend: the model's key, the
+  // band, the colours, the symbol and the legend's words. The model's own
+  // legend, when it carries one, replaces these entry by entry.
+  const LEGENDA_PAGINA = [
+    { key: 'stations', band: 'stations', fill: '#f0e442', stroke: '#8c7a00', symbol: 'zone', text: 'station stop zone' },
+    { key: 'stop_markers', band: 'stations', fill: '#000000', stroke: '#000000', symbol: 'post', text: 'stop marker' },
+    { key: 'approach_marks', band: 'approach', fill: '#666666', stroke: '#666666', symbol: 'chevron', text: 'approach mark (signal or stop)' },
+    { key: 'signals', band: 'signals', fill: '#d55e00', stroke: '#d55e00', symbol: 'mast', text: 'signal' },
+    { key: 'boards', band: 'boards', fill: '#0072b2', stroke: '#0072b2', symbol: 'square', text: 'speed board (left A/B/C km/h)' },
+    { key: 'slowdowns', band: 'slowdowns', fill: '#e69f00', stroke: '#e69f00', symbol: 'bar', text: 'slowdown (km/h)' },
+    { key: 'slowdown warning', band: 'slowdowns', fill: '#e69f00', stroke: '#6b4100', symbol: 'triangle', text: 'slowdown warning board' },
+    { key: 'markers', band: 'markers', fill: '#cc79a7', stroke: '#8a3f6d', symbol: 'diamond', text: 'abbattimento marker' },
+    { key: 'markers_without_value', band: 'markers', fill: '#ffffff', stroke: '#cc79a7', symbol: 'diamond', text: 'marker without value' },
+    { key: 'signs', band: 'signs', fill: '#009e73', stroke: '#009e73', symbol: 'square', text: 'sign' },
+    { key: 'mountains', band: 'mountain', fill: '#a0826d', stroke: '#a0826d', symbol: 'band', text: 'mountain stretch' },
+    { key: 'speed_limits', band: 'speed limit', fill: '#332288', stroke: '#332288', symbol: 'line', text: 'speed limit' },
+    { key: 'uphill', band: 'gradient', fill: '#d55e00', stroke: '#d55e00', symbol: 'area', text: 'uphill' },
+    { key: 'downhill', band: 'gradient', fill: '#56b4e9', stroke: '#56b4e9', symbol: 'area', text: 'downhill' },
+    { key: 'adhesion', band: 'adhesion', fill: '#666666', stroke: '#666666', symbol: 'line', text: 'adhesion' },
+    { key: 'route_end', band: 'km axis', fill: '#000000', stroke: '#000000', symbol: 'dashed rule', text: 'end of route' },
+    { key: 'track_end', band: 'km axis', fill: '#777777', stroke: '#777777', symbol: 'rule', text: 'end of track' },
+  ];
+  // What reading never reached: drawn hatched, never as values.
+  const VOCE_IGNOTO = { key: 'unknown', band: 'every band', fill: '#ffffff', stroke: '#9a9a9a', symbol: 'hatch', text: 'unknown: reading stopped before it' };
+
+  // The colours the page draws with that no legend lists.
   const COLORI = {
-    stations: '#2f6db5', signals: '#c62828', boards: '#6b4fa0', slowdowns: '#e08a00',
-    markers: '#444', signs: '#2e7d32', mountains: '#8d6e63', speed_limits: '#1f5fbf',
-    salita: '#c0504d', discesa: '#4f81bd', adhesion: '#666', griglia: '#e4e4df',
-    celle: '#f0f0ea', evidenza: '#ff00aa',
+    griglia: '#e4e4df', celle: '#f0f0ea', evidenza: '#ff00aa', testoStazioni: '#1b3b66',
   };
 
   // ---- State -----------------------------------------------------------------
@@ -55,9 +81,13 @@
     fine: 1000,
     generazione: 0,
     puntatore: null,   // metre under the pointer
-    evidenza: null,    // the feature a diagnostic pointed at
+    evidenza: null,    // the feature or cell a diagnostic pointed at
     disegnati: {},     // kind -> features drawn in the last frame
+    piegati: {},       // kind -> whether they were folded, cells too narrow to tell apart
+    etichette: [],     // labels of the last frame, where they stand
+    ignoti: [],        // stretches drawn as unknown in the last frame
     zone: [],          // hover targets of the last frame
+    tavolozza: {},     // key -> legend entry: the colours drawn with
     trascina: null,
     richiesta: false,
     pronto: false,
@@ -70,6 +100,21 @@
   const km = (m) => (m / 1000).toFixed(m % 10 === 0 ? 2 : 3) + ' km';
   const dove = (m) => km(m) + ' (' + migliaia(m) + ' m)';
   const fonte = (d) => (d && d.file ? d.file + ':' + d.line : '');
+  const cellaTesto = (d) => 'cell ' + d.cell + ' (' + migliaia(d.position) + ' – ' +
+    migliaia(d.position + METRI_CELLA - 1) + ' m)';
+
+  // Whose an approach mark is: a station's, a signal's, or nobody known.
+  function proprietario(d) {
+    if (d.owner_kind === 'station') return 'of the station ' + d.owner;
+    if (d.owner_kind === 'signal') return 'of the signal at ' + dove(d.owner);
+    return 'of no known entry';
+  }
+
+  // Where reading stopped, as FILE:LINE.
+  function lettoFino(r) {
+    if (!r) return '';
+    return (r.file || 'an unknown file') + (r.line ? ':' + r.line : '');
+  }
 
   function testoCaratteristica(f) {
     const d = f.dati;
@@ -78,6 +123,13 @@
         return d.name + '\nstation at ' + dove(d.position) + '\nstop zone ' + migliaia(d.stop_start) +
           ' – ' + migliaia(d.stop_end) + ' m\nscheduled ' + d.time + ', kind ' + d.kind +
           ', stop ' + d.stop_seconds + ' s';
+      case 'stop_markers':
+        return 'Stop marker, ' + cellaTesto(d) + '\n' +
+          (d.station !== null ? 'of the station ' + d.station : 'naming no station');
+      case 'approach_marks':
+        return 'Approach mark ' + d.mark + ', ' + cellaTesto(d) + '\n' + proprietario(d) +
+          (d.replaced ? '\nwritten over mark ' + d.replaced.mark + ' ' + proprietario(d.replaced) +
+            (d.replaced.file ? ' (' + fonte(d.replaced) + ')' : '') : '');
       case 'signals':
         return 'Signal at ' + dove(d.position) + ', cell ' + d.cell +
           '\nleft: kind ' + d.left.kind + ', aspects ' + d.left.aspects.join(' ') +
@@ -108,9 +160,23 @@
           dove(d.from) + ' to ' + dove(d.to);
       case 'adhesion':
         return 'Adhesion ' + d.value + '\nfrom ' + dove(d.from) + ' to ' + dove(d.to);
+      case 'ignoto':
+        return 'Unknown from ' + dove(f.da) + ': never read, not zero';
+      case 'fine':
+        return d.testo + ' at ' + dove(f.pos);
+      case 'gruppo':
+        return f.membri.length + ' more, folded at this zoom:\n' +
+          f.membri.map((g) => testoCaratteristica(g).split('\n')[0]).join('\n');
       default:
         return '';
     }
+  }
+
+  // The tooltip's source line: the entry, or who else put it there.
+  function fonteCaratteristica(f) {
+    if (f.tipo === 'ignoto') return 'reading stopped at ' + lettoFino(f.dati);
+    if (f.tipo === 'gruppo' || f.tipo === 'fine') return '';
+    return fonte(f.dati) || (f.dati.placed_by_compiler ? 'placed by the compile' : 'no source line');
   }
 
   // ---- The model -------------------------------------------------------------
@@ -126,6 +192,9 @@
     for (const tipo of ['signals', 'boards', 'markers', 'signs']) {
       aggiungi(tipo, m[tipo], (d) => d.position, (d) => d.position, (d) => d.position);
     }
+    for (const tipo of ['stop_markers', 'approach_marks']) {
+      aggiungi(tipo, m[tipo], (d) => d.position, (d) => d.position + METRI_CELLA, (d) => d.position);
+    }
     aggiungi('slowdowns', m.slowdowns, (d) => (d.warning !== null ? d.warning : d.start), (d) => d.end,
       (d) => d.start);
     aggiungi('mountains', m.mountains, (d) => d.start, (d) => d.end, (d) => d.start);
@@ -140,7 +209,37 @@
       gradients: (() => { const g = passoTondo(massimo(f.gradients, 'per_mille', 4) * 1.15, 2); return [-g, g]; })(),
       adhesion: [0, passoTondo(massimo(f.adhesion, 'value', 50) * 1.2, 25)],
     };
+    m.ignoto = ignotoPerCorsia(m);
     return m;
+  }
+
+  // Where each lane's unknown begins (null: it is known all along). A file
+  // read to its end is known, a file never read unknown. Of the file reading
+  // stopped in, a lane is known up to where reading stopped, and up to the end
+  // of what it holds: entries of one kind stand together in their file, in
+  // order, so beyond them nothing was read; a lane that holds nothing may be
+  // of entries never reached, and is unknown all along. The line data stop
+  // where their values are known.
+  function ignotoPerCorsia(m) {
+    const r = m.read_until;
+    const ignoto = {};
+    for (const c of CORSIE) ignoto[c.id] = null;
+    if (!r) return ignoto;
+    const stato = (file) => (r.file === file ? 'in parte'
+      : file === m.scenario.line_file && r.file === m.scenario.train_file ? 'intero' : 'ignoto');
+    const letto = { linea: stato(m.scenario.line_file), treno: stato(m.scenario.train_file) };
+    for (const c of CORSIE) {
+      const lista = m.caratteristiche[c.id];
+      const fine = lista.reduce((x, f) => Math.max(x, f.a), 0);
+      if (c.diagramma) {
+        ignoto[c.id] = lista.length === 0 || fine < Math.max(0, (m.cell_count - 3) * METRI_CELLA) ? fine : null;
+      } else if (letto[c.file] === 'ignoto' || (letto[c.file] === 'in parte' && lista.length === 0)) {
+        ignoto[c.id] = 0;
+      } else if (letto[c.file] === 'in parte') {
+        ignoto[c.id] = Math.max(r.position ?? 0, fine);
+      }
+    }
+    return ignoto;
   }
 
   function passoTondo(valore, passo) { return Math.max(passo, Math.ceil(valore / passo) * passo); }
@@ -165,10 +264,94 @@
       imposta(stato.inizio, stato.fine, true);
     }
     stato.evidenza = null;
+    stato.tavolozza = tavolozza(modelloDisegnato());
     aggiornaTestata();
     aggiornaDiagnostiche();
+    aggiornaLegenda(modelloDisegnato());
     stato.pronto = true;
     richiediDisegno();
+  }
+
+  // ---- The legend --------------------------------------------------------------
+
+  // The page's kinds, each replaced by the model's legend entry of its key.
+  function tavolozza(m) {
+    const t = {};
+    for (const v of LEGENDA_PAGINA) t[v.key] = v;
+    for (const v of (m && Array.isArray(m.legend) ? m.legend : [])) t[v.key] = Object.assign({}, t[v.key], v);
+    return t;
+  }
+
+  // Whether the model holds anything of a legend entry's kind; a key the page
+  // does not know is listed as the model gives it.
+  function presente(m, chiave) {
+    const quanti = (k) => (m[k] || []).length > 0;
+    switch (chiave) {
+      case 'slowdown warning': return (m.slowdowns || []).some((d) => d.warning !== null);
+      case 'markers': return (m.markers || []).some((d) => d.value !== null);
+      case 'markers_without_value': return (m.markers || []).some((d) => d.value === null);
+      case 'uphill': return (m.gradients || []).some((d) => d.per_mille > 0);
+      case 'downhill': return (m.gradients || []).some((d) => d.per_mille < 0);
+      case 'route_end': return m.route_length !== null && m.route_length !== undefined;
+      case 'track_end': return !!m.track_length;
+      case 'unknown': return CORSIE.some((c) => inizioIgnoto(m, c) !== null);
+      default: return LEGENDA_PAGINA.some((v) => v.key === chiave) ? quanti(chiave) : true;
+    }
+  }
+
+  // The legend: the model's when it carries one, else the page's, of the kinds
+  // the drawing holds, each with its swatch.
+  function vociLegenda(m) {
+    const voci = (Array.isArray(m.legend) ? m.legend : LEGENDA_PAGINA).slice();
+    if (!voci.some((v) => v.key === VOCE_IGNOTO.key)) voci.push(VOCE_IGNOTO);
+    return voci.filter((v) => presente(m, v.key));
+  }
+
+  function aggiornaLegenda(m) {
+    const lista = $('legenda');
+    lista.textContent = '';
+    stato.legenda = vociLegenda(m);
+    for (const v of stato.legenda) {
+      const li = document.createElement('li');
+      const campione = document.createElement('canvas');
+      campione.className = 'campione';
+      li.append(campione, document.createTextNode(v.text));
+      li.title = v.band ? 'drawn in: ' + v.band : '';
+      lista.appendChild(li);
+      disegnaCampione(campione, v);
+    }
+  }
+
+  // A legend swatch: the kind's symbol in its colours.
+  function disegnaCampione(tela, v) {
+    const dpr = window.devicePixelRatio || 1;
+    const w = 26, h = 14;
+    tela.width = w * dpr; tela.height = h * dpr;
+    tela.style.width = w + 'px'; tela.style.height = h + 'px';
+    const ctx = tela.getContext('2d');
+    ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+    const riempi = v.fill || '#888', traccia = v.stroke || riempi;
+    ctx.fillStyle = riempi;
+    ctx.strokeStyle = traccia;
+    ctx.lineWidth = 1.4;
+    ctx.beginPath();
+    switch (v.symbol) {
+      case 'zone': ctx.fillRect(2, 4, 22, 7); ctx.strokeRect(2.5, 4.5, 21, 6); return;
+      case 'bar': case 'band': ctx.fillRect(2, 4, 22, 6); return;
+      case 'post': ctx.fillRect(12, 2, 2, 10); ctx.fillRect(12, 2, 6, 3); ctx.fillRect(6, 11, 14, 2); return;
+      case 'mast': ctx.moveTo(13, 13); ctx.lineTo(13, 3); ctx.stroke(); ctx.beginPath(); ctx.arc(13, 4, 3, 0, 7); ctx.fill(); return;
+      case 'chevron': ctx.moveTo(9, 2); ctx.lineTo(16, 7); ctx.lineTo(9, 12); ctx.stroke(); return;
+      case 'square': ctx.fillRect(9, 4, 7, 7); return;
+      case 'triangle': ctx.moveTo(13, 2); ctx.lineTo(8, 12); ctx.lineTo(18, 12); ctx.closePath(); ctx.fill(); ctx.stroke(); return;
+      case 'diamond': ctx.moveTo(13, 2); ctx.lineTo(18, 7); ctx.lineTo(13, 12); ctx.lineTo(8, 7); ctx.closePath(); ctx.fill(); ctx.stroke(); return;
+      case 'line': ctx.moveTo(2, 9); ctx.lineTo(12, 9); ctx.lineTo(12, 5); ctx.lineTo(24, 5); ctx.stroke(); return;
+      case 'area': ctx.fillRect(2, 3, 22, 9); return;
+      case 'rule': case 'dashed rule':
+        if (v.symbol === 'dashed rule') ctx.setLineDash([3, 2]);
+        ctx.moveTo(13, 1); ctx.lineTo(13, 13); ctx.stroke(); return;
+      case 'hatch': ctx.fillStyle = tratteggio(ctx); ctx.fillRect(1, 1, 24, 12); ctx.strokeRect(1.5, 1.5, 23, 11); return;
+      default: ctx.fillRect(6, 3, 14, 8);
+    }
   }
 
   // ---- The view --------------------------------------------------------------
@@ -245,22 +428,145 @@
     return 1000000;
   }
 
-  // Labels in the first of `righe` rows where they clear the one before.
+  // ---- Labels ------------------------------------------------------------------
+
+  const STACCO = 6;                // between two labels of one row
+  const SCOSTAMENTO_MASSIMO = 28;  // how far a label may move from its point
+  const PUNTINI = '\u2026';
+
+  // `testo` cut to fit `larghezza` pixels, an ellipsis at its end; never
+  // shorter than its first character.
+  function accorcia(ctx, testo, larghezza) {
+    if (testo.length <= 1 || ctx.measureText(testo).width <= larghezza) return testo;
+    let lo = 1, hi = testo.length - 1;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (ctx.measureText(testo.slice(0, mid) + PUNTINI).width <= larghezza) lo = mid; else hi = mid - 1;
+    }
+    return testo.slice(0, lo).trimEnd() + PUNTINI;
+  }
+
+  const piu = (e) => (e.piegate.length ? ' +' + e.piegate.length : '');
+
+  // The least room a label keeps: its first character, an ellipsis and the
+  // count of the labels folded into it.
+  function minimaDi(ctx, e) {
+    const corta = e.testo.length > 1 ? e.testo.slice(0, 1) + PUNTINI : e.testo;
+    return Math.min(e.pieno, ctx.measureText(corta).width) + (e.piegate.length ? ctx.measureText(piu(e)).width : 0);
+  }
+
+  // Places labels, in the order of their points, in `righe` rows between
+  // SINISTRA and `limite`: whole in the first row with room; else moved a
+  // little along the row with the most room, the labels before it shortened
+  // with an ellipsis; else folded into the last label of that row as a "+N"
+  // count. None is dropped and none overlaps another.
   function posaEtichette(ctx, etichette, righe, limite) {
-    const fineRiga = new Array(righe).fill(-Infinity);
-    const posate = [];
-    for (const e of etichette) {
-      const w = ctx.measureText(e.testo).width;
-      const x = Math.min(Math.max(e.x - 2, SINISTRA - 30), limite - w);
-      for (let r = 0; r < righe; r++) {
-        if (x < fineRiga[r] + 6) continue;
-        fineRiga[r] = x + w;
-        posate.push({ x, punta: e.x, riga: r, testo: e.testo, f: e.f });
-        break;
+    const ultime = new Array(righe).fill(null);
+    let posate = [];
+    for (const d of etichette) {
+      const e = { punta: d.punta, testo: d.testo, f: d.f, piegate: [], coda: 0, riga: 0, x: 0 };
+      e.pieno = ctx.measureText(e.testo).width;
+      e.minima = minimaDi(ctx, e);
+      const voluta = d.sinistra ?? d.punta - 2;
+      const intera = Math.max(SINISTRA, Math.min(voluta, limite - e.pieno));
+      let riga = ultime.findIndex((u) => !u || intera >= u.x + u.pieno + u.coda + STACCO);
+      let x = intera;
+      if (riga < 0) {
+        const vicina = Math.max(SINISTRA, Math.min(voluta, limite - e.minima));
+        let spostamento = Infinity;
+        ultime.forEach((u, r) => {
+          const xr = Math.max(vicina, u.x + u.minima + STACCO);
+          if (xr - vicina < spostamento && xr + e.minima <= limite) { spostamento = xr - vicina; riga = r; x = xr; }
+        });
+        if (spostamento > SCOSTAMENTO_MASSIMO) riga = -1;
       }
+      if (riga < 0) {
+        // The row whose last label leaves the most room takes it into its count.
+        let r = 0;
+        ultime.forEach((v, i) => { if (v.x + v.minima < ultime[r].x + ultime[r].minima) r = i; });
+        piega(ctx, ultime, r, [e.f], limite);
+        continue;
+      }
+      e.riga = riga;
+      e.x = x;
+      e.prima = ultime[riga];
+      ultime[riga] = e;
+      posate.push(e);
+    }
+    // Each label as long as the room before the next of its row allows.
+    const seguente = new Array(righe).fill(null);
+    posate = posate.filter((e) => !e.piegata);
+    for (let i = posate.length - 1; i >= 0; i--) {
+      const e = posate[i];
+      const fine = seguente[e.riga] ? seguente[e.riga].x - STACCO : limite;
+      const conta = piu(e);
+      const spazio = fine - e.x - (conta ? ctx.measureText(conta).width : 0);
+      e.mostrato = accorcia(ctx, e.testo, spazio);
+      e.conta = conta;
+      e.larghezza = ctx.measureText(e.mostrato + conta).width;
+      seguente[e.riga] = e;
     }
     return posate;
   }
+
+  // Folds `caratteristiche` into the count of the last label of row `r`. A
+  // count that grows past the end moves its label back, as far as the label
+  // before allows; where that is not enough, that label folds into the one
+  // before it, with its count.
+  function piega(ctx, ultime, r, caratteristiche, limite) {
+    const u = ultime[r];
+    u.piegate.push(...caratteristiche);
+    u.coda = ctx.measureText(piu(u)).width;
+    u.minima = minimaDi(ctx, u);
+    if (u.x + u.minima <= limite) return;
+    u.x = Math.max(limite - u.minima, u.prima ? u.prima.x + u.prima.minima + STACCO : SINISTRA);
+    if (u.x + u.minima <= limite || !u.prima) return;
+    u.piegata = true;
+    ultime[r] = u.prima;
+    piega(ctx, ultime, r, [u.f, ...u.piegate], limite);
+  }
+
+  // Draws placed labels: rows from `primaRiga` down, a leader from each to
+  // its point at `piede`; records them and their tooltips.
+  function disegnaEtichette(ctx, posate, primaRiga, interlinea, piede, colore, tipo) {
+    ctx.strokeStyle = '#bbb';
+    ctx.lineWidth = 1;
+    ctx.beginPath();
+    for (const e of posate) {
+      const y = primaRiga + interlinea * e.riga;
+      const punta = Math.round(e.punta) + 0.5;
+      ctx.moveTo(punta, piede);
+      ctx.lineTo(punta, y + 3);
+      if (punta < e.x || punta > e.x + e.larghezza) ctx.lineTo(Math.min(Math.max(punta, e.x), e.x + e.larghezza), y + 2);
+    }
+    ctx.stroke();
+    ctx.fillStyle = colore;
+    // A halo, so that the leaders of the rows above pass beneath the text.
+    ctx.strokeStyle = 'rgba(251, 251, 248, 0.92)';
+    ctx.lineWidth = 3;
+    ctx.lineJoin = 'round';
+    const alto = tela.getBoundingClientRect();
+    for (const e of posate) {
+      const y = primaRiga + interlinea * e.riga;
+      ctx.strokeText(e.mostrato + e.conta, e.x, y);
+      ctx.fillText(e.mostrato + e.conta, e.x, y);
+      const testo = ctx.measureText(e.mostrato).width;
+      if (e.f) zona(e.f, e.x, e.x + testo, y - 10, y + 2);
+      if (e.conta) {
+        zona({ tipo: 'gruppo', membri: e.piegate, dati: {} }, e.x + testo, e.x + e.larghezza, y - 10, y + 2);
+      }
+      const inchiostro = ctx.measureText(e.mostrato + e.conta);
+      stato.etichette.push({
+        lane: tipo, text: e.mostrato + e.conta, full: e.testo, shortened: e.mostrato !== e.testo,
+        folded: e.piegate.length, position: e.f && e.f.pos !== undefined ? e.f.pos : null,
+        foldedPositions: e.piegate.map((g) => g.pos),
+        x0: alto.left + e.x, x1: alto.left + e.x + e.larghezza,
+        y0: alto.top + y - inchiostro.actualBoundingBoxAscent, y1: alto.top + y + inchiostro.actualBoundingBoxDescent,
+      });
+    }
+  }
+
+  // ---- The track view ----------------------------------------------------------
 
   function disegna() {
     const inizio = performance.now();
@@ -274,6 +580,9 @@
     larghezzaTela = w;
     stato.zone = [];
     stato.disegnati = {};
+    stato.piegati = {};
+    stato.etichette = [];
+    stato.ignoti = [];
     const m = modelloDisegnato();
     if (!m) return;
     ctx.save();
@@ -298,8 +607,7 @@
     ctx.textAlign = 'left';
 
     // The cells, once they are wide enough to see; the km grid.
-    const mpp = (stato.fine - stato.inizio) / larghezzaGrafico();
-    if (METRI_CELLA / mpp >= 8) {
+    if (larghezzaCella() >= 8) {
       ctx.fillStyle = COLORI.celle;
       const prima = Math.floor(stato.inizio / METRI_CELLA);
       for (let k = prima; k * METRI_CELLA <= stato.fine; k++) {
@@ -319,12 +627,16 @@
       ctx.lineTo(x, FONDO_CORSIE);
     }
     ctx.stroke();
+    disegnaIgnoti(ctx, m, destra);
 
+    // Nothing of the lanes spills into the captions' gutter.
     ctx.save();
     ctx.beginPath();
-    ctx.rect(SINISTRA - 40, 0, destra - SINISTRA + 40, h);
+    ctx.rect(SINISTRA, 0, destra - SINISTRA + DESTRA, h);
     ctx.clip();
     disegnaStazioni(ctx, m, destra);
+    disegnaFermate(ctx, m);
+    disegnaAvvicinamenti(ctx, m);
     disegnaSegnali(ctx, m);
     disegnaIndicatori(ctx, m, destra);
     disegnaRallentamenti(ctx, m, destra);
@@ -333,7 +645,8 @@
     disegnaMontagne(ctx, m);
     ctx.restore();
     for (const c of CORSIE) if (c.diagramma) disegnaDiagramma(ctx, m, c, destra);
-    disegnaAsse(ctx, passo, destra);
+    disegnaFini(ctx, m, destra);
+    disegnaAsse(ctx, passo, destra, m);
     disegnaEvidenza(ctx);
     ctx.restore();
 
@@ -344,6 +657,7 @@
       ctx.fillText(stato.buono ? 'The scenario does not compile: the last good drawing, greyed'
         : 'The scenario does not compile: what was read before the error, greyed',
       (SINISTRA + destra) / 2, Math.min(h - 4, FONDO_CORSIE + ASSE + 14));
+      ctx.textAlign = 'left';
     }
     disegnaPuntatore(ctx);
     disegnaSelezione(ctx);
@@ -355,52 +669,166 @@
     stato.zone.push({ f, x0: Math.min(x0, x1), x1: Math.max(x0, x1), y0, y1 });
   }
 
-  function segnaDisegnati(tipo, lista) { stato.disegnati[tipo] = lista; }
+  function segnaDisegnati(tipo, lista, piegati) {
+    stato.disegnati[tipo] = lista;
+    stato.piegati[tipo] = !!piegati;
+  }
+
+  const riempimento = (chiave) => (stato.tavolozza[chiave] || {}).fill || '#888';
+  const contorno = (chiave) => (stato.tavolozza[chiave] || {}).stroke || riempimento(chiave);
+
+  // ---- Unknown -------------------------------------------------------------------
+
+  let motivoIgnoto = null;
+  function tratteggio(ctx) {
+    if (!motivoIgnoto) {
+      motivoIgnoto = document.createElement('canvas');
+      motivoIgnoto.width = motivoIgnoto.height = 8;
+      const c = motivoIgnoto.getContext('2d');
+      c.fillStyle = '#f4f4f1';
+      c.fillRect(0, 0, 8, 8);
+      c.strokeStyle = '#a3a39b';
+      c.lineWidth = 1.2;
+      c.beginPath();
+      c.moveTo(0, 8); c.lineTo(8, 0);
+      c.moveTo(-2, 2); c.lineTo(2, -2);
+      c.moveTo(6, 10); c.lineTo(10, 6);
+      c.stroke();
+    }
+    return ctx.createPattern(motivoIgnoto, 'repeat');
+  }
+
+  // Where lane `c`'s unknown begins, or null.
+  function inizioIgnoto(m, c) {
+    const da = m.ignoto[c.id];
+    return da === undefined ? null : da;
+  }
+
+  // Everything reading did not reach, hatched, with where it stopped.
+  function disegnaIgnoti(ctx, m, destra) {
+    const motivo = tratteggio(ctx);
+    const r = tela.getBoundingClientRect();
+    for (const c of CORSIE) {
+      const da = inizioIgnoto(m, c);
+      if (da === null || da >= m.lunghezza) continue;
+      const x0 = Math.max(SINISTRA, xDi(da)), x1 = Math.min(destra, xDi(m.lunghezza));
+      if (x1 <= x0) continue;
+      ctx.fillStyle = motivo;
+      ctx.fillRect(x0, c.alto, x1 - x0, c.h);
+      zona({ tipo: 'ignoto', da, a: m.lunghezza, pos: da, dati: m.read_until }, x0, x1, c.alto, c.basso);
+      stato.ignoti.push({ lane: c.id, from: da, x0: r.left + x0, x1: r.left + x1 });
+    }
+  }
+
+  // ---- Lanes -------------------------------------------------------------------
 
   function disegnaStazioni(ctx, m, destra) {
-    const c = CORSIE[0];
+    const c = corsia('stations');
     const lista = visibili(m.caratteristiche.stations);
     segnaDisegnati('stations', lista);
     const barra = c.basso - 13;
     const etichette = [];
     for (const f of lista) {
       const x0 = xDi(f.da), x1 = Math.max(xDi(f.a), x0 + 2);
-      ctx.fillStyle = COLORI.stations;
+      ctx.fillStyle = riempimento('stations');
       ctx.fillRect(x0, barra, x1 - x0, 10);
+      ctx.strokeStyle = contorno('stations');
+      ctx.lineWidth = 1;
+      ctx.strokeRect(x0 + 0.5, barra + 0.5, x1 - x0 - 1, 9);
       const xp = xDi(f.pos);
       ctx.fillStyle = '#123';
       ctx.fillRect(xp - 0.5, barra - 3, 1.5, 16);
       zona(f, x0 - 3, x1 + 3, c.alto, c.basso);
-      etichette.push({ x: xp, testo: f.dati.name, f });
+      etichette.push({ punta: xp, testo: f.dati.name, f });
     }
     ctx.font = '600 11px system-ui, "DejaVu Sans", sans-serif';
-    etichette.sort((a, b) => a.x - b.x);
-    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 3, destra), c.alto + 10, 12, barra, '#1b3b66');
+    etichette.sort((a, b) => a.punta - b.punta);
+    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 3, destra), c.alto + 10, 12, barra, COLORI.testoStazioni, 'stations');
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
   }
 
-  function disegnaEtichette(ctx, posate, primaRiga, interlinea, piede, colore) {
-    ctx.strokeStyle = '#bbb';
-    ctx.lineWidth = 1;
-    ctx.beginPath();
-    for (const e of posate) {
-      const y = primaRiga + interlinea * e.riga;
-      ctx.moveTo(Math.round(e.punta) + 0.5, y + 2);
-      ctx.lineTo(Math.round(e.punta) + 0.5, piede);
-    }
-    ctx.stroke();
+  // The width of a 50 m cell on the screen.
+  function larghezzaCella() { return METRI_CELLA / ((stato.fine - stato.inizio) / larghezzaGrafico()); }
+
+  // Cells are told apart from this width up; narrower, a lane of cells is
+  // drawn folded: each run of neighbouring cells as one faint bar.
+  const CELLA_DISTINTA = 4;
+
+  function disegnaCellePiegate(ctx, lista, c, colore) {
+    ctx.save();
+    ctx.globalAlpha = 0.45;
     ctx.fillStyle = colore;
-    for (const e of posate) {
-      const y = primaRiga + interlinea * e.riga;
-      ctx.fillText(e.testo, e.x, y);
-      if (e.f) zona(e.f, e.x, e.x + ctx.measureText(e.testo).width, y - 10, y + 2);
+    let x0 = null, x1 = null;
+    const chiudi = () => { if (x0 !== null) ctx.fillRect(x0, c.alto + 4, x1 - x0, c.h - 8); };
+    for (const f of lista) {
+      const a = xDi(f.da), b = Math.max(xDi(f.a), a + 1);
+      if (x1 !== null && a <= x1 + 1) x1 = Math.max(x1, b);
+      else { chiudi(); x0 = a; x1 = b; }
+      zona(f, a, b, c.alto, c.basso);
     }
+    chiudi();
+    ctx.restore();
+  }
+
+  // A post on each stop marker cell.
+  function disegnaFermate(ctx, m) {
+    const c = corsia('stop_markers');
+    const lista = visibili(m.caratteristiche.stop_markers);
+    const distinte = larghezzaCella() >= CELLA_DISTINTA;
+    segnaDisegnati('stop_markers', lista, !distinte);
+    if (!distinte) { disegnaCellePiegate(ctx, lista, c, riempimento('stop_markers')); return; }
+    ctx.fillStyle = riempimento('stop_markers');
+    for (const f of lista) {
+      const x0 = xDi(f.da) + 0.5, x1 = xDi(f.a) - 0.5;
+      const mezzo = (x0 + x1) / 2;
+      ctx.fillRect(x0, c.basso - 4, x1 - x0, 2);
+      ctx.fillRect(mezzo - 1, c.alto + 3, 2, c.h - 6);
+      ctx.fillRect(mezzo - 1, c.alto + 3, Math.min(6, (x1 - x0) / 2), 3);
+      zona(f, x0, x1, c.alto, c.basso);
+    }
+  }
+
+  // A chevron on each cell with an approach mark, pointing the way the train
+  // goes, underlined in the colour of the station or signal that wrote it;
+  // its number once the cell is wide enough.
+  function disegnaAvvicinamenti(ctx, m) {
+    const c = corsia('approach_marks');
+    const lista = visibili(m.caratteristiche.approach_marks);
+    const larga = larghezzaCella();
+    const distinte = larga >= CELLA_DISTINTA;
+    segnaDisegnati('approach_marks', lista, !distinte);
+    if (!distinte) { disegnaCellePiegate(ctx, lista, c, contorno('approach_marks')); return; }
+    const alto = c.alto + 3, basso = c.basso - 5;
+    ctx.lineWidth = 1.4;
+    ctx.font = '9px system-ui, "DejaVu Sans", sans-serif';
+    ctx.textAlign = 'center';
+    for (const f of lista) {
+      const x0 = xDi(f.da) + 1, x1 = xDi(f.a) - 1;
+      const punta = Math.min(x1, x0 + (basso - alto) / 2 + 1);
+      const d = f.dati;
+      ctx.strokeStyle = contorno('approach_marks');
+      ctx.beginPath();
+      if (larga >= 26) {
+        ctx.fillStyle = contorno('approach_marks');
+        ctx.fillText(String(d.mark), (x0 + x1) / 2 + 3, basso);
+        ctx.moveTo(x0, alto); ctx.lineTo(x0 + 4, (alto + basso) / 2); ctx.lineTo(x0, basso);
+      } else {
+        ctx.moveTo(x0, alto); ctx.lineTo(punta, (alto + basso) / 2); ctx.lineTo(x0, basso);
+      }
+      ctx.stroke();
+      ctx.fillStyle = d.owner_kind === 'station' ? contorno('stations')
+        : d.owner_kind === 'signal' ? riempimento('signals') : '#999';
+      ctx.fillRect(x0, c.basso - 3, x1 - x0, 2);
+      zona(f, x0, x1, c.alto, c.basso);
+    }
+    ctx.textAlign = 'left';
+    ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
   }
 
   // One path for the masts and one for each colour of light: a long line has
   // hundreds of signals in view.
   function disegnaSegnali(ctx, m) {
-    const c = CORSIE[1];
+    const c = corsia('signals');
     const lista = visibili(m.caratteristiche.signals);
     segnaDisegnati('signals', lista);
     const aste = new Path2D(), rosse = new Path2D(), verdi = new Path2D(), destre = new Path2D();
@@ -417,10 +845,10 @@
       luce.arc(x, c.alto + 7, 3.6, 0, Math.PI * 2);
       if (f.dati.right.kind !== 0) destre.rect(x + 2, c.alto + 12, 4, 2);
     }
-    ctx.strokeStyle = '#333';
+    ctx.strokeStyle = contorno('signals');
     ctx.lineWidth = 1.2;
     ctx.stroke(aste);
-    ctx.fillStyle = COLORI.signals;
+    ctx.fillStyle = riempimento('signals');
     ctx.fill(rosse);
     ctx.fillStyle = '#2e7d32';
     ctx.fill(verdi);
@@ -429,94 +857,112 @@
   }
 
   function disegnaIndicatori(ctx, m, destra) {
-    const c = CORSIE[2];
+    const c = corsia('boards');
     const lista = visibili(m.caratteristiche.boards);
     segnaDisegnati('boards', lista);
     const etichette = [];
     let ultimo = -Infinity;
+    ctx.fillStyle = riempimento('boards');
     for (const f of lista) {
       const x = xDi(f.pos);
       zona(f, x - 5, x + 5, c.basso - 10, c.basso);
-      etichette.push({ x, testo: f.dati.left_kmh.filter((v) => v > 0).join('/'), f });
+      etichette.push({ punta: x, testo: f.dati.left_kmh.filter((v) => v > 0).join('/'), f });
       if (x - ultimo < 2) continue;
       ultimo = x;
-      ctx.fillStyle = COLORI.boards;
       ctx.fillRect(x - 3, c.basso - 9, 7, 7);
     }
     ctx.font = '10px system-ui, "DejaVu Sans", sans-serif';
-    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 2, destra), c.alto + 9, 10, c.basso - 9, '#4a3570');
+    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 2, destra), c.alto + 9, 10, c.basso - 9, '#0b4a73', 'boards');
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
   }
 
+  // Slowdowns: their labels on two rows, their bars beneath (a second bar row
+  // for one that overlaps the one before), and the warning boards in a row of
+  // their own at the bottom, so that a triangle never lies on a bar.
   function disegnaRallentamenti(ctx, m, destra) {
-    const c = CORSIE[3];
+    const c = corsia('slowdowns');
     const lista = visibili(m.caratteristiche.slowdowns);
     segnaDisegnati('slowdowns', lista);
+    const barre = [c.alto + 23, c.alto + 31];
+    const fineBarra = [-Infinity, -Infinity];
     const etichette = [];
-    for (const f of lista) {
+    for (const f of [...lista].sort((a, b) => a.dati.start - b.dati.start)) {
       const d = f.dati;
       const x0 = xDi(d.start), x1 = Math.max(xDi(d.end), x0 + 2.5);
-      ctx.fillStyle = COLORI.slowdowns;
-      ctx.fillRect(x0, c.basso - 12, x1 - x0, 8);
-      zona(f, x0 - 2, x1 + 2, c.basso - 14, c.basso);
+      const riga = x0 < fineBarra[0] + 1 && x0 >= fineBarra[1] + 1 ? 1 : 0;
+      fineBarra[riga] = Math.max(fineBarra[riga], x1);
+      ctx.fillStyle = riempimento('slowdowns');
+      ctx.fillRect(x0, barre[riga], x1 - x0, 6);
+      zona(f, x0 - 2, x1 + 2, barre[riga] - 1, barre[riga] + 7);
       if (d.warning !== null) {
         const xa = xDi(d.warning);
-        ctx.fillStyle = '#b36b00';
+        ctx.fillStyle = riempimento('slowdown warning');
+        ctx.strokeStyle = contorno('slowdown warning');
+        ctx.lineWidth = 1;
         ctx.beginPath();
-        ctx.moveTo(xa, c.basso - 12);
-        ctx.lineTo(xa - 4, c.basso - 3);
-        ctx.lineTo(xa + 4, c.basso - 3);
+        ctx.moveTo(xa, c.basso - 8);
+        ctx.lineTo(xa - 4, c.basso - 1);
+        ctx.lineTo(xa + 4, c.basso - 1);
         ctx.closePath();
         ctx.fill();
-        zona(f, xa - 5, xa + 5, c.basso - 14, c.basso);
+        ctx.stroke();
+        zona(f, xa - 5, xa + 5, c.basso - 9, c.basso);
       }
-      etichette.push({ x: x0, testo: d.speed_kmh + ' km/h', f });
+      // Named at its start, or at its warning board while only that is in view.
+      const xa = d.warning !== null ? xDi(d.warning) : null;
+      const punta = x0 > destra && xa !== null && xa <= destra ? Math.max(xa, SINISTRA) : Math.min(Math.max(x0, SINISTRA), destra);
+      etichette.push({ punta, testo: d.speed_kmh + ' km/h', f });
     }
     ctx.font = '10px system-ui, "DejaVu Sans", sans-serif';
-    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 1, destra), c.alto + 10, 10, c.basso - 12, '#7a4b00');
+    etichette.sort((a, b) => a.punta - b.punta);
+    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 2, destra), c.alto + 9, 10, barre[0], '#7a4b00', 'slowdowns');
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
   }
 
   function disegnaAbbattimenti(ctx, m) {
-    const c = CORSIE[4];
+    const c = corsia('markers');
     const lista = visibili(m.caratteristiche.markers);
     segnaDisegnati('markers', lista);
     const y = (c.alto + c.basso) / 2;
+    ctx.lineWidth = 1.2;
     for (const f of lista) {
       const x = xDi(f.pos);
       zona(f, x - 5, x + 5, c.alto, c.basso);
+      const chiave = f.dati.value !== null ? 'markers' : 'markers_without_value';
       ctx.beginPath();
       ctx.moveTo(x, y - 5); ctx.lineTo(x + 5, y); ctx.lineTo(x, y + 5); ctx.lineTo(x - 5, y);
       ctx.closePath();
-      if (f.dati.value !== null) { ctx.fillStyle = COLORI.markers; ctx.fill(); }
-      else { ctx.strokeStyle = COLORI.markers; ctx.lineWidth = 1.2; ctx.stroke(); }
+      ctx.fillStyle = riempimento(chiave);
+      ctx.fill();
+      ctx.strokeStyle = contorno(chiave);
+      ctx.stroke();
     }
   }
 
   function disegnaCartelli(ctx, m, destra) {
-    const c = CORSIE[5];
+    const c = corsia('signs');
     const lista = visibili(m.caratteristiche.signs);
     segnaDisegnati('signs', lista);
     const etichette = [];
+    ctx.fillStyle = riempimento('signs');
     for (const f of lista) {
       const x = xDi(f.pos);
-      ctx.fillStyle = COLORI.signs;
       ctx.fillRect(x - 3, c.basso - 8, 7, 6);
       zona(f, x - 5, x + 5, c.basso - 10, c.basso);
-      etichette.push({ x, testo: (f.dati.text || '').replace(/\s+/g, ' ').trim(), f });
+      etichette.push({ punta: x, testo: (f.dati.text || '').replace(/\s+/g, ' ').trim(), f });
     }
     ctx.font = '10px system-ui, "DejaVu Sans", sans-serif';
-    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 3, destra), c.alto + 9, 10, c.basso - 8, '#245f27');
+    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 3, destra), c.alto + 9, 10, c.basso - 8, '#0b5e45', 'signs');
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
   }
 
   function disegnaMontagne(ctx, m) {
-    const c = CORSIE[6];
+    const c = corsia('mountains');
     const lista = visibili(m.caratteristiche.mountains);
     segnaDisegnati('mountains', lista);
     for (const f of lista) {
       const x0 = xDi(f.da), x1 = Math.max(xDi(f.a), x0 + 2.5);
-      ctx.fillStyle = f.dati.kind === 3 ? '#5d4037' : COLORI.mountains;
+      ctx.fillStyle = f.dati.kind === 3 ? '#5d4037' : riempimento('mountains');
       ctx.fillRect(x0, c.alto + 3, x1 - x0, c.h - 6);
       zona(f, x0 - 2, x1 + 2, c.alto, c.basso);
     }
@@ -545,7 +991,6 @@
     }
     ctx.textAlign = 'left';
     ctx.fillText(c.unita, 8, c.alto + 26);
-    ctx.textAlign = 'left';
     ctx.save();
     ctx.beginPath();
     ctx.rect(SINISTRA, c.alto, destra - SINISTRA, c.h);
@@ -559,12 +1004,12 @@
         const x0 = xDi(f.da), x1 = Math.max(xDi(f.a), x0 + 0.5);
         (v > 0 ? salite : discese).rect(x0, Math.min(zero, y(v)), x1 - x0, Math.abs(y(v) - zero));
       }
-      ctx.fillStyle = COLORI.salita;
+      ctx.fillStyle = riempimento('uphill');
       ctx.fill(salite);
-      ctx.fillStyle = COLORI.discesa;
+      ctx.fillStyle = riempimento('downhill');
       ctx.fill(discese);
     } else {
-      ctx.strokeStyle = c.id === 'speed_limits' ? COLORI.speed_limits : COLORI.adhesion;
+      ctx.strokeStyle = contorno(c.id);
       ctx.lineWidth = 1.6;
       ctx.beginPath();
       let primo = true;
@@ -581,7 +1026,33 @@
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
   }
 
-  function disegnaAsse(ctx, passo, destra) {
+  // ---- The km axis -----------------------------------------------------------------
+
+  // The route's end and the track's end: a rule across the lanes.
+  function finiDi(m) {
+    const fini = [];
+    if (m.route_length !== null && m.route_length !== undefined) {
+      fini.push({ chiave: 'route_end', pos: m.route_length, testo: 'end of route' });
+    }
+    if (m.track_length) fini.push({ chiave: 'track_end', pos: m.track_length, testo: 'end of track' });
+    return fini.filter((e) => e.pos >= stato.inizio && e.pos <= stato.fine);
+  }
+
+  function disegnaFini(ctx, m, destra) {
+    for (const e of finiDi(m)) {
+      const x = Math.round(Math.min(xDi(e.pos), destra)) + 0.5;
+      ctx.strokeStyle = contorno(e.chiave);
+      ctx.lineWidth = 1;
+      ctx.setLineDash(e.chiave === 'route_end' ? [5, 3] : []);
+      ctx.beginPath();
+      ctx.moveTo(x, ALTO);
+      ctx.lineTo(x, FONDO_CORSIE + 22);
+      ctx.stroke();
+      ctx.setLineDash([]);
+    }
+  }
+
+  function disegnaAsse(ctx, passo, destra, m) {
     const y = FONDO_CORSIE + 6;
     ctx.strokeStyle = '#444';
     ctx.lineWidth = 1;
@@ -590,29 +1061,59 @@
     ctx.lineTo(destra, y + 0.5);
     const cifre = passo % 1000 === 0 ? 0 : passo % 100 === 0 ? 1 : 2;
     ctx.fillStyle = '#333';
-    ctx.textAlign = 'center';
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
     for (let t = Math.ceil(stato.inizio / passo) * passo; t <= stato.fine; t += passo) {
       const x = Math.round(xDi(t)) + 0.5;
       ctx.moveTo(x, y);
       ctx.lineTo(x, y + 5);
-      ctx.fillText((t / 1000).toFixed(cifre), x, y + 17);
+      const testo = (t / 1000).toFixed(cifre);
+      const w = ctx.measureText(testo).width;
+      ctx.fillText(testo, Math.min(Math.max(x - w / 2, SINISTRA), destra + DESTRA - w), y + 17);
     }
     ctx.stroke();
     ctx.textAlign = 'right';
     ctx.fillText('km', SINISTRA - 28, y + 17);
     ctx.textAlign = 'left';
+    // The ends, named on rows of their own beneath the numbers.
+    ctx.font = '600 10px system-ui, "DejaVu Sans", sans-serif';
+    const etichette = finiDi(m).map((e) => {
+      const testo = e.testo + ' ' + km(e.pos);
+      const x = Math.min(xDi(e.pos), destra);
+      return {
+        punta: x, sinistra: x - ctx.measureText(testo).width - 4, testo,
+        f: { tipo: 'fine', da: e.pos, a: e.pos, pos: e.pos, dati: { testo: e.testo[0].toUpperCase() + e.testo.slice(1) } },
+      };
+    });
+    disegnaEtichette(ctx, posaEtichette(ctx, etichette, 2, destra), y + 30, 11, y + 22, '#222', 'km axis');
+    ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
   }
 
+  // The feature, or the contested cell and the entries around it, a
+  // diagnostic pointed at.
   function disegnaEvidenza(ctx) {
     const e = stato.evidenza;
     if (!e) return;
-    const x0 = xDi(e.da), x1 = Math.max(xDi(e.a), x0);
     ctx.strokeStyle = COLORI.evidenza;
     ctx.lineWidth = 2;
-    const corsia = CORSIE.find((c) => c.id === e.tipo);
-    const y0 = corsia ? corsia.alto : ALTO, y1 = corsia ? corsia.basso : FONDO_CORSIE;
-    ctx.strokeRect(x0 - 6, y0 - 1, x1 - x0 + 12, y1 - y0 + 2);
+    if (e.cella !== undefined) {
+      const x0 = xDi(e.da), x1 = Math.max(xDi(e.a), x0 + 4);
+      ctx.strokeRect(x0 - 1, ALTO - 2, x1 - x0 + 2, FONDO_CORSIE - ALTO + 4);
+      ctx.fillStyle = 'rgba(255, 0, 170, 0.08)';
+      ctx.fillRect(x0, ALTO, x1 - x0, FONDO_CORSIE - ALTO);
+      ctx.lineWidth = 1;
+      ctx.setLineDash([3, 2]);
+      for (const f of e.voci) if (f.tipo) contornaCaratteristica(ctx, f, 3);
+      ctx.setLineDash([]);
+      return;
+    }
+    contornaCaratteristica(ctx, e, 6);
+  }
+
+  function contornaCaratteristica(ctx, f, margine) {
+    const x0 = xDi(f.da), x1 = Math.max(xDi(f.a), x0);
+    const c = CORSIE.find((k) => k.id === f.tipo);
+    const y0 = c ? c.alto : ALTO, y1 = c ? c.basso : FONDO_CORSIE;
+    ctx.strokeRect(x0 - margine, y0 - 1, x1 - x0 + 2 * margine, y1 - y0 + 2);
   }
 
   function disegnaPuntatore(ctx) {
@@ -801,24 +1302,59 @@
       codice.textContent = '[' + d.code + ']';
       testo.appendChild(codice);
       li.append(luogo, testo);
+      // The other entries it involves, each with its line.
+      for (const r of d.related || []) {
+        const altra = document.createElement('div');
+        altra.className = 'relativa';
+        altra.textContent = '\u21b3 ' + r.file + (r.line ? ':' + r.line : '') + ' ' + r.message;
+        li.appendChild(altra);
+      }
       li.addEventListener('click', () => mostraDiagnostica(d, li));
       li.addEventListener('keydown', (e) => { if (e.key === 'Enter') mostraDiagnostica(d, li); });
       lista.appendChild(li);
     });
   }
 
-  // Zooms to the feature of the diagnostic's line, or to its position.
+  // The features of the entry at FILE:LINE.
+  function caratteristicheDellaVoce(m, file, riga) {
+    const trovate = [];
+    if (!file || !(riga > 0)) return trovate;
+    for (const tipo of Object.keys(m.caratteristiche)) {
+      for (const f of m.caratteristiche[tipo]) if (f.dati.file === file && f.dati.line === riga) trovate.push(f);
+    }
+    return trovate;
+  }
+
+  // The cell a collision is about: a diagnostic naming a cell ("cell 93
+  // (4650-4699 m)") that another entry holds, as its related entries say.
+  function cellaContesa(d) {
+    if (!(d.related && d.related.length) && !/-taken$/.test(d.code || '')) return null;
+    const t = /\bcell (\d+) \(/.exec(d.message || '');
+    return t ? Number(t[1]) : null;
+  }
+
+  // Zooms to where the diagnostic happens: the contested cell of a
+  // collision, with the entries on both sides outlined; else the feature of
+  // the diagnostic's line, or the position of its entry.
   function mostraDiagnostica(d, li) {
     for (const x of document.querySelectorAll('.diagnostica.scelta')) x.classList.remove('scelta');
     if (li) li.classList.add('scelta');
     const m = modelloDisegnato();
-    let trovata = null;
-    if (m && d.line > 0) {
-      for (const tipo of Object.keys(m.caratteristiche)) {
-        trovata = m.caratteristiche[tipo].find((f) => f.dati.file === d.file && f.dati.line === d.line);
-        if (trovata) break;
-      }
+    const cella = cellaContesa(d);
+    if (m && cella !== null) {
+      // Each entry by its features in the lanes; one whose features the
+      // track no longer holds (a board written over) by its line alone.
+      const voci = [d, ...d.related].flatMap((r) => {
+        const trovate = caratteristicheDellaVoce(m, r.file, r.line)
+          .filter((f) => CORSIE.some((c) => c.id === f.tipo && !c.diagramma));
+        return trovate.length ? trovate : [{ tipo: null, da: cella * METRI_CELLA, a: cella * METRI_CELLA, dati: r }];
+      });
+      const da = cella * METRI_CELLA;
+      stato.evidenza = { cella, da, a: da + METRI_CELLA, voci };
+      imposta(da + METRI_CELLA / 2 - 600, da + METRI_CELLA / 2 + 600);
+      return;
     }
+    const trovata = m && d.line > 0 ? caratteristicheDellaVoce(m, d.file, d.line)[0] : null;
     if (trovata) {
       const margine = Math.max(600, (trovata.a - trovata.da) * 0.25);
       stato.evidenza = trovata;
@@ -848,7 +1384,7 @@
     const t = $('tooltip');
     if (!f) { t.hidden = true; return; }
     $('tooltip-testo').textContent = testoCaratteristica(f);
-    $('tooltip-fonte').textContent = fonte(f.dati) || 'no source line';
+    $('tooltip-fonte').textContent = fonteCaratteristica(f);
     t.hidden = false;
     const r = t.getBoundingClientRect();
     let x = cx + 14, y = cy + 14;
@@ -858,16 +1394,41 @@
     t.style.top = Math.max(4, y) + 'px';
   }
 
-  // The run of cells holding cell k.
-  function cellaDi(m, k) {
+  // The index of the run of cells holding cell k, or -1.
+  function trattoDi(m, k) {
     const runs = m.cells.runs;
     let lo = 0, hi = runs.length - 1;
     while (lo <= hi) {
       const mid = (lo + hi) >> 1;
       const r = runs[mid];
-      if (k < r[0]) hi = mid - 1; else if (k >= r[0] + r[1]) lo = mid + 1; else return r;
+      if (k < r[0]) hi = mid - 1; else if (k >= r[0] + r[1]) lo = mid + 1; else return mid;
     }
-    return null;
+    return -1;
+  }
+
+  const nomeTipo = (m, tipo) => tipo + ' ' + (m.cells.type_names[tipo] || 'unknown');
+
+  // Who gave a cell its type, and what that write went over.
+  function righeAutore(m, indice) {
+    const a = (m.cells.owners || [])[indice];
+    if (!a) {
+      return [['set by', m.scenario.source === 'compiled files' ? 'not known: compiled files name no entry'
+        : m.cells.runs[indice][2] === 0 ? 'no entry (a free cell)' : 'not known']];
+    }
+    const righe = [['set by', a.file ? a.file + ':' + a.line : 'placed by the compile']];
+    if (a.replaced) {
+      righe.push(['replaced', nomeTipo(m, a.replaced.type) + ' from ' +
+        (a.replaced.file ? a.replaced.file + ':' + a.replaced.line : 'the compile')]);
+    }
+    return righe;
+  }
+
+  // A line-data field of cell k: its value, or unknown where reading never
+  // reached it.
+  function valoreLinea(m, id, k, valore) {
+    const da = inizioIgnoto(m, corsia(id));
+    if (da !== null && k * METRI_CELLA >= da) return 'unknown: reading stopped at ' + lettoFino(m.read_until);
+    return valore;
   }
 
   function aggiornaIspettore(metri) {
@@ -875,32 +1436,33 @@
     const m = modelloDisegnato();
     if (!m || metri === null) return;
     const k = Math.floor(metri / METRI_CELLA);
-    const r = cellaDi(m, k);
+    const indice = trattoDi(m, k);
     box.textContent = '';
-    if (!r) {
+    if (indice < 0) {
       const p = document.createElement('p');
       p.className = 'vuoto';
       p.textContent = metri < 0 ? 'Before the start of the line.' : 'Beyond the end of the track.';
       box.appendChild(p);
       return;
     }
-    const [, , tipo, v1, v2, v3, v4, tempo, avv, mont, vel, pend, ader] = r;
+    const [, , tipo, v1, v2, v3, v4, tempo, avv, mont, vel, pend, ader] = m.cells.runs[indice];
     const ultime = k >= m.cell_count - 3;
     const righe = [
       ['cell', k + '  (' + migliaia(k * METRI_CELLA) + ' – ' + migliaia(k * METRI_CELLA + 49) + ' m)'],
-      ['type', tipo + ' ' + (m.cells.type_names[tipo] || 'unknown')],
+      ['type', nomeTipo(m, tipo)],
+      ...righeAutore(m, indice),
       ['values', [v1, v2, v3, v4].join(', ')],
       ['signal time', tempo],
       ['approach mark', avv],
       ['mountain kind', mont],
-      ['speed limit', ultime ? '– (no line data)' : vel * 5 + ' km/h'],
-      ['gradient', ultime ? '–' : (pend - 100 > 0 ? '+' : '') + (pend - 100) + ' \u2030'],
-      ['adhesion', ultime ? '–' : ader],
+      ['speed limit', ultime ? '– (no line data)' : valoreLinea(m, 'speed_limits', k, vel * 5 + ' km/h')],
+      ['gradient', ultime ? '–' : valoreLinea(m, 'gradients', k, (pend - 100 > 0 ? '+' : '') + (pend - 100) + ' \u2030')],
+      ['adhesion', ultime ? '–' : valoreLinea(m, 'adhesion', k, ader)],
     ];
     for (const tipo of Object.keys(m.caratteristiche)) {
       for (const f of m.caratteristiche[tipo]) {
         const c = f.dati.cell;
-        if (c === k) righe.push(['feature', testoCaratteristica(f).split('\n')[0] + (f.dati.file ? ' — ' + fonte(f.dati) : '')]);
+        if (c === k) righe.push(['feature', testoCaratteristica(f).split('\n').slice(0, 2).join(', ') + (f.dati.file ? ' — ' + fonte(f.dati) : '')]);
       }
     }
     const tabella = document.createElement('table');
@@ -1035,24 +1597,48 @@
 
   // ---- A read-only hook for tests --------------------------------------------
 
-  // Features drawn in the last frame, with where they stand on the screen.
+  // Features drawn in the last frame, with where they stand on the screen;
+  // `folded` when their cells were too narrow to tell apart.
   function caratteristicheDisegnate(tipo) {
     const r = tela.getBoundingClientRect();
-    const corsia = CORSIE.find((c) => c.id === tipo);
+    const c = corsia(tipo);
+    const diCelle = tipo === 'stop_markers' || tipo === 'approach_marks';
     return (stato.disegnati[tipo] || []).map((f) => ({
       position: f.pos,
+      cell: f.dati.cell ?? null,
       label: testoCaratteristica(f).split('\n')[0],
       file: f.dati.file,
       line: f.dati.line,
-      x: r.left + xDi(f.pos),
-      y: r.top + (corsia ? (corsia.alto + corsia.basso) / 2 : 0),
+      folded: !!stato.piegati[tipo],
+      x: r.left + xDi(diCelle ? (f.da + f.a) / 2 : f.pos),
+      y: r.top + (c ? (c.alto + c.basso) / 2 : 0),
     }));
   }
+
+  const copia = (x) => JSON.parse(JSON.stringify(x));
 
   window.vista = Object.freeze({
     visibleRange: () => ({ start: stato.inizio, end: stato.fine }),
     drawn: (tipo) => caratteristicheDisegnate(tipo),
     counts: () => Object.fromEntries(Object.entries(stato.disegnati).map(([k, v]) => [k, v.length])),
+    labels: () => copia(stato.etichette),
+    layout: () => {
+      const r = tela.getBoundingClientRect();
+      return {
+        plotLeft: r.left + SINISTRA, plotRight: r.left + larghezzaTela - DESTRA,
+        axisTop: r.top + FONDO_CORSIE, axisBottom: r.top + FONDO_CORSIE + ASSE,
+      };
+    },
+    unknown: () => copia(stato.ignoti),
+    legend: () => (stato.legenda || []).map((v) => ({
+      key: v.key, text: v.text, symbol: v.symbol,
+      fill: (stato.tavolozza[v.key] || v).fill, stroke: (stato.tavolozza[v.key] || v).stroke,
+    })),
+    highlight: () => (stato.evidenza ? {
+      start: stato.evidenza.da, end: stato.evidenza.a, cell: stato.evidenza.cella ?? null,
+      kind: stato.evidenza.tipo ?? null,
+      entries: (stato.evidenza.voci || []).map((f) => ({ kind: f.tipo, file: f.dati.file, line: f.dati.line })),
+    } : null),
     get generation() { return stato.generazione; },
     get lastDrawMs() { return stato.durata; },
     get ready() { return stato.pronto && !stato.richiesta; },
