@@ -42,31 +42,6 @@
   const FONDO_CORSIE = CORSIE[CORSIE.length - 1].basso;
   const corsia = (id) => CORSIE.find((c) => c.id === id);
 
-  // The kinds of the picture, in the order of the legend: the model's key, the
-  // band, the colours, the symbol and the legend's words. The model's own
-  // legend, when it carries one, replaces these entry by entry.
-  const LEGENDA_PAGINA = [
-    { key: 'stations', band: 'stations', fill: '#f0e442', stroke: '#8c7a00', symbol: 'zone', text: 'station stop zone' },
-    { key: 'stop_markers', band: 'stations', fill: '#000000', stroke: '#000000', symbol: 'post', text: 'stop marker' },
-    { key: 'approach_marks', band: 'approach', fill: '#666666', stroke: '#666666', symbol: 'chevron', text: 'approach mark (signal or stop)' },
-    { key: 'signals', band: 'signals', fill: '#d55e00', stroke: '#d55e00', symbol: 'mast', text: 'signal' },
-    { key: 'boards', band: 'boards', fill: '#0072b2', stroke: '#0072b2', symbol: 'square', text: 'speed board (left A/B/C km/h)' },
-    { key: 'slowdowns', band: 'slowdowns', fill: '#e69f00', stroke: '#e69f00', symbol: 'bar', text: 'slowdown (km/h)' },
-    { key: 'slowdown warning', band: 'slowdowns', fill: '#e69f00', stroke: '#6b4100', symbol: 'triangle', text: 'slowdown warning board' },
-    { key: 'markers', band: 'markers', fill: '#cc79a7', stroke: '#8a3f6d', symbol: 'diamond', text: 'abbattimento marker' },
-    { key: 'markers_without_value', band: 'markers', fill: '#ffffff', stroke: '#cc79a7', symbol: 'diamond', text: 'marker without value' },
-    { key: 'signs', band: 'signs', fill: '#009e73', stroke: '#009e73', symbol: 'square', text: 'sign' },
-    { key: 'mountains', band: 'mountain', fill: '#a0826d', stroke: '#a0826d', symbol: 'band', text: 'mountain stretch' },
-    { key: 'speed_limits', band: 'speed limit', fill: '#332288', stroke: '#332288', symbol: 'line', text: 'speed limit' },
-    { key: 'uphill', band: 'gradient', fill: '#d55e00', stroke: '#d55e00', symbol: 'area', text: 'uphill' },
-    { key: 'downhill', band: 'gradient', fill: '#56b4e9', stroke: '#56b4e9', symbol: 'area', text: 'downhill' },
-    { key: 'adhesion', band: 'adhesion', fill: '#666666', stroke: '#666666', symbol: 'line', text: 'adhesion' },
-    { key: 'route_end', band: 'km axis', fill: '#000000', stroke: '#000000', symbol: 'dashed rule', text: 'end of route' },
-    { key: 'track_end', band: 'km axis', fill: '#777777', stroke: '#777777', symbol: 'rule', text: 'end of track' },
-  ];
-  // What reading never reached: drawn hatched, never as values.
-  const VOCE_IGNOTO = { key: 'unknown', band: 'every band', fill: '#ffffff', stroke: '#9a9a9a', symbol: 'hatch', text: 'unknown: reading stopped before it' };
-
   // The colours the page draws with that no legend lists.
   const COLORI = {
     griglia: '#e4e4df', celle: '#f0f0ea', evidenza: '#ff00aa', testoStazioni: '#1b3b66',
@@ -274,11 +249,11 @@
 
   // ---- The legend --------------------------------------------------------------
 
-  // The page's kinds, each replaced by the model's legend entry of its key.
+  // The kinds of the picture by their key, as the model's legend gives them:
+  // the one table the SVG plot draws with too.
   function tavolozza(m) {
     const t = {};
-    for (const v of LEGENDA_PAGINA) t[v.key] = v;
-    for (const v of (m && Array.isArray(m.legend) ? m.legend : [])) t[v.key] = Object.assign({}, t[v.key], v);
+    for (const v of (m && Array.isArray(m.legend) ? m.legend : [])) t[v.key] = v;
     return t;
   }
 
@@ -295,16 +270,13 @@
       case 'route_end': return m.route_length !== null && m.route_length !== undefined;
       case 'track_end': return !!m.track_length;
       case 'unknown': return CORSIE.some((c) => inizioIgnoto(m, c) !== null);
-      default: return LEGENDA_PAGINA.some((v) => v.key === chiave) ? quanti(chiave) : true;
+      default: return Array.isArray(m[chiave]) ? quanti(chiave) : true;
     }
   }
 
-  // The legend: the model's when it carries one, else the page's, of the kinds
-  // the drawing holds, each with its swatch.
+  // The model's legend, of the kinds the drawing holds, each with its swatch.
   function vociLegenda(m) {
-    const voci = (Array.isArray(m.legend) ? m.legend : LEGENDA_PAGINA).slice();
-    if (!voci.some((v) => v.key === VOCE_IGNOTO.key)) voci.push(VOCE_IGNOTO);
-    return voci.filter((v) => presente(m, v.key));
+    return (Array.isArray(m.legend) ? m.legend : []).filter((v) => presente(m, v.key));
   }
 
   function aggiornaLegenda(m) {
