@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/analisi.h"
+#include "model/nomi_file.h"
 #include "reader/registro_posa.h"
 
 namespace gs {
@@ -40,6 +41,35 @@ std::optional<std::int64_t> cella_della_voce(std::int64_t posizione, int scostam
   return cella_della_posizione(posizione, scostamento);
 }
 
+// Whether the exact reader took the entry `v` that the line-by-line pass
+// found: in the file it stopped in, the entries before the one it stopped
+// at; the line file whole when it stopped in the train file; nothing of the
+// train file when it stopped in the line file.
+bool letta(const VoceLetta& v, const LetturaInterrotta& l, const std::string& file_linea) {
+  if (v.file == l.file) return v.riga < l.riga;
+  return v.file == file_linea && l.file != file_linea;
+}
+
+std::optional<std::int64_t> minimo(std::optional<std::int64_t> a, std::optional<std::int64_t> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+// `da` moved `anticipo` metres back, not before the track's start.
+std::optional<std::int64_t> prima(std::optional<std::int64_t> da, std::int64_t anticipo) {
+  if (!da) return da;
+  return std::max<std::int64_t>(0, *da - anticipo);
+}
+
+// How far before what it marks the compile writes a mark: a station's approach
+// marks stand up to 250 m before its stopping point, a signal's up to 8 cells
+// before it; the walk's markers up to 22 cells before a slowdown's warning
+// board, which stands kAnticipoAvviso before its start.
+constexpr std::int64_t kAnticipoAvvicinamentoStazione = 250;
+constexpr std::int64_t kAnticipoAvvicinamentoSegnale = 8 * kMetriPerCella;
+constexpr std::int64_t kAnticipoMarcatori = kAnticipoAvviso + 22 * kMetriPerCella;
+
 }  // namespace
 
 // At the line a run-time failure names, else at the last entry read, the one
@@ -69,7 +99,8 @@ std::optional<LetturaInterrotta> lettura_interrotta(const Analisi& analisi) {
 // Where reading stopped, the cells of a list hold its values as far as the
 // reader's cursor got: up to the cell of the last entry of the list read
 // before the one it stopped at (that entry filled nothing); a list of the line
-// file read to its end is whole. None of them beyond the entry it stopped at.
+// file read to its end is whole. The cells up to there hold what entries
+// wrote, wherever the entry it stopped at stands.
 std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
                        const RegistroPosa* registro, TipoVoce tipo, std::size_t celle_con_dati,
                        std::size_t numero_celle) {
@@ -90,12 +121,44 @@ std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
       if (fino_a && *fino_a > 0) cursore = std::max(cursore + 1, std::min(*fino_a, limite));
     }
   }
-  if (interrotta->posizione) {
-    // Not a cell that starts at or beyond the entry reading stopped at.
-    const std::int64_t oltre = std::max<std::int64_t>(0, *interrotta->posizione);
-    cursore = std::min(cursore, (oltre + kMetriPerCella - 1) / kMetriPerCella);
-  }
   return std::min(celle_con_dati, static_cast<std::size_t>(std::max<std::int64_t>(0, cursore)));
+}
+
+Ignoti ignoti(const Analisi& analisi) {
+  const std::optional<LetturaInterrotta> l = lettura_interrotta(analisi);
+  if (!l) return {};
+  const std::string file_linea = nome_descrizione_linea(analisi.id);
+  const auto non_letti = [&](TipoVoce tipo) {
+    std::optional<std::int64_t> da;
+    for (const VoceLetta& v : analisi.verifica.voci) {
+      if (v.tipo == tipo && !letta(v, *l, file_linea)) da = minimo(da, v.posizione);
+    }
+    return da;
+  };
+  const std::size_t celle = analisi.tabelle->celle.size();
+  const std::size_t con_dati = celle > 3 ? celle - 3 : 0;  // the last three carry no line data
+  const auto dati_fino_a = [&](TipoVoce tipo) -> std::optional<std::int64_t> {
+    const std::size_t note = celle_note(l, analisi.registro.get(), tipo, con_dati, celle);
+    if (note >= con_dati) return std::nullopt;
+    return static_cast<std::int64_t>(note) * kMetriPerCella;
+  };
+  Ignoti i;
+  i.stazioni = non_letti(TipoVoce::stazione);
+  i.fermate = i.stazioni;
+  i.segnali = non_letti(TipoVoce::segnale);
+  i.avvicinamenti = minimo(prima(i.stazioni, kAnticipoAvvicinamentoStazione),
+                           prima(i.segnali, kAnticipoAvvicinamentoSegnale));
+  i.indicatori = non_letti(TipoVoce::indicatore);
+  const std::optional<std::int64_t> rallentamenti = non_letti(TipoVoce::rallentamento);
+  i.rallentamenti = prima(rallentamenti, kAnticipoAvviso);
+  i.abbattimenti =
+      minimo(non_letti(TipoVoce::abbattimento), prima(rallentamenti, kAnticipoMarcatori));
+  i.cartelli = non_letti(TipoVoce::cartello);
+  i.montagne = non_letti(TipoVoce::montagna);
+  i.velocita = dati_fino_a(TipoVoce::velocita);
+  i.pendenza = dati_fino_a(TipoVoce::pendenza);
+  i.aderenza = dati_fino_a(TipoVoce::aderenza);
+  return i;
 }
 
 }  // namespace gs

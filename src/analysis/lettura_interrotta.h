@@ -32,4 +32,18 @@ std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
                        const RegistroPosa* registro, TipoVoce tipo, std::size_t celle_con_dati,
                        std::size_t numero_celle);
 
+// For each kind of feature the pictures draw, the metre from which it is not
+// known because reading stopped before entries that would have put something
+// there; none where it is known along the whole track.
+struct Ignoti {
+  std::optional<std::int64_t> stazioni, fermate, avvicinamenti, segnali, indicatori,
+      rallentamenti, abbattimenti, cartelli, montagne, velocita, pendenza, aderenza;
+};
+
+// All none when reading went through both files. An entry the exact reader
+// never took is known from the line-by-line pass, which reads both files
+// whole: what it would have placed, and the marks it would have brought
+// before it, are unknown from there on.
+Ignoti ignoti(const Analisi& analisi);
+
 }  // namespace gs

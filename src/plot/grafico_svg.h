@@ -4,10 +4,10 @@
 // mountain stretches, speed limit and gradient).
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "analysis/lettura_interrotta.h"
 #include "compiler/lettura_compilati.h"
 
 namespace gs {
@@ -19,13 +19,11 @@ namespace gs {
 // picture can show.
 std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo);
 
-// Where reading stopped at an error: the picture shows what lies beyond as
+// Where reading stopped at an error: the picture shows what was not read as
 // unknown, never as the 0 the tables hold there.
 struct LetturaFermata {
-  double da_metri = 0;             // the features are known up to here
-  std::size_t celle_velocita = 0;  // cells, from the first, whose speed limit an entry wrote
-  std::size_t celle_pendenza = 0;  // and whose gradient
-  std::string fonte;               // "FILE:LINE" reading stopped at, Windows-1252
+  Ignoti ignoti;      // where each kind stops being known
+  std::string fonte;  // "FILE:LINE" reading stopped at, Windows-1252
 };
 
 // The same, with what is not known after `fermata` hatched.

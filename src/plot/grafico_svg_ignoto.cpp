@@ -22,29 +22,50 @@ void area(std::string& svg, const AsseKm& asse, double da, double fine, double a
          std::string(regola(Tratto::ignoto).classe) + "\"><title>" + titolo + "</title></rect>\n";
 }
 
+// Metres where `ignoto` says a kind stops being known; the track's end when
+// it is known all along.
+double da(const std::optional<std::int64_t>& ignoto, double fine) {
+  return ignoto ? static_cast<double>(*ignoto) : fine;
+}
+
 }  // namespace
 
 void togli_ignoto(Contenuto& c, const LetturaFermata& fermata) {
-  c.velocita.resize(std::min(c.velocita.size(), fermata.celle_velocita));
-  c.pendenza.resize(std::min(c.pendenza.size(), fermata.celle_pendenza));
+  const auto celle = [](const std::optional<std::int64_t>& ignoto, std::size_t n) {
+    if (!ignoto) return n;
+    return std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(0, *ignoto)) /
+                           static_cast<std::size_t>(kMetriPerCella));
+  };
+  c.velocita.resize(celle(fermata.ignoti.velocita, c.velocita.size()));
+  c.pendenza.resize(celle(fermata.ignoti.pendenza, c.pendenza.size()));
 }
 
 void disegna_ignoto(std::string& svg, const LetturaFermata& fermata, const Contenuto& c,
                     const AsseKm& asse, TrattiUsati& usati) {
-  const std::string titolo =
-      "not known: reading stopped at " + testo_tabella_intero(fermata.fonte);
+  const std::string titolo = "not known: reading stopped at " + testo_tabella_intero(fermata.fonte);
   const double fine = c.metri_binario;
-  area(svg, asse, fermata.da_metri, fine, kPagina.stazioni.alto, kPagina.montagna.basso, titolo);
-  const auto metri = [](std::size_t celle) { return static_cast<double>(celle) * kMetriPerCella; };
-  area(svg, asse, metri(fermata.celle_velocita), fine, kPagina.velocita.alto,
-       kPagina.velocita.basso, titolo);
-  area(svg, asse, metri(fermata.celle_pendenza), fine, kPagina.pendenza.alto,
-       kPagina.pendenza.basso, titolo);
-  if (fermata.da_metri < fine) {
-    testo(svg, asse.x(std::max(0.0, fermata.da_metri)) + 3, kPagina.stazioni.alto - 4, "piccolo",
-          "reading stopped at " + testo_tabella_intero(fermata.fonte));
+  const Ignoti& i = fermata.ignoti;
+  // Each lane with what feeds it; the approach lane also carries the stations'
+  // and signals' marks, the stations lane their stop markers.
+  const std::pair<const Fascia*, const std::optional<std::int64_t>*> corsie[] = {
+      {&kPagina.stazioni, &i.stazioni},       {&kPagina.segnali, &i.segnali},
+      {&kPagina.avvicinamenti, &i.avvicinamenti}, {&kPagina.indicatori, &i.indicatori},
+      {&kPagina.rallentamenti, &i.rallentamenti}, {&kPagina.abbattimenti, &i.abbattimenti},
+      {&kPagina.cartelli, &i.cartelli},       {&kPagina.montagna, &i.montagne},
+      {&kPagina.velocita, &i.velocita},       {&kPagina.pendenza, &i.pendenza},
+  };
+  bool disegnata = false;
+  for (const auto& [fascia, ignoto] : corsie) {
+    const double inizio = da(*ignoto, fine);
+    if (inizio >= fine) continue;
+    area(svg, asse, inizio, fine, fascia->alto, fascia->basso, titolo);
+    if (!disegnata) {
+      testo(svg, asse.x(std::max(0.0, inizio)) + 3, fascia->alto + 10, "piccolo",
+            "reading stopped at " + testo_tabella_intero(fermata.fonte));
+    }
+    disegnata = true;
   }
-  usati.segna(Tratto::ignoto);
+  usati.segna_se(disegnata, Tratto::ignoto);
 }
 
 }  // namespace gs::grafico

@@ -177,6 +177,7 @@ class Modello {
   DocumentoJson fermate() const;
   DocumentoJson avvicinamenti() const;
   DocumentoJson letto_fino_a() const;
+  DocumentoJson ignoto_da() const;
 
   // The last write of the cell's type (or approach mark) the log holds, where
   // the cell still holds what it wrote; none without one.
@@ -535,22 +536,15 @@ template <typename Valore>
 DocumentoJson Modello::tratti(const char* unita, TipoVoce tipo, Valore valore_di) const {
   const FontiPerCella da = fonti(in_.voci, tipo, voce_grammatica(tipo).scostamento, Precedenza::ultima);
   const std::size_t n = celle_note(tipo);
-  // Nor beyond the entry reading stopped at, unless the list's file was read whole.
-  std::optional<std::int64_t> oltre;
-  if (!intera(tipo) && in_.interrotta->posizione) {
-    oltre = in_.interrotta->posizione;
-  }
   DocumentoJson lista = DocumentoJson::array();
   for (std::size_t k = 0; k < n;) {
     const std::int64_t da_metri = metri(static_cast<std::int64_t>(k));
-    if (oltre && da_metri >= *oltre) break;
     const int valore = valore_di(celle()[k]);
     std::size_t fine = k + 1;
     while (fine < n && valore_di(celle()[fine]) == valore) ++fine;
     DocumentoJson t;
     t["from"] = da_metri;
-    t["to"] = oltre ? std::min(*oltre, metri(static_cast<std::int64_t>(fine)))
-                    : metri(static_cast<std::int64_t>(fine));
+    t["to"] = metri(static_cast<std::int64_t>(fine));
     t[unita] = valore;
     aggiungi_fonte(t, fonte_di(da, static_cast<std::int64_t>(k)));
     lista.push_back(std::move(t));
@@ -641,6 +635,22 @@ DocumentoJson Modello::avvicinamenti() const {
   return lista;
 }
 
+// Each kind's metre from which it is not known, by the model's keys.
+DocumentoJson Modello::ignoto_da() const {
+  const Ignoti& i = in_.ignoti;
+  DocumentoJson d = DocumentoJson::object();
+  const std::pair<const char*, const std::optional<std::int64_t>*> chiavi[] = {
+      {"stations", &i.stazioni},      {"stop_markers", &i.fermate},
+      {"approach_marks", &i.avvicinamenti}, {"signals", &i.segnali},
+      {"boards", &i.indicatori},       {"slowdowns", &i.rallentamenti},
+      {"markers", &i.abbattimenti},    {"signs", &i.cartelli},
+      {"mountains", &i.montagne},      {"speed_limits", &i.velocita},
+      {"gradients", &i.pendenza},      {"adhesion", &i.aderenza},
+  };
+  for (const auto& [chiave, da] : chiavi) d[chiave] = intero_o_nullo(*da);
+  return d;
+}
+
 DocumentoJson Modello::letto_fino_a() const {
   const auto sistema_o_nullo = [](const std::string& testo) {
     return !testo.empty() ? stringa_sistema_json(testo) : DocumentoJson(nullptr);
@@ -693,6 +703,7 @@ DocumentoJson Modello::documento() const {
     }
   }
   d["read_until"] = letto_fino_a();
+  d["unknown_from"] = ignoto_da();
   d["cells"] = celle_a_tratti();
   d["legend"] = legenda();
   return d;
@@ -732,6 +743,7 @@ std::string modello_diagnosi(const Analisi& diagnosi) {
   ingresso.diagnostiche = diagnosi.diagnostiche;
   ingresso.esito = esito_vista(diagnosi);
   ingresso.interrotta = lettura_interrotta(diagnosi);
+  ingresso.ignoti = ignoti(diagnosi);
   return modello_json(ingresso);
 }
 

@@ -48,6 +48,8 @@ struct IngressoModello {
   EsitoVista esito;
   // None when reading went through both files.
   std::optional<LetturaInterrotta> interrotta;
+  // Where each kind of feature stops being known; all none then.
+  Ignoti ignoti;
 };
 
 // The scenario as the compiled files would hold it, from tables compiled in memory.

@@ -176,12 +176,19 @@ describe('a scenario whose reading stops at an error', () => {
 
   test('draws what reading never reached as unknown, never as zeros', async () => {
     const ignoti = Object.fromEntries((await pagina.evaluate(() => window.vista.unknown())).map((u) => [u.lane, u]));
-    // The train file's features all come after line 22; the adhesion's run
-    // was never closed; the limits are known up to the last one read.
-    for (const corsia of ['stations', 'stop_markers', 'approach_marks', 'signals', 'slowdowns', 'markers', 'adhesion']) {
-      assert.equal(ignoti[corsia]?.from, 0, corsia);
+    // The train file's features all come after line 22: each lane is unknown
+    // from the first of them (the first signal stands at 1,000 m); the
+    // adhesion's run was never closed; the limits are known up to the last
+    // one read. The page draws the model's own rule.
+    const daModello = await pagina.evaluate(() => JSON.parse(document.getElementById('modello').textContent).unknown_from);
+    for (const corsia of ['stations', 'stop_markers', 'approach_marks', 'signals', 'adhesion']) {
+      assert.equal(ignoti[corsia]?.from, daModello[corsia], corsia);
     }
+    assert.equal(ignoti.signals.from, 1000);
+    assert.equal(ignoti.adhesion.from, 0);
     assert.equal(ignoti.speed_limits.from, 27550);
+    // No slowdown or marker stands in the file: nothing of them is missing.
+    for (const corsia of ['slowdowns', 'markers']) assert.equal(ignoti[corsia], undefined, corsia);
     // The line file was read whole.
     for (const corsia of ['boards', 'signs', 'mountains', 'gradients']) assert.equal(ignoti[corsia], undefined, corsia);
     const limiti = await pagina.evaluate(() => window.vista.drawn('speed_limits'));

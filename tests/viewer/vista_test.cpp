@@ -482,7 +482,6 @@ TEST(ModelloVistaCelle, AfterAnErrorTheLineDataEndWhereReadingStopped) {
     const json m = s.modello();
     ASSERT_EQ(m.at("compile").at("ok"), false);
     EXPECT_EQ(m.at("read_until"), c.letto_fino_a);
-    const std::int64_t fino_a = c.letto_fino_a.at("position");
     for (const char* elenco : {"speed_limits", "gradients", "adhesion"}) {
       SCOPED_TRACE(elenco);
       const bool intera = std::find(c.intere.begin(), c.intere.end(), elenco) != c.intere.end();
@@ -491,21 +490,32 @@ TEST(ModelloVistaCelle, AfterAnErrorTheLineDataEndWhereReadingStopped) {
         EXPECT_EQ(t.at("from"), ultimo);
         ultimo = t.at("to");
       }
+      // A list ends where the model says it stops being known.
+      const json& ignoto = m.at("unknown_from").at(elenco);
       if (intera) {
         EXPECT_EQ(ultimo, fine_dati);
+        EXPECT_TRUE(ignoto.is_null()) << ignoto;
       } else {
-        EXPECT_LE(ultimo, fino_a);
+        EXPECT_EQ(json(ultimo), ignoto);
       }
     }
   }
   // The adhesion entry at 0 m fills nothing until the next entry or the end
-  // of the file: after the signal's error no adhesion is known at all.
+  // of the file: after the signal's error no adhesion is known at all. The
+  // speed limits, all read before the signals, are known up to the last one,
+  // at 70,650 m, whose own value the end of the file would have spread on.
   ScenarioInCartella s;
   s.cambia_riga(kTreno, 64, casi[0].testo, true);
   const json m = s.modello();
   EXPECT_TRUE(m.at("adhesion").empty());
-  EXPECT_EQ(m.at("speed_limits").back().at("to"), 4600);
-  EXPECT_EQ(m.at("speed_limits").back().at("kmh"), 95);
+  EXPECT_EQ(m.at("speed_limits").back().at("to"), 70650);
+  EXPECT_EQ(m.at("speed_limits").back().at("kmh"), 150);
+  // The stations, all read before the signal at fault, are known all along;
+  // the signals not read begin at 4,600 m, their approach marks 8 cells before.
+  EXPECT_TRUE(m.at("unknown_from").at("stations").is_null());
+  EXPECT_EQ(m.at("unknown_from").at("signals"), 4600);
+  EXPECT_EQ(m.at("unknown_from").at("approach_marks"), 4200);
+  EXPECT_TRUE(m.at("unknown_from").at("boards").is_null()) << "the line file was read whole";
 }
 
 TEST(ModelloVistaCelle, ACompletedCompileReadItAll) {
@@ -597,7 +607,8 @@ TEST(PlotHtml, ThePageAndTheSvgShareOneLegend) {
 
 // After an error the SVG shows what was not read as unknown, hatched, saying
 // where reading stopped: the speed-limit line ends where the entries read
-// end, never dropping to the 0 the tables hold beyond.
+// filled its cells (the last speed limit, at 70,650 m), never dropping to
+// the 0 the tables hold beyond.
 TEST(PlotSvg, AfterAnErrorWhatWasNotReadIsUnknownNeverZero) {
   struct Caso {
     const char* nome;
@@ -623,7 +634,7 @@ TEST(PlotSvg, AfterAnErrorWhatWasNotReadIsUnknownNeverZero) {
     double ultima_x = 0;
     for (std::string punto; punti >> punto;) ultima_x = std::stod(punto.substr(0, punto.find(',')));
     const double binario = 1781 * 50;
-    const double fino_a = caso.errore ? 4600 : (1781 - 3) * 50;
+    const double fino_a = caso.errore ? 70650 : (1781 - 3) * 50;
     EXPECT_NEAR(ultima_x, 150 + fino_a * 1420 / binario, 0.1);
   }
 }

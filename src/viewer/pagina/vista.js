@@ -18,18 +18,18 @@
   const METRI_CELLA = 50;
 
   const CORSIE = [
-    { id: 'stations', nome: 'Stations', h: 52, file: 'treno' },
-    { id: 'stop_markers', nome: 'Stop markers', h: 16, file: 'treno' },
-    { id: 'approach_marks', nome: 'Approach marks', h: 20, file: 'treno' },
-    { id: 'signals', nome: 'Signals', h: 26, file: 'treno' },
-    { id: 'boards', nome: 'Speed boards', h: 32, file: 'linea' },
-    { id: 'slowdowns', nome: 'Slowdowns', h: 46, file: 'treno' },
-    { id: 'markers', nome: 'Markers', h: 20, file: 'treno' },
-    { id: 'signs', nome: 'Signs', h: 40, file: 'linea' },
-    { id: 'mountains', nome: 'Mountain', h: 16, file: 'linea' },
-    { id: 'speed_limits', nome: 'Speed limit', h: 96, diagramma: true, unita: 'km/h', chiave: 'kmh', file: 'treno' },
-    { id: 'gradients', nome: 'Gradient', h: 80, diagramma: true, unita: '\u2030', chiave: 'per_mille', file: 'linea' },
-    { id: 'adhesion', nome: 'Adhesion', h: 40, diagramma: true, unita: '', chiave: 'value', file: 'treno' },
+    { id: 'stations', nome: 'Stations', h: 52 },
+    { id: 'stop_markers', nome: 'Stop markers', h: 16 },
+    { id: 'approach_marks', nome: 'Approach marks', h: 20 },
+    { id: 'signals', nome: 'Signals', h: 26 },
+    { id: 'boards', nome: 'Speed boards', h: 32 },
+    { id: 'slowdowns', nome: 'Slowdowns', h: 46 },
+    { id: 'markers', nome: 'Markers', h: 20 },
+    { id: 'signs', nome: 'Signs', h: 40 },
+    { id: 'mountains', nome: 'Mountain', h: 16 },
+    { id: 'speed_limits', nome: 'Speed limit', h: 96, diagramma: true, unita: 'km/h', chiave: 'kmh' },
+    { id: 'gradients', nome: 'Gradient', h: 80, diagramma: true, unita: '\u2030', chiave: 'per_mille' },
+    { id: 'adhesion', nome: 'Adhesion', h: 40, diagramma: true, unita: '', chiave: 'value' },
   ];
   (function () {
     let y = ALTO;
@@ -188,31 +188,13 @@
     return m;
   }
 
-  // Where each lane's unknown begins (null: it is known all along). A file
-  // read to its end is known, a file never read unknown. Of the file reading
-  // stopped in, a lane is known up to where reading stopped, and up to the end
-  // of what it holds: entries of one kind stand together in their file, in
-  // order, so beyond them nothing was read; a lane that holds nothing may be
-  // of entries never reached, and is unknown all along. The line data stop
-  // where their values are known.
+  // Where each lane's unknown begins (null: it is known all along), as the
+  // model says: one rule for the page and the SVG plot.
   function ignotoPerCorsia(m) {
-    const r = m.read_until;
     const ignoto = {};
-    for (const c of CORSIE) ignoto[c.id] = null;
-    if (!r) return ignoto;
-    const stato = (file) => (r.file === file ? 'in parte'
-      : file === m.scenario.line_file && r.file === m.scenario.train_file ? 'intero' : 'ignoto');
-    const letto = { linea: stato(m.scenario.line_file), treno: stato(m.scenario.train_file) };
     for (const c of CORSIE) {
-      const lista = m.caratteristiche[c.id];
-      const fine = lista.reduce((x, f) => Math.max(x, f.a), 0);
-      if (c.diagramma) {
-        ignoto[c.id] = lista.length === 0 || fine < Math.max(0, (m.cell_count - 3) * METRI_CELLA) ? fine : null;
-      } else if (letto[c.file] === 'ignoto' || (letto[c.file] === 'in parte' && lista.length === 0)) {
-        ignoto[c.id] = 0;
-      } else if (letto[c.file] === 'in parte') {
-        ignoto[c.id] = Math.max(r.position ?? 0, fine);
-      }
+      const da = (m.unknown_from || {})[c.id];
+      ignoto[c.id] = da === undefined ? null : da;
     }
     return ignoto;
   }

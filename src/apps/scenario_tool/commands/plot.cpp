@@ -1,8 +1,6 @@
 // scenario_tool plot: the scenario drawn as one SVG file, or with --html as
 // the viewer's page with the model inside, compiled in memory from its
 // description files, or from its compiled files where there are none.
-#include <algorithm>
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,24 +18,13 @@
 namespace gs {
 namespace {
 
-// Where reading stopped at an error, for the plot to hatch what lies beyond;
-// none when it read both files through.
+// Where reading stopped at an error, for the plot to hatch what it did not
+// read; none when it read both files through.
 std::optional<LetturaFermata> fermata_di(const Analisi& diagnosi) {
   const std::optional<LetturaInterrotta> interrotta = lettura_interrotta(diagnosi);
   if (!interrotta) return std::nullopt;
-  const std::size_t celle = diagnosi.tabelle->celle.size();
-  const std::size_t con_dati = celle > 3 ? celle - 3 : 0;  // the last three carry no line data
-  LetturaFermata f;
-  f.celle_velocita =
-      celle_note(interrotta, diagnosi.registro.get(), TipoVoce::velocita, con_dati, celle);
-  f.celle_pendenza =
-      celle_note(interrotta, diagnosi.registro.get(), TipoVoce::pendenza, con_dati, celle);
-  f.da_metri = interrotta->posizione
-                   ? static_cast<double>(*interrotta->posizione)
-                   : static_cast<double>(std::min(f.celle_velocita, f.celle_pendenza)) *
-                         kMetriPerCella;
-  f.fonte = interrotta->file + ":" + std::to_string(interrotta->riga);
-  return f;
+  return LetturaFermata{ignoti(diagnosi),
+                        interrotta->file + ":" + std::to_string(interrotta->riga)};
 }
 
 }  // namespace
