@@ -281,16 +281,21 @@ DocumentoJson Modello::esito() const {
 }
 
 // The first cell the entry at `file`:`riga` could not take, another's
-// already; none without such a collision.
+// already; else the first it took from another entry; none without either.
 std::optional<std::int64_t> Modello::cella_contesa(const std::string& file,
                                                    std::int64_t riga) const {
   if (in_.registro == nullptr || riga <= 0) return std::nullopt;
+  std::optional<std::int64_t> presa;
   for (const Posa& p : in_.registro->pose) {
-    if (!p.rifiutata) continue;
     const VoceLetta* voce = voce_del_registro(p.voce);
-    if (voce != nullptr && voce->riga == riga && voce->file == file) return p.cella;
+    if (voce == nullptr || voce->riga != riga || voce->file != file) continue;
+    if (p.rifiutata) return p.cella;
+    if (!presa && p.cosa == CosaPosata::tipo && p.voce_precedente != kNessunaVoce &&
+        p.voce_precedente != p.voce) {
+      presa = p.cella;
+    }
   }
-  return std::nullopt;
+  return presa;
 }
 
 void Modello::diagnostiche(DocumentoJson& d) const {

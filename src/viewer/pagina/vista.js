@@ -123,7 +123,9 @@
       case 'markers':
         return 'Abbattimento marker at ' + dove(d.position) + ', cell ' + d.cell +
           (d.value !== null ? '\nvalue ' + d.value : '\nwithout value') +
-          (d.placed_by_compiler ? '\nplaced by the compile' : '');
+          (d.placed_by_compiler ? '\nplaced by the compile' +
+            (d.serves ? ' for the slowdown at ' + dove(d.serves.position) +
+              (d.serves.file ? ' (' + fonte(d.serves) + ')' : '') : '') : '');
       case 'signs':
         return 'Sign at ' + dove(d.position) + ', cell ' + d.cell + '\n' + (d.text || '');
       case 'mountains':
@@ -1279,12 +1281,11 @@
     return trovate;
   }
 
-  // The cell a collision is about: a diagnostic naming a cell ("cell 93
-  // (4650-4699 m)") that another entry holds, as its related entries say.
+  // The cell a collision is about, as the model gives it: the one the entry
+  // of the diagnostic's line could not take, or took from another.
   function cellaContesa(d) {
     if (!(d.related && d.related.length) && !/-taken$/.test(d.code || '')) return null;
-    const t = /\bcell (\d+) \(/.exec(d.message || '');
-    return t ? Number(t[1]) : null;
+    return d.cell ?? null;
   }
 
   // Zooms to where the diagnostic happens: the contested cell of a
