@@ -214,6 +214,23 @@ describe('a scenario whose reading stops at an error', () => {
   });
 });
 
+describe('a value the compile rounds', () => {
+  test('its feature shows the value stored beside the one written', async () => {
+    const dir = scenarioIncorporato();
+    modificaFile(path.join(dir, TRENO), (righe) => righe.map((r) => (/^velocita' limite , 30000/.test(r) ? r.replace('160', '157') : r)));
+    const { file } = paginaAutonoma(dir);
+    const pagina = await apri(browser, pathToFileURL(file).href);
+    const limite = (await pagina.evaluate(() => window.vista.drawn('speed_limits'))).find((f) => f.position === 30000);
+    assert.ok(limite, 'the speed limit from 30 km is drawn');
+    await pagina.mouse.move(limite.x + 6, limite.y);
+    await pagina.waitForSelector('#tooltip:not([hidden])');
+    assert.match(await pagina.$eval('#tooltip-diagnostiche', (e) => e.textContent),
+      /error: speed of `velocita' limite` 157 km\/h is stored as 155 km\/h/);
+    assert.deepEqual(pagina.erroriPagina, []);
+    await pagina.close();
+  });
+});
+
 describe('a model that carries its own legend', () => {
   test('the page draws with its colours and shows its entries', async () => {
     // The embedded scenario's page, its model given a legend of two entries.

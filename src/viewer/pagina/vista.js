@@ -1335,11 +1335,21 @@
     return migliore;
   }
 
+  // What the checks say of a feature's entry: a value rounded or dropped
+  // shows here the value the simulator gets beside the one written.
+  function diagnosticheDi(f) {
+    const d = f && f.dati;
+    const m = stato.modello;
+    if (!d || !d.file || !d.line || !m) return [];
+    return (m.diagnostics || []).filter((x) => x.file === d.file && x.line === d.line).slice(0, 4);
+  }
+
   function mostraTooltip(f, cx, cy) {
     const t = $('tooltip');
     if (!f) { t.hidden = true; return; }
     $('tooltip-testo').textContent = testoCaratteristica(f);
     $('tooltip-fonte').textContent = fonteCaratteristica(f);
+    $('tooltip-diagnostiche').textContent = diagnosticheDi(f).map((d) => d.severity + ': ' + d.message).join('\n');
     t.hidden = false;
     const r = t.getBoundingClientRect();
     let x = cx + 14, y = cy + 14;
