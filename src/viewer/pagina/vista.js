@@ -1161,10 +1161,13 @@
       const q = puntoPianta(p, f.pos);
       const x = px(q[0]), y = py(q[1]);
       if (x < -20 || x > w + 20 || y < -20 || y > h + 20) continue;
-      ctx.fillStyle = COLORI.stations;
+      ctx.fillStyle = riempimento('stations');
+      ctx.strokeStyle = contorno('stations');
+      ctx.lineWidth = 1;
       ctx.beginPath();
       ctx.arc(x, y, 3.5, 0, Math.PI * 2);
       ctx.fill();
+      ctx.stroke();
       const larghezza = ctx.measureText(f.dati.name).width;
       for (const aDestra of [true, false]) {
         const r = { x0: aDestra ? x + 7 : x - 7 - larghezza, y0: y - 9, y1: y + 4 };
