@@ -34,6 +34,9 @@ describe('the embedded scenario', () => {
     assert.equal(stazioni.length, 16);
     assert.equal(stazioni[0].label, 'FIRENZE S.M.N.');
     assert.equal(stazioni[15].label, 'PISA C.le');
+    // In the plan every station is named by its dot or counted beside the caption.
+    const pianta = await pagina.evaluate(() => window.vista.plan());
+    assert.equal(pianta.named.length + pianta.folded.length, 16, JSON.stringify(pianta));
     const conta = await pagina.evaluate(() => window.vista.counts());
     assert.equal(conta.signals, 42);
     assert.equal(conta.boards, 19);

@@ -1156,6 +1156,8 @@
     ctx.stroke();
     // Stations, named where the name touches no other.
     const occupati = [];
+    const piegati = [];
+    const nominati = [];
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
     for (const f of m.caratteristiche.stations) {
       const q = puntoPianta(p, f.pos);
@@ -1169,6 +1171,7 @@
       ctx.fill();
       ctx.stroke();
       const larghezza = ctx.measureText(f.dati.name).width;
+      let posato = false;
       for (const aDestra of [true, false]) {
         const r = { x0: aDestra ? x + 7 : x - 7 - larghezza, y0: y - 9, y1: y + 4 };
         r.x1 = r.x0 + larghezza;
@@ -1176,8 +1179,23 @@
         occupati.push(r);
         ctx.fillStyle = '#1b3b66';
         ctx.fillText(f.dati.name, r.x0, y + 4);
+        posato = true;
+        nominati.push(f.dati.name);
         break;
       }
+      if (!posato) piegati.push(f.dati.name);
+    }
+    // Names with no room fold into a count beside the caption, never lost.
+    stato.piantaPiegati = piegati;
+    stato.piantaNomi = nominati;
+    if (piegati.length > 0) {
+      ctx.font = '12px system-ui, "DejaVu Sans", sans-serif';
+      ctx.fillStyle = '#555';
+      const testa = '+' + piegati.length + (piegati.length === 1 ? ' station' : ' stations') +
+        ' not named here (see the Stations lane): ';
+      let nomi = piegati.slice();
+      while (nomi.length > 1 && ctx.measureText(testa + nomi.join(', ') + ' …').width > w - 60) nomi.pop();
+      ctx.fillText(testa + nomi.join(', ') + (nomi.length < piegati.length ? ' …' : ''), 10, 34);
     }
     if (stato.puntatore !== null) {
       const q = puntoPianta(p, stato.puntatore);
@@ -1590,6 +1608,8 @@
     drawn: (tipo) => caratteristicheDisegnate(tipo),
     counts: () => Object.fromEntries(Object.entries(stato.disegnati).map(([k, v]) => [k, v.length])),
     labels: () => copia(stato.etichette),
+    // The plan's station names: those written by their dot, those folded into the count.
+    plan: () => ({ named: copia(stato.piantaNomi || []), folded: copia(stato.piantaPiegati || []) }),
     layout: () => {
       const r = tela.getBoundingClientRect();
       return {
