@@ -53,9 +53,9 @@ void sostituisci(std::string& testo, std::string_view da, std::string_view con) 
 // The page with its style and script in place, and `dati` as the model's
 // script element (empty for the page that fetches it).
 std::string pagina(std::string_view dati) {
-  std::string html(risorse_vista::kHtml);
-  sostituisci(html, "/*@STILE@*/", risorse_vista::kCss);
-  sostituisci(html, "/*@SCRIPT@*/", risorse_vista::kJs);
+  std::string html = risorse_vista::intero(risorse_vista::kHtml);
+  sostituisci(html, "/*@STILE@*/", risorse_vista::intero(risorse_vista::kCss));
+  sostituisci(html, "/*@SCRIPT@*/", risorse_vista::intero(risorse_vista::kJs));
   // Last, so that nothing in the author's text is taken for a place holder.
   sostituisci(html, "<!--@MODELLO@-->", dati);
   return html;

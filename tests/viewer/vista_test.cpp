@@ -551,6 +551,18 @@ TEST(PaginaVista, TheServedPageFetchesItsModel) {
   EXPECT_NE(pagina.find("/events"), std::string::npos);
 }
 
+// The page's sources reach the page byte for byte, however the build cuts
+// them into literals.
+TEST(PaginaVista, HoldsItsSourcesByteForByte) {
+  const std::string pagina = pagina_vista_autonoma("{}");
+  for (const char* nome : {"vista.js", "vista.css"}) {
+    const std::string sorgente =
+        test::leggi_byte(std::string(DIRECTORY_SORGENTE) + "/src/viewer/pagina/" + nome);
+    ASSERT_GT(sorgente.size(), 1000u) << nome;
+    EXPECT_NE(pagina.find(sorgente), std::string::npos) << nome;
+  }
+}
+
 TEST(PlotHtml, WritesTheViewerWithTheModelInside) {
   ScenarioInCartella s;
   const std::string dir = s.dir().percorso().string();
