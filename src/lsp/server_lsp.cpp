@@ -1,6 +1,7 @@
 #include "lsp/server_lsp.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "lsp/diagnostiche_lsp.h"
@@ -77,6 +78,8 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
     }
   } catch (const DocumentoJson::exception& errore) {
     rispondi_errore(id, kParametriNonValidi, std::string("invalid params: ") + errore.what());
+  } catch (const std::exception& errore) {
+    rispondi_errore(id, kErroreInterno, errore.what());
   }
 }
 
@@ -97,9 +100,15 @@ void ServerLsp::notifica(const std::string& metodo, const DocumentoJson& paramet
     }
     // initialized, $/cancelRequest (every request is answered at once) and
     // any other notification need nothing.
-  } catch (const DocumentoJson::exception& errore) {
+  } catch (const std::exception& errore) {
     invia_notifica("window/logMessage",
                    {{"type", 1}, {"message", metodo + " ignored: " + errore.what()}});
+  }
+}
+
+void ServerLsp::segna(const std::string& uri) {
+  if (std::find(in_sospeso_.begin(), in_sospeso_.end(), uri) == in_sospeso_.end()) {
+    in_sospeso_.push_back(uri);
   }
 }
 
@@ -107,8 +116,15 @@ void ServerLsp::pubblica_in_sospeso() {
   std::set<std::string> pubblicati;
   for (const std::string& uri : std::exchange(in_sospeso_, {})) {
     if (pubblicati.count(uri) > 0) continue;
-    for (Pubblicazione& p : analizza_documento(uri, documenti_, *disco_, codifica_,
-                                               impostazioni_.documentazione)) {
+    std::vector<Pubblicazione> pubblicazioni;
+    try {
+      pubblicazioni = analizza_documento(uri, documenti_, *disco_, codifica_, impostazioni_.documentazione);
+    } catch (const std::exception& errore) {
+      // One analysis that fails costs its diagnostics, never the session.
+      invia_notifica("window/logMessage",
+                     {{"type", 1}, {"message", "no diagnostics for " + uri + ": " + errore.what()}});
+    }
+    for (Pubblicazione& p : pubblicazioni) {
       pubblicati.insert(p.uri);
       invia_notifica("textDocument/publishDiagnostics", std::move(p.parametri));
     }

@@ -23,6 +23,7 @@ inline constexpr int kErroreSintassi = -32700;
 inline constexpr int kRichiestaNonValida = -32600;
 inline constexpr int kMetodoIgnoto = -32601;
 inline constexpr int kParametriNonValidi = -32602;
+inline constexpr int kErroreInterno = -32603;
 inline constexpr int kNonInizializzato = -32002;
 
 struct ImpostazioniLsp {
@@ -55,6 +56,8 @@ class ServerLsp {
   void apri(const DocumentoJson& parametri);
   void cambia(const DocumentoJson& parametri);
   void chiudi(const DocumentoJson& parametri);
+  // Notes `uri` to analyse again, once however often it changes meanwhile.
+  void segna(const std::string& uri);
 
   void rispondi(const DocumentoJson& id, DocumentoJson risultato);
   void rispondi_errore(const DocumentoJson& id, int codice, const std::string& messaggio);
@@ -68,7 +71,7 @@ class ServerLsp {
   bool finito_ = false;  // exit received
   Codifica codifica_ = Codifica::utf16;
   Documenti documenti_;
-  std::vector<std::string> in_sospeso_;  // URIs changed, in order
+  std::vector<std::string> in_sospeso_;  // URIs changed, each once, in order
 };
 
 // Serves the editor on `fonte` and `uscita` until exit or the end of the

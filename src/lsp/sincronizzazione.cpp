@@ -13,7 +13,7 @@ void ServerLsp::apri(const DocumentoJson& parametri) {
   const std::string uri = documento.at("uri").get<std::string>();
   documenti_.apri(uri, da_utf8(documento.at("text").get<std::string>()),
                   documento.value("version", std::int64_t{0}));
-  in_sospeso_.push_back(uri);
+  segna(uri);
 }
 
 void ServerLsp::cambia(const DocumentoJson& parametri) {
@@ -21,7 +21,7 @@ void ServerLsp::cambia(const DocumentoJson& parametri) {
   const std::string uri = documento.at("uri").get<std::string>();
   const std::int64_t versione = documento.value("version", std::int64_t{0});
   if (documenti_.cambia(uri, parametri.at("contentChanges"), versione, codifica_)) {
-    in_sospeso_.push_back(uri);
+    segna(uri);
   }
 }
 
@@ -35,7 +35,7 @@ void ServerLsp::chiudi(const DocumentoJson& parametri) {
   // disk, publishes the file's own where it is saved there.
   invia_notifica("textDocument/publishDiagnostics",
                  {{"uri", uri}, {"diagnostics", DocumentoJson::array()}});
-  in_sospeso_.push_back(uri);
+  segna(uri);
 }
 
 }  // namespace gs::lsp

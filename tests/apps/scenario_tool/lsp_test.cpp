@@ -216,6 +216,8 @@ TEST(Lsp, HostileInputIsAnsweredAsTheProtocolSaysAndTheServerGoesOn) {
        [](const json& m) { return m["id"] == "x" && m["error"]["code"] == -32002; }},
       {"an unknown method", true, cornice(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/nothing"})"),
        [](const json& m) { return m["id"] == 7 && m["error"]["code"] == -32601; }},
+      {"an unknown notification", true, cornice(R"({"jsonrpc":"2.0","method":"prova/nulla","params":{}})"), nullptr},
+      {"a cancellation", true, cornice(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":3}})"), nullptr},
       {"a didOpen without its text", true,
        cornice(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///x/A_linea.txt"}}})"),
        [](const json& m) { return m["method"] == "window/logMessage"; }},
@@ -229,12 +231,18 @@ TEST(Lsp, HostileInputIsAnsweredAsTheProtocolSaysAndTheServerGoesOn) {
     if (c.inizializzato) s.inizializza();
     s.cliente().invia_byte(c.byte);
     // A frame cut wrong may swallow what follows it: the last of a few probes is answered.
-    for (int i = 0; i < 3; ++i) s.cliente().richiedi("prova/eco", json::object());
+    const int primo = s.cliente().richiedi("prova/eco", json::object());
+    for (int i = 0; i < 2; ++i) s.cliente().richiedi("prova/eco", json::object());
     const int ultimo = s.cliente().richiedi("prova/eco", json::object());
     const auto r = s.cliente().risposta(ultimo);
     ASSERT_TRUE(r.has_value());
     if (c.risposta) {
       EXPECT_TRUE(s.cliente().attendi(c.risposta).has_value());
+    } else {
+      // Nothing answers a message that wants no answer: the first response is the first probe's.
+      const auto risposta = s.cliente().attendi([](const json& m) { return m.contains("id") && !m.contains("method"); });
+      ASSERT_TRUE(risposta.has_value());
+      EXPECT_EQ((*risposta)["id"], primo);
     }
     EXPECT_EQ((*r)["error"]["code"], c.inizializzato ? -32601 : -32002);
     if (!c.inizializzato) s.inizializza();
