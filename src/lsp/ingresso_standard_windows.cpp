@@ -2,6 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdio>
+
 #include "lsp/ingresso_standard.h"
 
 namespace gs::lsp {

@@ -32,7 +32,7 @@ std::string cornice(const std::string& corpo) {
 // A scenario folder written by init, and a server to edit it with.
 class Sessione {
  public:
-  Sessione() : cliente_({SCENARIO_TOOL_EXE, "lsp"}) {
+  explicit Sessione(const std::vector<std::string>& opzioni = {}) : cliente_(comando(opzioni)) {
     EXPECT_EQ(test::esegui_strumento({"init", dir_.percorso().string()}).stato, 0);
   }
 
@@ -78,6 +78,12 @@ class Sessione {
   }
 
  private:
+  static std::vector<std::string> comando(const std::vector<std::string>& opzioni) {
+    std::vector<std::string> c{SCENARIO_TOOL_EXE, "lsp"};
+    c.insert(c.end(), opzioni.begin(), opzioni.end());
+    return c;
+  }
+
   test::CartellaTemporanea dir_;
   test::ClienteLsp cliente_;
 };
@@ -140,7 +146,7 @@ TEST(Lsp, FindsAMisspeltKeywordAtItsLineAndClearsItAfterAnIncrementalFix) {
 }
 
 TEST(Lsp, AnEditOfTheLineFilePublishesTheTrainFilesDiagnosticsAgain) {
-  Sessione s;
+  Sessione s({"--errors-url", "file:///doc/errors.md", "--stdio"});
   s.inizializza();
   s.apri(kLinea, s.testo(kLinea));
   s.apri(kTreno, s.testo(kTreno));
@@ -149,6 +155,7 @@ TEST(Lsp, AnEditOfTheLineFilePublishesTheTrainFilesDiagnosticsAgain) {
   const auto treno = s.cliente().diagnostiche(s.uri(kTreno), [](const json& d) { return ha_codice(d, "beyond-route"); });
   ASSERT_TRUE(treno.has_value());
   EXPECT_EQ(con_codice(*treno, "beyond-route")->at("severity"), 2);
+  EXPECT_EQ(con_codice(*treno, "beyond-route")->at("codeDescription")["href"], "file:///doc/errors.md#diagnostics");
   EXPECT_EQ(s.chiudi(), 0);
 }
 

@@ -8,10 +8,12 @@
 
 namespace gs {
 
-int comando_lsp(const Argomenti& /*argomenti*/, Disco& disco, Uscite& uscite) {
+int comando_lsp(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
+  lsp::ImpostazioniLsp impostazioni;
+  impostazioni.documentazione = argomenti.valore("--errors-url", impostazioni.documentazione);
   lsp::flussi_binari();
   const std::unique_ptr<lsp::FonteByte> ingresso = lsp::ingresso_standard();
-  return lsp::esegui_server(*ingresso, uscite.uscita, disco, lsp::ImpostazioniLsp{});
+  return lsp::esegui_server(*ingresso, uscite.uscita, disco, impostazioni);
 }
 
 }  // namespace gs
