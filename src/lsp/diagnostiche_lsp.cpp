@@ -92,6 +92,16 @@ FileVisto file_visto(const std::string& nome, const std::string& uri_documento,
   return file;
 }
 
+// The bytes the analysis reads for `file`, none where it has no text; each
+// character with no Windows-1252 byte is a diagnostic added to `diagnostiche`.
+std::optional<std::string> byte_analizzati(const FileVisto& file, DocumentoJson& diagnostiche,
+                                           Codifica codifica, const std::string& documentazione) {
+  if (!file.testo) return std::nullopt;
+  Testo1252 t = in_windows1252(*file.testo);
+  for (const CarattereEscluso& e : t.esclusi) diagnostiche.push_back(escluso_lsp(e, file, codifica, documentazione));
+  return std::move(t.byte);
+}
+
 std::vector<std::string> nomi_cartella(const std::string& cartella, const Documenti& documenti,
                                        Disco& disco) {
   std::vector<std::string> aperti;
@@ -155,35 +165,21 @@ std::vector<Pubblicazione> analizza_documento(const std::string& uri, const Docu
   if (!file) return {};
   const IdentitaScenario id = identita_di(*file, nomi_cartella(file->cartella, documenti, disco));
 
-  FileVisto linea = file_visto(nome_descrizione_linea(id), uri, file->cartella, documenti, disco);
-  FileVisto treno = file_visto(nome_descrizione_treno(id), uri, file->cartella, documenti, disco);
+  const FileVisto linea = file_visto(nome_descrizione_linea(id), uri, file->cartella, documenti, disco);
+  const FileVisto treno = file_visto(nome_descrizione_treno(id), uri, file->cartella, documenti, disco);
   TestiScenario testi;
   testi.id = id;
-  std::vector<CarattereEscluso> esclusi_linea;
-  std::vector<CarattereEscluso> esclusi_treno;
-  if (linea.testo) {
-    Testo1252 t = in_windows1252(*linea.testo);
-    testi.linea = std::move(t.byte);
-    esclusi_linea = std::move(t.esclusi);
-  }
-  if (treno.testo) {
-    Testo1252 t = in_windows1252(*treno.testo);
-    testi.treno = std::move(t.byte);
-    esclusi_treno = std::move(t.esclusi);
-  }
-  const Analisi analisi = analizza(testi, 1);
-
   DocumentoJson di_linea = DocumentoJson::array();
   DocumentoJson di_treno = DocumentoJson::array();
-  for (const CarattereEscluso& e : esclusi_linea) di_linea.push_back(escluso_lsp(e, linea, codifica, documentazione));
-  for (const CarattereEscluso& e : esclusi_treno) di_treno.push_back(escluso_lsp(e, treno, codifica, documentazione));
-  for (const Diagnostica& d : analisi.diagnostiche) {
-    const bool di_treno_file = d.file == treno.nome;
-    if (!di_treno_file && d.file != linea.nome) continue;
-    const FileVisto& suo = di_treno_file ? treno : linea;
-    const FileVisto& altro = di_treno_file ? linea : treno;
+  testi.linea = byte_analizzati(linea, di_linea, codifica, documentazione);
+  testi.treno = byte_analizzati(treno, di_treno, codifica, documentazione);
+  for (const Diagnostica& d : analizza(testi, 1).diagnostiche) {
+    const bool del_treno = d.file == treno.nome;
+    if (!del_treno && d.file != linea.nome) continue;
+    const FileVisto& suo = del_treno ? treno : linea;
+    const FileVisto& altro = del_treno ? linea : treno;
     // A missing file's diagnostics go to the other file of the pair.
-    const bool sul_treno = suo.testo ? di_treno_file : !di_treno_file;
+    const bool sul_treno = suo.testo ? del_treno : !del_treno;
     (sul_treno ? di_treno : di_linea).push_back(diagnostica_lsp(d, suo, altro, codifica, documentazione));
   }
 
