@@ -13,7 +13,7 @@ _scenario_tool() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
 
-  local commands="init check compile explain dump diff plot serve"
+  local commands="init check compile explain dump diff plot serve lsp"
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
     mapfile -t COMPREPLY < <(compgen -W "$commands help --help --version" -- "$cur")
@@ -34,6 +34,7 @@ _scenario_tool() {
     diff) flags="--json" valued="--code --train" plain=file ;;  # two folders or two files
     plot) flags="--html" valued="--code --train -o" plain=directory ;;
     serve) flags="" valued="--code --train --port" plain=directory ;;
+    lsp) flags="--stdio" valued="--errors-url" plain="" ;;
     help)
       ((COMP_CWORD == 2)) && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
       return 0

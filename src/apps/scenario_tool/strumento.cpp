@@ -131,6 +131,22 @@ const std::vector<Comando>& comandi() {
        "Ctrl-C stops it.\n"
        "Exit status: 0 stopped, 2 usage or file error, or the port is taken.\n",
        comando_serve},
+      {"lsp",
+       {{}, {"--stdio"}, {"--errors-url"}},
+       "check the description files in the editor, as the author types",
+       "usage: scenario_tool lsp [--errors-url URL] [--stdio]\n"
+       "\n"
+       "A language server for the editor to start: it speaks the Language Server\n"
+       "Protocol on standard input and output. The editor opens CODE_linea.txt and\n"
+       "CODE_NUMBER-.txt; the server checks the two together as check does, taking\n"
+       "the editor's unsaved text in place of the files on disk, and shows every problem\n"
+       "at its line as the author types. Nothing is written.\n"
+       "--errors-url URL  where the errors catalogue (docs/errors.md) is, for the links\n"
+       "                  of the codes (default: docs/errors.md, relative)\n"
+       "--stdio           accepted, as editors' clients pass it: standard input and\n"
+       "                  output are the only channel\n"
+       "Exit status: 0 after the editor's shutdown, 1 if it ends the session without it.\n",
+       comando_lsp},
   };
   return tabella;
 }

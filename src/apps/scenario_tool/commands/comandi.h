@@ -31,6 +31,7 @@ int comando_diff(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_explain(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_serve(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_lsp(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 
 // One command of the tool: what it is called and accepts, its line in the
 // general help, its own help, and what runs it on the disk it is given.

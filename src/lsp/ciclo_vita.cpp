@@ -1,0 +1,39 @@
+// initialize: the encoding of positions agreed, the capabilities offered.
+// shutdown and exit are the session's state, kept in server_lsp.cpp.
+#include <string>
+
+#include "base/versione.h"
+#include "lsp/server_lsp.h"
+
+namespace gs::lsp {
+namespace {
+
+// UTF-8 where the client offers it, else the protocol's UTF-16.
+Codifica codifica_offerta(const DocumentoJson& parametri) {
+  const auto capacita = parametri.find("capabilities");
+  if (capacita == parametri.end() || !capacita->is_object()) return Codifica::utf16;
+  const auto generale = capacita->find("general");
+  if (generale == capacita->end() || !generale->is_object()) return Codifica::utf16;
+  const auto codifiche = generale->find("positionEncodings");
+  if (codifiche == generale->end() || !codifiche->is_array()) return Codifica::utf16;
+  for (const DocumentoJson& c : *codifiche) {
+    if (c == "utf-8") return Codifica::utf8;
+  }
+  return Codifica::utf16;
+}
+
+}  // namespace
+
+DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
+  codifica_ = codifica_offerta(parametri);
+  inizializzato_ = true;
+  DocumentoJson capacita;
+  capacita["positionEncoding"] = codifica_ == Codifica::utf8 ? "utf-8" : "utf-16";
+  capacita["textDocumentSync"] = {{"openClose", true}, {"change", 2}};  // incremental
+  DocumentoJson risultato;
+  risultato["capabilities"] = std::move(capacita);
+  risultato["serverInfo"] = {{"name", "scenario_tool"}, {"version", versione_progetto()}};
+  return risultato;
+}
+
+}  // namespace gs::lsp

@@ -1,0 +1,200 @@
+#include "lsp/diagnostiche_lsp.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/analisi.h"
+#include "base/cartella.h"
+#include "base/errore_file.h"
+#include "lsp/coppia_descrizioni.h"
+#include "lsp/uri.h"
+#include "model/codici_diagnostica.h"
+#include "model/codici_errore.h"
+#include "reader/memorizza_dati.h"
+
+namespace gs::lsp {
+namespace {
+
+int gravita_lsp(Gravita gravita) {
+  switch (gravita) {
+    case Gravita::errore: return 1;
+    case Gravita::avviso: return 2;
+    case Gravita::informazione: return 3;
+  }
+  return 1;
+}
+
+DocumentoJson posizione_json(std::int64_t riga, std::int64_t carattere) {
+  return {{"line", riga}, {"character", carattere}};
+}
+
+// The range of columns [colonna, colonna_fine) (bytes from 1) of line `riga`
+// (from 1) of `file`: the whole line for column 0, one character for a point,
+// the start of the file for line 0.
+DocumentoJson intervallo(const FileVisto& file, std::int64_t riga, std::int64_t colonna,
+                         std::int64_t colonna_fine, Codifica codifica) {
+  if (riga <= 0 || !file.testo) {
+    return {{"start", posizione_json(0, 0)}, {"end", posizione_json(0, 0)}};
+  }
+  const std::u32string& testo = *file.testo;
+  const std::int64_t r = riga - 1;
+  if (colonna <= 0) {
+    const std::int64_t fine = unita_riga(testo, file.inizi, r, lunghezza_riga(testo, file.inizi, r), codifica);
+    return {{"start", posizione_json(r, 0)}, {"end", posizione_json(r, fine)}};
+  }
+  const std::int64_t ultima = colonna_fine > colonna ? colonna_fine - 1 : colonna;
+  const std::int64_t inizio = unita_riga(testo, file.inizi, r, colonna - 1, codifica);
+  const std::int64_t fine = unita_riga(testo, file.inizi, r, ultima, codifica);
+  return {{"start", posizione_json(r, inizio)}, {"end", posizione_json(r, std::max(inizio, fine))}};
+}
+
+std::string codice_carattere(char32_t c) {
+  char testo[16];
+  std::snprintf(testo, sizeof testo, "U+%04X", static_cast<unsigned>(c));
+  return testo;
+}
+
+// A character the buffer holds that no Windows-1252 byte stands for.
+DocumentoJson escluso_lsp(const CarattereEscluso& e, const FileVisto& file, Codifica codifica,
+                          const std::string& documentazione) {
+  DocumentoJson voce;
+  voce["range"] = intervallo(file, e.riga, e.colonna, e.colonna + 1, codifica);
+  voce["severity"] = 1;
+  voce["code"] = "not-windows-1252";
+  voce["codeDescription"] = {{"href", collegamento_codice(documentazione, "not-windows-1252")}};
+  voce["source"] = "scenario_tool";
+  voce["message"] = "'" + a_utf8(std::u32string(1, e.carattere)) + "' (" + codice_carattere(e.carattere) +
+                    ") has no Windows-1252 byte: saved as Windows-1252, it is lost; the checks "
+                    "read '" + std::string(1, kSegnaposto) + "' in its place";
+  return voce;
+}
+
+FileVisto file_visto(const std::string& nome, const std::string& uri_documento,
+                     const std::string& cartella, const Documenti& documenti, Disco& disco) {
+  FileVisto file;
+  file.nome = nome;
+  file.uri = uri_accanto(uri_documento, nome);
+  const std::string percorso = Cartella(disco, cartella).file(nome);
+  if (const Documento* aperto = documenti.trova_percorso(percorso)) {
+    file.uri = aperto->uri;
+    file.testo = aperto->testo;
+    file.versione = aperto->versione;
+  } else {
+    try {
+      if (disco.stato(percorso, Disco::Collegamenti::segui).genere == GenereFile::regolare) {
+        file.testo = da_windows1252(disco.leggi(percorso, kByteMassimiDescrizione));
+      }
+    } catch (const ErroreFile&) {
+      // Unreadable: the analysis takes it as missing, as the editor cannot show it either.
+    }
+  }
+  if (file.testo) file.inizi = inizi_righe(*file.testo);
+  return file;
+}
+
+// The bytes the analysis reads for `file`, none where it has no text; each
+// character with no Windows-1252 byte is a diagnostic added to `diagnostiche`.
+std::optional<std::string> byte_analizzati(const FileVisto& file, DocumentoJson& diagnostiche,
+                                           Codifica codifica, const std::string& documentazione) {
+  if (!file.testo) return std::nullopt;
+  Testo1252 t = in_windows1252(*file.testo);
+  for (const CarattereEscluso& e : t.esclusi) diagnostiche.push_back(escluso_lsp(e, file, codifica, documentazione));
+  return std::move(t.byte);
+}
+
+std::vector<std::string> nomi_cartella(const std::string& cartella, const Documenti& documenti,
+                                       Disco& disco) {
+  std::vector<std::string> aperti;
+  for (const std::string& percorso : documenti.percorsi()) {
+    if (auto file = file_descrizione(percorso); file && file->cartella == cartella) aperti.push_back(file->nome);
+  }
+  std::sort(aperti.begin(), aperti.end());
+  std::vector<std::string> su_disco;
+  try {
+    for (const VoceCartella& voce : disco.elenca(cartella)) su_disco.push_back(voce.nome);
+  } catch (const ErroreFile&) {
+    // A folder that cannot be listed: the open buffers alone.
+  }
+  std::sort(su_disco.begin(), su_disco.end());
+  aperti.insert(aperti.end(), su_disco.begin(), su_disco.end());
+  return aperti;
+}
+
+}  // namespace
+
+std::string collegamento_codice(const std::string& documentazione, const std::string& codice) {
+  const bool di_compilazione = voce_errore(codice) != nullptr && voce_diagnostica(codice) == nullptr;
+  return documentazione + (di_compilazione ? "#scenario-errors" : "#diagnostics");
+}
+
+DocumentoJson diagnostica_lsp(const Diagnostica& d, const FileVisto& file, const FileVisto& altro,
+                              Codifica codifica, const std::string& documentazione) {
+  DocumentoJson voce;
+  voce["range"] = intervallo(file, file.testo ? d.riga : 0, d.colonna, d.colonna_fine, codifica);
+  voce["severity"] = gravita_lsp(d.gravita);
+  voce["code"] = stringa_json(d.codice);
+  voce["codeDescription"] = {{"href", collegamento_codice(documentazione, d.codice)}};
+  voce["source"] = "scenario_tool";
+  std::string messaggio = d.messaggio;
+  // A diagnostic of a file that is neither open nor on disk is shown on the other.
+  if (!file.testo) messaggio = d.file + ": " + messaggio;
+  voce["message"] = stringa_sistema_json(messaggio);
+  if (!d.correlate.empty()) {
+    DocumentoJson correlate = DocumentoJson::array();
+    for (const Correlata& c : d.correlate) {
+      const FileVisto* dove = c.file == file.nome ? &file : c.file == altro.nome ? &altro : nullptr;
+      FileVisto ignoto;
+      ignoto.uri = uri_accanto(file.uri, c.file);
+      const FileVisto& luogo = dove ? *dove : ignoto;
+      correlate.push_back({{"location",
+                            {{"uri", luogo.uri},
+                             {"range", intervallo(luogo, c.riga, c.colonna, 0, codifica)}}},
+                           {"message", stringa_sistema_json(c.messaggio)}});
+    }
+    voce["relatedInformation"] = std::move(correlate);
+  }
+  return voce;
+}
+
+std::vector<Pubblicazione> analizza_documento(const std::string& uri, const Documenti& documenti,
+                                              Disco& disco, Codifica codifica,
+                                              const std::string& documentazione) {
+  const std::optional<std::string> percorso = percorso_da_uri(uri);
+  if (!percorso) return {};
+  const std::optional<FileDescrizione> file = file_descrizione(*percorso);
+  if (!file) return {};
+  const IdentitaScenario id = identita_di(*file, nomi_cartella(file->cartella, documenti, disco));
+
+  const FileVisto linea = file_visto(nome_descrizione_linea(id), uri, file->cartella, documenti, disco);
+  const FileVisto treno = file_visto(nome_descrizione_treno(id), uri, file->cartella, documenti, disco);
+  TestiScenario testi;
+  testi.id = id;
+  DocumentoJson di_linea = DocumentoJson::array();
+  DocumentoJson di_treno = DocumentoJson::array();
+  testi.linea = byte_analizzati(linea, di_linea, codifica, documentazione);
+  testi.treno = byte_analizzati(treno, di_treno, codifica, documentazione);
+  for (const Diagnostica& d : analizza(testi, 1).diagnostiche) {
+    const bool del_treno = d.file == treno.nome;
+    if (!del_treno && d.file != linea.nome) continue;
+    const FileVisto& suo = del_treno ? treno : linea;
+    const FileVisto& altro = del_treno ? linea : treno;
+    // A missing file's diagnostics go to the other file of the pair.
+    const bool sul_treno = suo.testo ? del_treno : !del_treno;
+    (sul_treno ? di_treno : di_linea).push_back(diagnostica_lsp(d, suo, altro, codifica, documentazione));
+  }
+
+  std::vector<Pubblicazione> pubblicazioni;
+  const auto pubblica = [&](const FileVisto& visto, DocumentoJson& diagnostiche) {
+    if (!visto.testo) return;
+    DocumentoJson parametri;
+    parametri["uri"] = visto.uri;
+    if (visto.versione) parametri["version"] = *visto.versione;
+    parametri["diagnostics"] = std::move(diagnostiche);
+    pubblicazioni.push_back({visto.uri, std::move(parametri)});
+  };
+  pubblica(linea, di_linea);
+  pubblica(treno, di_treno);
+  return pubblicazioni;
+}
+
+}  // namespace gs::lsp

@@ -1,0 +1,53 @@
+// The diagnostics the editor shows: the one analysis run on the pair of
+// description files a document belongs to, open buffers in place of the
+// files on disk, each diagnostic turned into the protocol's form (range in
+// the agreed units, severity, code and its link, related places), plus one
+// for each character a buffer holds that Windows-1252 cannot.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/disco.h"
+#include "base/documento_json.h"
+#include "lsp/documenti.h"
+#include "lsp/testo_editor.h"
+#include "model/diagnostica.h"
+
+namespace gs::lsp {
+
+// The params of one publishDiagnostics.
+struct Pubblicazione {
+  std::string uri;
+  DocumentoJson parametri;
+};
+
+// Where a diagnostic's code is described: `documentazione` (the errors
+// catalogue's address) and the section of scenario errors or diagnostics.
+std::string collegamento_codice(const std::string& documentazione, const std::string& codice);
+
+// One file of the pair as the editor sees it: its URI and, where it is open
+// or on disk, its characters.
+struct FileVisto {
+  std::string nome;
+  std::string uri;
+  std::optional<std::u32string> testo;
+  std::optional<std::int64_t> versione;
+  std::vector<std::size_t> inizi;
+};
+
+// `d` in the protocol's form, at its place in `file` (the other file of the
+// pair being `altro`, for the related places).
+DocumentoJson diagnostica_lsp(const Diagnostica& d, const FileVisto& file, const FileVisto& altro,
+                              Codifica codifica, const std::string& documentazione);
+
+// The publications for the pair of description files the document `uri`
+// belongs to, one for each file of the pair that is open or on disk; none
+// when `uri` names no description file.
+std::vector<Pubblicazione> analizza_documento(const std::string& uri, const Documenti& documenti,
+                                              Disco& disco, Codifica codifica,
+                                              const std::string& documentazione);
+
+}  // namespace gs::lsp

@@ -1,0 +1,71 @@
+#include "lsp/documenti.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "lsp/uri.h"
+
+namespace gs::lsp {
+namespace {
+
+Posizione posizione(const DocumentoJson& p) {
+  return {p.at("line").get<std::int64_t>(), p.at("character").get<std::int64_t>()};
+}
+
+}  // namespace
+
+void sostituisci(std::u32string& testo, const DocumentoJson& intervallo,
+                 std::u32string_view nuovo, Codifica codifica) {
+  const std::vector<std::size_t> inizi = inizi_righe(testo);
+  std::size_t da = indice(testo, inizi, posizione(intervallo.at("start")), codifica);
+  std::size_t a = indice(testo, inizi, posizione(intervallo.at("end")), codifica);
+  if (a < da) std::swap(da, a);
+  testo.replace(da, a - da, nuovo);
+}
+
+void Documenti::apri(const std::string& uri, std::u32string testo, std::int64_t versione) {
+  aperti_[uri] = Documento{uri, std::move(testo), versione};
+}
+
+bool Documenti::cambia(const std::string& uri, const DocumentoJson& cambiamenti,
+                       std::int64_t versione, Codifica codifica) {
+  const auto trovato = aperti_.find(uri);
+  if (trovato == aperti_.end()) return false;
+  // Applied to a copy: a change of the wrong shape leaves the text as it was.
+  std::u32string testo = trovato->second.testo;
+  for (const DocumentoJson& cambiamento : cambiamenti) {
+    std::u32string nuovo = da_utf8(cambiamento.at("text").get<std::string>());
+    if (cambiamento.contains("range")) {
+      sostituisci(testo, cambiamento.at("range"), nuovo, codifica);
+    } else {
+      testo = std::move(nuovo);
+    }
+  }
+  trovato->second.testo = std::move(testo);
+  trovato->second.versione = versione;
+  return true;
+}
+
+void Documenti::chiudi(const std::string& uri) { aperti_.erase(uri); }
+
+const Documento* Documenti::trova(const std::string& uri) const {
+  const auto trovato = aperti_.find(uri);
+  return trovato == aperti_.end() ? nullptr : &trovato->second;
+}
+
+const Documento* Documenti::trova_percorso(const std::string& percorso) const {
+  for (const auto& [uri, documento] : aperti_) {
+    if (percorso_da_uri(uri) == percorso) return &documento;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Documenti::percorsi() const {
+  std::vector<std::string> tutti;
+  for (const auto& [uri, documento] : aperti_) {
+    if (auto percorso = percorso_da_uri(uri)) tutti.push_back(std::move(*percorso));
+  }
+  return tutti;
+}
+
+}  // namespace gs::lsp

@@ -1,0 +1,172 @@
+#include "lsp/server_lsp.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "lsp/diagnostiche_lsp.h"
+
+namespace gs::lsp {
+namespace {
+
+bool id_valido(const DocumentoJson& id) { return id.is_string() || id.is_number_integer(); }
+
+}  // namespace
+
+ServerLsp::ServerLsp(Disco& disco, std::ostream& uscita, ImpostazioniLsp impostazioni)
+    : disco_(&disco), uscita_(&uscita), impostazioni_(std::move(impostazioni)) {}
+
+void ServerLsp::ricevi(const Cornice& cornice) {
+  if (!cornice.corpo) {
+    rispondi_errore(nullptr, kErroreSintassi, cornice.motivo);
+    return;
+  }
+  messaggio(*cornice.corpo);
+}
+
+void ServerLsp::messaggio(const DocumentoJson& corpo) {
+  if (!corpo.is_object()) {
+    rispondi_errore(nullptr, kRichiestaNonValida, "a message is a JSON object");
+    return;
+  }
+  const auto metodo = corpo.find("method");
+  const auto id = corpo.find("id");
+  if (metodo == corpo.end()) {
+    // A response to a request of ours: the server sends none yet.
+    if (id != corpo.end() && (corpo.contains("result") || corpo.contains("error"))) return;
+    rispondi_errore(id != corpo.end() && id_valido(*id) ? *id : DocumentoJson(nullptr),
+                    kRichiestaNonValida, "a message without a method");
+    return;
+  }
+  if (!metodo->is_string() || (id != corpo.end() && !id_valido(*id))) {
+    rispondi_errore(id != corpo.end() && id_valido(*id) ? *id : DocumentoJson(nullptr),
+                    kRichiestaNonValida, "the method must be a string, the id a number or a string");
+    return;
+  }
+  const auto parametri = corpo.find("params");
+  const DocumentoJson nessuno = DocumentoJson::object();
+  const DocumentoJson& dati = parametri == corpo.end() ? nessuno : *parametri;
+  if (id != corpo.end()) {
+    richiesta(*id, metodo->get<std::string>(), dati);
+  } else {
+    notifica(metodo->get<std::string>(), dati);
+  }
+}
+
+void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
+                          const DocumentoJson& parametri) {
+  if (spento_) {
+    rispondi_errore(id, kRichiestaNonValida, "the server is shut down: only exit is accepted");
+    return;
+  }
+  if (!inizializzato_ && metodo != "initialize") {
+    rispondi_errore(id, kNonInizializzato, "the server is not initialized yet");
+    return;
+  }
+  try {
+    if (metodo == "initialize") {
+      if (inizializzato_) {
+        rispondi_errore(id, kRichiestaNonValida, "initialize was already received");
+        return;
+      }
+      rispondi(id, inizializza(parametri));
+    } else if (metodo == "shutdown") {
+      spento_ = true;
+      rispondi(id, nullptr);
+    } else {
+      rispondi_errore(id, kMetodoIgnoto, "no method " + metodo);
+    }
+  } catch (const DocumentoJson::exception& errore) {
+    rispondi_errore(id, kParametriNonValidi, std::string("invalid params: ") + errore.what());
+  } catch (const std::exception& errore) {
+    rispondi_errore(id, kErroreInterno, errore.what());
+  }
+}
+
+void ServerLsp::notifica(const std::string& metodo, const DocumentoJson& parametri) {
+  if (metodo == "exit") {
+    finito_ = true;
+    return;
+  }
+  // Before initialize and after shutdown every other notification is dropped.
+  if (!inizializzato_ || spento_) return;
+  try {
+    if (metodo == "textDocument/didOpen") {
+      apri(parametri);
+    } else if (metodo == "textDocument/didChange") {
+      cambia(parametri);
+    } else if (metodo == "textDocument/didClose") {
+      chiudi(parametri);
+    }
+    // initialized, $/cancelRequest (every request is answered at once) and
+    // any other notification need nothing.
+  } catch (const std::exception& errore) {
+    invia_notifica("window/logMessage",
+                   {{"type", 1}, {"message", metodo + " ignored: " + errore.what()}});
+  }
+}
+
+void ServerLsp::segna(const std::string& uri) {
+  if (std::find(in_sospeso_.begin(), in_sospeso_.end(), uri) == in_sospeso_.end()) {
+    in_sospeso_.push_back(uri);
+  }
+}
+
+void ServerLsp::pubblica_in_sospeso() {
+  std::set<std::string> pubblicati;
+  for (const std::string& uri : std::exchange(in_sospeso_, {})) {
+    if (pubblicati.count(uri) > 0) continue;
+    std::vector<Pubblicazione> pubblicazioni;
+    try {
+      pubblicazioni = analizza_documento(uri, documenti_, *disco_, codifica_, impostazioni_.documentazione);
+    } catch (const std::exception& errore) {
+      // One analysis that fails costs its diagnostics, never the session.
+      invia_notifica("window/logMessage",
+                     {{"type", 1}, {"message", "no diagnostics for " + uri + ": " + errore.what()}});
+    }
+    for (Pubblicazione& p : pubblicazioni) {
+      pubblicati.insert(p.uri);
+      invia_notifica("textDocument/publishDiagnostics", std::move(p.parametri));
+    }
+  }
+}
+
+void ServerLsp::rispondi(const DocumentoJson& id, DocumentoJson risultato) {
+  DocumentoJson risposta;
+  risposta["jsonrpc"] = "2.0";
+  risposta["id"] = id;
+  risposta["result"] = std::move(risultato);
+  scrivi_cornice(*uscita_, risposta);
+}
+
+void ServerLsp::rispondi_errore(const DocumentoJson& id, int codice, const std::string& messaggio) {
+  DocumentoJson risposta;
+  risposta["jsonrpc"] = "2.0";
+  risposta["id"] = id;
+  risposta["error"] = {{"code", codice}, {"message", messaggio}};
+  scrivi_cornice(*uscita_, risposta);
+}
+
+void ServerLsp::invia_notifica(const std::string& metodo, DocumentoJson parametri) {
+  DocumentoJson notifica;
+  notifica["jsonrpc"] = "2.0";
+  notifica["method"] = metodo;
+  notifica["params"] = std::move(parametri);
+  scrivi_cornice(*uscita_, notifica);
+}
+
+int esegui_server(FonteByte& fonte, std::ostream& uscita, Disco& disco,
+                  const ImpostazioniLsp& impostazioni) {
+  LettoreCornici lettore(fonte);
+  ServerLsp server(disco, uscita, impostazioni);
+  for (;;) {
+    const std::optional<Cornice> cornice = lettore.prossima();
+    if (!cornice) return server.stato_uscita();
+    server.ricevi(*cornice);
+    if (server.finito()) return server.stato_uscita();
+    // An edit waiting behind this one supersedes it: analyse once they are all in.
+    if (!lettore.pronto()) server.pubblica_in_sospeso();
+  }
+}
+
+}  // namespace gs::lsp

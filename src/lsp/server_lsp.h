@@ -1,0 +1,82 @@
+// The language server: the state of one session (before initialize, running,
+// shut down, exited), the documents open, the encoding agreed, the documents
+// changed since diagnostics were last published; and the loop that reads
+// frames from the editor and answers them. Each message's handling lives in
+// the file of its feature.
+#pragma once
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/disco.h"
+#include "base/documento_json.h"
+#include "lsp/cornice.h"
+#include "lsp/documenti.h"
+#include "lsp/testo_editor.h"
+
+namespace gs::lsp {
+
+// The JSON-RPC and protocol error codes the server answers with.
+inline constexpr int kErroreSintassi = -32700;
+inline constexpr int kRichiestaNonValida = -32600;
+inline constexpr int kMetodoIgnoto = -32601;
+inline constexpr int kParametriNonValidi = -32602;
+inline constexpr int kErroreInterno = -32603;
+inline constexpr int kNonInizializzato = -32002;
+
+struct ImpostazioniLsp {
+  // The address of the errors catalogue the codes link to.
+  std::string documentazione = "docs/errors.md";
+};
+
+class ServerLsp {
+ public:
+  ServerLsp(Disco& disco, std::ostream& uscita, ImpostazioniLsp impostazioni);
+
+  // Handles one frame from the editor.
+  void ricevi(const Cornice& cornice);
+  // Analyses what changed since the last call and publishes the diagnostics.
+  void pubblica_in_sospeso();
+
+  bool finito() const { return finito_; }
+  // The exit status: 0 once shutdown was asked for, 1 otherwise.
+  int stato_uscita() const { return spento_ ? 0 : 1; }
+
+ private:
+  void messaggio(const DocumentoJson& corpo);
+  void richiesta(const DocumentoJson& id, const std::string& metodo, const DocumentoJson& parametri);
+  void notifica(const std::string& metodo, const DocumentoJson& parametri);
+
+  // The lifecycle (ciclo_vita.cpp).
+  DocumentoJson inizializza(const DocumentoJson& parametri);
+
+  // The documents' text (sincronizzazione.cpp).
+  void apri(const DocumentoJson& parametri);
+  void cambia(const DocumentoJson& parametri);
+  void chiudi(const DocumentoJson& parametri);
+  // Notes `uri` to analyse again, once however often it changes meanwhile.
+  void segna(const std::string& uri);
+
+  void rispondi(const DocumentoJson& id, DocumentoJson risultato);
+  void rispondi_errore(const DocumentoJson& id, int codice, const std::string& messaggio);
+  void invia_notifica(const std::string& metodo, DocumentoJson parametri);
+
+  Disco* disco_;
+  std::ostream* uscita_;
+  ImpostazioniLsp impostazioni_;
+  bool inizializzato_ = false;
+  bool spento_ = false;  // shutdown answered
+  bool finito_ = false;  // exit received
+  Codifica codifica_ = Codifica::utf16;
+  Documenti documenti_;
+  std::vector<std::string> in_sospeso_;  // URIs changed, each once, in order
+};
+
+// Serves the editor on `fonte` and `uscita` until exit or the end of the
+// stream; returns the exit status (0 after shutdown, 1 without).
+int esegui_server(FonteByte& fonte, std::ostream& uscita, Disco& disco,
+                  const ImpostazioniLsp& impostazioni);
+
+}  // namespace gs::lsp

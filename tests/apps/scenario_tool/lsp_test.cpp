@@ -1,0 +1,345 @@
+// scenario_tool lsp end to end: the built program driven over its standard
+// input and output by a small client, as an editor drives it.
+#ifndef _WIN32
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "aiuti_test.h"
+#include "base/testo_utf8.h"
+#include "cliente_lsp.h"
+#include "programmi.h"
+
+namespace gs {
+namespace {
+
+using nlohmann::json;
+
+// The misspelt keyword and where it stands in the embedded line file.
+constexpr int kRigaPendenza = 15;  // "pendenza  , 500    , 0"
+constexpr int kRigaLunghezza = 5;  // "lunghezza percorso,    82000"
+const std::string kLinea = "Brisca_Nolte_linea.txt";
+const std::string kTreno = "Brisca_Nolte_52806-.txt";
+
+std::string cornice(const std::string& corpo) {
+  return "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
+}
+
+// A scenario folder written by init, and a server to edit it with.
+class Sessione {
+ public:
+  explicit Sessione(const std::vector<std::string>& opzioni = {}) : cliente_(comando(opzioni)) {
+    EXPECT_EQ(test::esegui_strumento({"init", dir_.percorso().string()}).stato, 0);
+  }
+
+  test::ClienteLsp& cliente() { return cliente_; }
+  std::string uri(const std::string& nome) const { return "file://" + dir_.file(nome); }
+  // The file as the editor shows it: its Windows-1252 bytes read as characters.
+  std::string testo(const std::string& nome) const { return testo_utf8(test::leggi_byte(dir_.file(nome))); }
+  std::string percorso(const std::string& nome) const { return dir_.file(nome); }
+
+  json inizializza(const json& capacita = json::object()) {
+    const int id = cliente_.richiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr},
+                                                    {"capabilities", capacita}});
+    const auto risposta = cliente_.risposta(id);
+    EXPECT_TRUE(risposta.has_value());
+    cliente_.notifica("initialized", json::object());
+    return risposta ? (*risposta)["result"] : json();
+  }
+
+  void apri(const std::string& nome, const std::string& testo, int versione = 1) {
+    cliente_.notifica("textDocument/didOpen",
+                      {{"textDocument", {{"uri", uri(nome)}, {"languageId", "plaintext"},
+                                         {"version", versione}, {"text", testo}}}});
+  }
+
+  void cambia(const std::string& nome, int versione, const json& cambiamenti) {
+    cliente_.notifica("textDocument/didChange",
+                      {{"textDocument", {{"uri", uri(nome)}, {"version", versione}}},
+                       {"contentChanges", cambiamenti}});
+  }
+
+  // The server still answers: a request of no method gets MethodNotFound.
+  bool risponde() {
+    const int id = cliente_.richiedi("prova/eco", json::object());
+    const auto r = cliente_.risposta(id);
+    return r && (*r)["error"]["code"] == -32601;
+  }
+
+  int chiudi() {
+    const auto r = cliente_.risposta(cliente_.richiedi("shutdown", nullptr));
+    EXPECT_TRUE(r && (*r)["result"].is_null());
+    cliente_.notifica("exit", nullptr);
+    return cliente_.stato().value_or(-1);
+  }
+
+ private:
+  static std::vector<std::string> comando(const std::vector<std::string>& opzioni) {
+    std::vector<std::string> c{SCENARIO_TOOL_EXE, "lsp"};
+    c.insert(c.end(), opzioni.begin(), opzioni.end());
+    return c;
+  }
+
+  test::CartellaTemporanea dir_;
+  test::ClienteLsp cliente_;
+};
+
+json cambio(int riga, int da, int a, const std::string& testo) {
+  return {{"range", {{"start", {{"line", riga}, {"character", da}}}, {"end", {{"line", riga}, {"character", a}}}}},
+          {"text", testo}};
+}
+
+std::string misspelt(const std::string& testo) {
+  std::string t = testo;
+  t.replace(t.find("pendenza  , 500 "), 8, "pendenzza");
+  return t;
+}
+
+bool ha_codice(const json& diagnostiche, const std::string& codice) {
+  for (const json& d : diagnostiche) {
+    if (d["code"] == codice) return true;
+  }
+  return false;
+}
+
+const json* con_codice(const json& diagnostiche, const std::string& codice) {
+  for (const json& d : diagnostiche) {
+    if (d["code"] == codice) return &d;
+  }
+  return nullptr;
+}
+
+TEST(Lsp, FindsAMisspeltKeywordAtItsLineAndClearsItAfterAnIncrementalFix) {
+  Sessione s;
+  const json risultato = s.inizializza();
+  EXPECT_EQ(risultato["capabilities"]["positionEncoding"], "utf-16");
+  EXPECT_EQ(risultato["capabilities"]["textDocumentSync"]["change"], 2);
+  s.apri(kTreno, s.testo(kTreno));
+  s.apri(kLinea, misspelt(s.testo(kLinea)));
+
+  const auto prima = s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return ha_codice(d, "unknown-keyword"); });
+  ASSERT_TRUE(prima.has_value());
+  const json& errore = *con_codice(*prima, "unknown-keyword");
+  EXPECT_EQ(errore["range"]["start"], (json{{"line", kRigaPendenza}, {"character", 0}}));
+  EXPECT_EQ(errore["range"]["end"], (json{{"line", kRigaPendenza}, {"character", 9}}));
+  EXPECT_EQ(errore["severity"], 1);
+  EXPECT_EQ(errore["source"], "scenario_tool");
+  EXPECT_EQ(errore["codeDescription"]["href"], "docs/errors.md#diagnostics");
+  EXPECT_NE(errore["message"].get<std::string>().find("pendenza"), std::string::npos);
+  // A curve that overlaps the one before names it as its related place.
+  const json* curva = con_codice(*prima, "curves-overlap");
+  ASSERT_NE(curva, nullptr);
+  EXPECT_EQ((*curva)["severity"], 3);
+  ASSERT_EQ((*curva)["relatedInformation"].size(), 1u);
+  EXPECT_EQ((*curva)["relatedInformation"][0]["location"]["uri"], s.uri(kLinea));
+  EXPECT_EQ((*curva)["relatedInformation"][0]["location"]["range"]["start"]["line"],
+            (*curva)["range"]["start"]["line"].get<int>() - 1);
+
+  s.cambia(kLinea, 2, json::array({cambio(kRigaPendenza, 0, 9, "pendenza")}));
+  const auto dopo = s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return !ha_codice(d, "unknown-keyword"); });
+  ASSERT_TRUE(dopo.has_value());
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
+TEST(Lsp, AnEditOfTheLineFilePublishesTheTrainFilesDiagnosticsAgain) {
+  Sessione s({"--errors-url", "file:///doc/errors.md", "--stdio"});
+  s.inizializza();
+  s.apri(kLinea, s.testo(kLinea));
+  s.apri(kTreno, s.testo(kTreno));
+  // A shorter route: a signal of the train file now stands past its end.
+  s.cambia(kLinea, 2, json::array({cambio(kRigaLunghezza, 23, 28, "78000")}));
+  const auto treno = s.cliente().diagnostiche(s.uri(kTreno), [](const json& d) { return ha_codice(d, "beyond-route"); });
+  ASSERT_TRUE(treno.has_value());
+  EXPECT_EQ(con_codice(*treno, "beyond-route")->at("severity"), 2);
+  EXPECT_EQ(con_codice(*treno, "beyond-route")->at("codeDescription")["href"], "file:///doc/errors.md#diagnostics");
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
+TEST(Lsp, ACharacterWindows1252CannotHoldIsAnErrorAtItsColumnInTheAgreedUnits) {
+  struct Caso {
+    const char* nome;
+    json offerte;
+    std::string codifica;
+    int emoji_fine, freccia_inizio, freccia_fine;
+  };
+  const std::vector<Caso> casi = {
+      {"nothing offered: UTF-16", json::array(), "utf-16", 2, 3, 4},
+      {"UTF-16 only", json::array({"utf-16"}), "utf-16", 2, 3, 4},
+      {"UTF-8 offered", json::array({"utf-16", "utf-8"}), "utf-8", 4, 7, 10},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Sessione s;
+    const json risultato = s.inizializza({{"general", {{"positionEncodings", c.offerte}}}});
+    EXPECT_EQ(risultato["capabilities"]["positionEncoding"], c.codifica);
+    s.apri(kLinea, s.testo(kLinea));
+    s.apri(kTreno, s.testo(kTreno));
+    // The title line gets "😀€→": the euro sign has a byte, the other two none.
+    s.cambia(kTreno, 2, json::array({cambio(0, 0, 0, "\xF0\x9F\x98\x80\xE2\x82\xAC\xE2\x86\x92")}));
+    const auto d = s.cliente().diagnostiche(s.uri(kTreno), [](const json& d) { return ha_codice(d, "not-windows-1252"); });
+    ASSERT_TRUE(d.has_value());
+    std::vector<json> intervalli;
+    for (const json& voce : *d) {
+      if (voce["code"] == "not-windows-1252") {
+        EXPECT_EQ(voce["severity"], 1);
+        intervalli.push_back(voce["range"]);
+      }
+    }
+    const auto intervallo = [](int da, int a) {
+      return json{{"start", {{"line", 0}, {"character", da}}}, {"end", {{"line", 0}, {"character", a}}}};
+    };
+    EXPECT_EQ(intervalli, (std::vector<json>{intervallo(0, c.emoji_fine),
+                                             intervallo(c.freccia_inizio, c.freccia_fine)}));
+    // The line file, not edited, is published again with its pair.
+    EXPECT_TRUE(s.cliente().diagnostiche(s.uri(kLinea), [](const json&) { return true; }));
+    EXPECT_EQ(s.chiudi(), 0);
+  }
+}
+
+TEST(Lsp, HostileInputIsAnsweredAsTheProtocolSaysAndTheServerGoesOn) {
+  const auto errore_nullo = [](int codice) {
+    return [codice](const json& m) { return m.contains("error") && m["id"].is_null() && m["error"]["code"] == codice; };
+  };
+  struct Caso {
+    const char* nome;
+    bool inizializzato;
+    std::string byte;
+    std::function<bool(const json&)> risposta;
+  };
+  const std::vector<Caso> casi = {
+      {"broken JSON", true, cornice("{\"jsonrpc\":\"2.0\",\"id\":"), errore_nullo(-32700)},
+      {"a Content-Length too long", true, "Content-Length: 100\r\n\r\n{}", errore_nullo(-32700)},
+      {"a Content-Length too short", true, "Content-Length: 1\r\n\r\n{}", errore_nullo(-32700)},
+      {"a huge Content-Length", true, "Content-Length: 99999999999\r\n\r\n{}", errore_nullo(-32700)},
+      {"a negative Content-Length", true, "Content-Length: -2\r\n\r\n{}", errore_nullo(-32700)},
+      {"no Content-Length", true, "Content-Type: x\r\n\r\n{}", errore_nullo(-32700)},
+      {"a batch", true, cornice("[{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"shutdown\"}]"), errore_nullo(-32600)},
+      {"an id that is an object", true, cornice(R"({"jsonrpc":"2.0","id":{},"method":"shutdown"})"), errore_nullo(-32600)},
+      {"a request before initialize", false, cornice(R"({"jsonrpc":"2.0","id":"x","method":"shutdown"})"),
+       [](const json& m) { return m["id"] == "x" && m["error"]["code"] == -32002; }},
+      {"an unknown method", true, cornice(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/nothing"})"),
+       [](const json& m) { return m["id"] == 7 && m["error"]["code"] == -32601; }},
+      {"an unknown notification", true, cornice(R"({"jsonrpc":"2.0","method":"prova/nulla","params":{}})"), nullptr},
+      {"a cancellation", true, cornice(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":3}})"), nullptr},
+      {"a didOpen without its text", true,
+       cornice(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///x/A_linea.txt"}}})"),
+       [](const json& m) { return m["method"] == "window/logMessage"; }},
+      {"a change of a range of the wrong shape", true,
+       cornice(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///x/A_linea.txt"},"contentChanges":[{"range":1,"text":"a"}]}})"),
+       nullptr},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Sessione s;
+    if (c.inizializzato) s.inizializza();
+    s.cliente().invia_byte(c.byte);
+    // A frame cut wrong may swallow what follows it: the last of a few probes is answered.
+    const int primo = s.cliente().richiedi("prova/eco", json::object());
+    for (int i = 0; i < 2; ++i) s.cliente().richiedi("prova/eco", json::object());
+    const int ultimo = s.cliente().richiedi("prova/eco", json::object());
+    const auto r = s.cliente().risposta(ultimo);
+    ASSERT_TRUE(r.has_value());
+    if (c.risposta) {
+      EXPECT_TRUE(s.cliente().attendi(c.risposta).has_value());
+    } else {
+      // Nothing answers a message that wants no answer: the first response is the first probe's.
+      const auto risposta = s.cliente().attendi([](const json& m) { return m.contains("id") && !m.contains("method"); });
+      ASSERT_TRUE(risposta.has_value());
+      EXPECT_EQ((*risposta)["id"], primo);
+    }
+    EXPECT_EQ((*r)["error"]["code"], c.inizializzato ? -32601 : -32002);
+    if (!c.inizializzato) s.inizializza();
+    EXPECT_TRUE(s.risponde());
+    EXPECT_EQ(s.chiudi(), 0);
+  }
+}
+
+TEST(Lsp, ABurstOfChangesEndsInTheDiagnosticsOfTheLastText) {
+  Sessione s;
+  s.inizializza();
+  const std::string testo = s.testo(kLinea);
+  s.apri(kTreno, s.testo(kTreno));
+  s.apri(kLinea, testo);
+  // 1000 changes, each typing the keyword wrong or right in turn; the last is right.
+  int versione = 1;
+  for (int i = 0; i < 1000; ++i) {
+    const bool sbagliata = i % 2 == 0;
+    s.cambia(kLinea, ++versione,
+             json::array({cambio(kRigaPendenza, 0, sbagliata ? 8 : 9, sbagliata ? "pendenzza" : "pendenza")}));
+  }
+  const auto finali = s.cliente().attendi([&](const json& m) {
+    return m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == s.uri(kLinea) &&
+           m["params"].value("version", 0) == versione;
+  });
+  ASSERT_TRUE(finali.has_value());
+  EXPECT_FALSE(ha_codice((*finali)["params"]["diagnostics"], "unknown-keyword"));
+  EXPECT_TRUE(s.risponde());
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
+TEST(Lsp, ExitsWithZeroOnlyAfterShutdown) {
+  {
+    Sessione s;
+    s.inizializza();
+    const auto r = s.cliente().risposta(s.cliente().richiedi("shutdown", nullptr));
+    ASSERT_TRUE(r.has_value());
+    // After shutdown a request is refused, and the server waits for exit.
+    const auto dopo = s.cliente().risposta(s.cliente().richiedi("prova/eco", json::object()));
+    ASSERT_TRUE(dopo.has_value());
+    EXPECT_EQ((*dopo)["error"]["code"], -32600);
+    s.cliente().notifica("exit", nullptr);
+    EXPECT_EQ(s.cliente().stato(), 0);
+  }
+  {
+    Sessione s;
+    s.inizializza();
+    s.cliente().notifica("exit", nullptr);
+    EXPECT_EQ(s.cliente().stato(), 1);
+  }
+  {
+    Sessione s;
+    s.cliente().notifica("exit", nullptr);
+    EXPECT_EQ(s.cliente().stato(), 1);
+  }
+  {
+    Sessione s;
+    s.inizializza();
+    s.cliente().chiudi_ingresso();
+    EXPECT_EQ(s.cliente().stato(), 1);
+  }
+}
+
+TEST(Lsp, AFileOfAnotherKindGetsNoDiagnostics) {
+  Sessione s;
+  s.inizializza();
+  const std::string note = "Brisca_Nolte_52806_note.txt";
+  s.apri(note, s.testo(note));
+  s.cambia(note, 2, json::array({cambio(0, 0, 0, "\xE2\x86\x92")}));
+  EXPECT_TRUE(s.risponde());
+  EXPECT_EQ(s.chiudi(), 0);
+  EXPECT_FALSE(s.cliente().attendi([&](const json& m) { return m.dump().find(s.uri(note)) != std::string::npos; },
+                                   std::chrono::milliseconds(100)));
+}
+
+TEST(Lsp, AnOpenBufferTakesThePlaceOfItsFileOnDisk) {
+  Sessione s;
+  s.inizializza();
+  // The line file on disk holds the mistake; the train file alone is open.
+  const std::string giusto = s.testo(kLinea);
+  test::scrivi_byte(s.percorso(kLinea), misspelt(test::leggi_byte(s.percorso(kLinea))));
+  s.apri(kTreno, s.testo(kTreno));
+  EXPECT_TRUE(s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return ha_codice(d, "unknown-keyword"); }));
+  // Opened with the right text, the buffer is what is analysed.
+  s.apri(kLinea, giusto);
+  EXPECT_TRUE(s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return !ha_codice(d, "unknown-keyword"); }));
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
+}  // namespace
+}  // namespace gs
+
+#endif
