@@ -102,10 +102,10 @@ std::optional<LetturaInterrotta> lettura_interrotta(const Analisi& analisi) {
 // file read to its end is whole. The cells up to there hold what entries
 // wrote, wherever the entry it stopped at stands.
 std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
-                       const RegistroPosa* registro, TipoVoce tipo, std::size_t celle_con_dati,
-                       std::size_t numero_celle) {
+                       const RegistroPosa* registro, TipoVoce tipo, std::size_t numero_celle) {
+  const std::size_t con_dati = celle_con_dati(numero_celle);
   if (!interrotta || (tipo == TipoVoce::pendenza && interrotta->linea_completa)) {
-    return celle_con_dati;
+    return con_dati;
   }
   std::int64_t cursore = 0;
   if (registro != nullptr) {
@@ -121,7 +121,7 @@ std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
       if (fino_a && *fino_a > 0) cursore = std::max(cursore + 1, std::min(*fino_a, limite));
     }
   }
-  return std::min(celle_con_dati, static_cast<std::size_t>(std::max<std::int64_t>(0, cursore)));
+  return std::min(con_dati, static_cast<std::size_t>(std::max<std::int64_t>(0, cursore)));
 }
 
 Ignoti ignoti(const Analisi& analisi) {
@@ -136,9 +136,9 @@ Ignoti ignoti(const Analisi& analisi) {
     return da;
   };
   const std::size_t celle = analisi.tabelle->celle.size();
-  const std::size_t con_dati = celle > 3 ? celle - 3 : 0;  // the last three carry no line data
+  const std::size_t con_dati = celle_con_dati(celle);
   const auto dati_fino_a = [&](TipoVoce tipo) -> std::optional<std::int64_t> {
-    const std::size_t note = celle_note(l, analisi.registro.get(), tipo, con_dati, celle);
+    const std::size_t note = celle_note(l, analisi.registro.get(), tipo, celle);
     if (note >= con_dati) return std::nullopt;
     return static_cast<std::int64_t>(note) * kMetriPerCella;
   };

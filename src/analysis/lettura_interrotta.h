@@ -26,11 +26,10 @@ struct LetturaInterrotta {
 std::optional<LetturaInterrotta> lettura_interrotta(const Analisi& analisi);
 
 // How many cells from the first hold values of the line data of `tipo`
-// (velocita, pendenza or aderenza) that an entry wrote, out of the
-// `celle_con_dati` that carry line data in a track of `numero_celle`.
+// (velocita, pendenza or aderenza) that an entry wrote, in a track of
+// `numero_celle`.
 std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
-                       const RegistroPosa* registro, TipoVoce tipo, std::size_t celle_con_dati,
-                       std::size_t numero_celle);
+                       const RegistroPosa* registro, TipoVoce tipo, std::size_t numero_celle);
 
 // For each kind of feature the pictures draw, the metre from which it is not
 // known because reading stopped before entries that would have put something

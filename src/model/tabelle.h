@@ -79,6 +79,12 @@ inline constexpr std::int32_t kLunghezzaMassimaLinea = 1000000;  // longest rout
 inline constexpr std::int32_t kProlungamento = 7000;  // track beyond the end of the route (m)
 inline constexpr std::int32_t kMetriPerCella = 50;
 
+// How many cells, from the first, carry line data (speed, gradient,
+// adhesion): all but the track's last three.
+constexpr std::size_t celle_con_dati(std::size_t numero_celle) {
+  return numero_celle > 3 ? numero_celle - 3 : 0;
+}
+
 inline constexpr int kNumeroMontagne = 80;  // mountain tables use indexes 1 .. 80
 
 struct TabelleScenario {

@@ -9,11 +9,6 @@
 namespace gs::grafico {
 namespace {
 
-// The last three cells carry no speed, gradient or adhesion.
-std::size_t celle_con_dati(const std::vector<Cella>& celle) {
-  return celle.size() > 3 ? celle.size() - 3 : 0;
-}
-
 bool indice_cartello_valido(std::int16_t indice) {
   return indice >= 1 && indice <= kRecordPrimoCartello;
 }
@@ -182,7 +177,7 @@ Contenuto contenuto(const ScenarioCompilato& scenario) {
   c.avvicinamenti = avvicinamenti(celle);
   c.rallentamenti = rallentamenti(celle, c.metri_binario);
   c.montagne = montagne(celle);
-  for (std::size_t k = 0; k < celle_con_dati(celle); ++k) {
+  for (std::size_t k = 0; k < celle_con_dati(celle.size()); ++k) {
     c.velocita.push_back(5.0 * celle[k].velocita);
     c.pendenza.push_back(static_cast<double>(celle[k].pendenza) - 100.0);
   }

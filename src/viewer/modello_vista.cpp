@@ -83,11 +83,6 @@ double al_centimetro(double metri) { return arrotonda_pari(metri * 100.0) / 100.
 
 std::int64_t metri(std::int64_t cella) { return cella * kMetriPerCella; }
 
-// The last three cells carry no speed, gradient or adhesion.
-std::size_t celle_con_dati(const std::vector<Cella>& celle) {
-  return celle.size() > 3 ? celle.size() - 3 : 0;
-}
-
 // The entry a feature came from: its `file` and `line`, both null without one.
 void aggiungi_fonte(DocumentoJson& oggetto, const VoceLetta* voce) {
   oggetto["file"] = voce != nullptr ? stringa_sistema_json(voce->file) : DocumentoJson(nullptr);
@@ -252,7 +247,7 @@ DocumentoJson Modello::autore_tipo(std::size_t cella) const {
 }
 
 std::size_t Modello::celle_note(TipoVoce tipo) const {
-  return gs::celle_note(in_.interrotta, in_.registro, tipo, celle_con_dati(celle()), celle().size());
+  return gs::celle_note(in_.interrotta, in_.registro, tipo, celle().size());
 }
 
 DocumentoJson Modello::identita() const {
