@@ -147,6 +147,8 @@ class Controllo {
   void riga_di_voci(const Riga& riga, Zona zona, std::size_t primo = 0);
   void dopo_il_generale(const Riga& riga, Zona zona);
   void campi_dopo(const Riga& riga, Zona zona, std::size_t da);
+  static int limite_commenti(Zona zona);
+  bool passato_come_commento(const Campo& campo, Zona zona);
   bool separatore_sbagliato(const Riga& riga, const std::vector<const VoceGrammatica*>& regole,
                             std::size_t numeri);
   void sconosciuta(const Riga& riga, Zona zona);

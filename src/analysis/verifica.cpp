@@ -108,17 +108,11 @@ bool Controllo::commento(const Riga& riga, Zona zona) {
                std::string(nominate.front()->parola) + "` entry is lost; drop the \"-\"");
     return true;
   }
-  // The reader passes over at most `limite` fields holding "-" in a row; the
-  // field after them is read as a keyword field whatever it holds.
-  const int limite = zona == Zona::generale ? kCommentiGenerale : kCommentiSezioni;
+  const int limite = limite_commenti(zona);
   for (std::size_t i = 0; i < riga.campi.size(); ++i) {
     const Campo& campo = riga.campi[i];
     const bool trattino = campo.testo.find('-') != std::string_view::npos;
-    if (trattino && commenti_di_fila_ < limite) {
-      ++commenti_di_fila_;
-      continue;
-    }
-    commenti_di_fila_ = 0;
+    if (passato_come_commento(campo, zona)) continue;
     const auto voci = voci_riconosciute(zona, campo.testo);
     if (voci.empty()) continue;
     errore(&riga, campo.colonna, "comment-holds-keyword",
@@ -211,12 +205,43 @@ void Controllo::dopo_il_generale(const Riga& riga, Zona zona) {
 
 // The reader takes every field of a line for a keyword field, a header's
 // too: from `da` on, the first that names an entry opens it.
+// A field holding "-" that the reader passes over loses the entry it names,
+// unless it opens with "-" and so reads as the comment it is.
 void Controllo::campi_dopo(const Riga& riga, Zona zona, std::size_t da) {
+  commenti_di_fila_ = 0;
   for (std::size_t i = da; i < riga.campi.size(); ++i) {
-    if (voci_riconosciute(zona, riga.campi[i].testo).empty()) continue;
+    const Campo& campo = riga.campi[i];
+    const auto voci = voci_riconosciute(zona, campo.testo);
+    if (passato_come_commento(campo, zona)) {
+      const std::size_t primo = campo.testo.find_first_not_of(" \t");
+      if (!voci.empty() && campo.testo[primo] != '-') {
+        errore(&riga, campo.colonna + static_cast<std::int64_t>(campo.testo.find('-')),
+               "comment-holds-keyword",
+               "the \"-\" in `" + senza_spazi_in_coda(campo.testo) +
+                   "` makes the reader pass over this field as a comment: the `" +
+                   std::string(voci.front()->parola) + "` entry is lost; drop the \"-\"");
+      }
+      continue;
+    }
+    if (voci.empty()) continue;
     riga_di_voci(riga, zona, i);
     return;
   }
+}
+
+int Controllo::limite_commenti(Zona zona) {
+  return zona == Zona::generale ? kCommentiGenerale : kCommentiSezioni;
+}
+
+// The reader passes over at most so many fields holding "-" in a row; the
+// field after them is read as a keyword field whatever it holds.
+bool Controllo::passato_come_commento(const Campo& campo, Zona zona) {
+  if (campo.testo.find('-') != std::string_view::npos && commenti_di_fila_ < limite_commenti(zona)) {
+    ++commenti_di_fila_;
+    return true;
+  }
+  commenti_di_fila_ = 0;
+  return false;
 }
 
 void Controllo::virgolette_aperte(const Riga& riga) {

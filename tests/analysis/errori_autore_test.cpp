@@ -268,6 +268,14 @@ const Caso kCasi[] = {
      errore(kLinea, 9, {"unknown-keyword"})},
     {"comment holding a keyword", {inserisci(kTreno, 25, "- nota, stazione vicina")},
      errore(kTreno, 25, {"comment-holds-keyword"})},
+    // After a header, the fields of its line are keyword fields, and one
+    // holding "-" is passed over as a comment there too.
+    {"hyphen in an entry on the general header's line",
+     {sostituisci(kLinea, 4, "[generale], note-a sfondo uno,    3")},
+     errore(kLinea, 4, {"comment-holds-keyword"})},
+    {"comment field before an entry on the general header's line",
+     {rimuovi(kLinea, 9), sostituisci(kLinea, 4, "[generale], - nota, sfondo uno,    2")},
+     pulito()},
     {"entry before the general section",
      {rimuovi(kTreno, 7), sostituisci(kTreno, 3, "sabbia,    250")},
      errore(kTreno, 3, {"before-general"})},
