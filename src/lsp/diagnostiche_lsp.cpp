@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "analysis/analisi.h"
-#include "base/cartella.h"
-#include "base/errore_file.h"
-#include "lsp/coppia_descrizioni.h"
 #include "lsp/uri.h"
 #include "model/codici_diagnostica.h"
 #include "model/codici_errore.h"
-#include "reader/memorizza_dati.h"
 
 namespace gs::lsp {
 namespace {
@@ -69,57 +64,6 @@ DocumentoJson escluso_lsp(const CarattereEscluso& e, const FileVisto& file, Codi
   return voce;
 }
 
-FileVisto file_visto(const std::string& nome, const std::string& uri_documento,
-                     const std::string& cartella, const Documenti& documenti, Disco& disco) {
-  FileVisto file;
-  file.nome = nome;
-  file.uri = uri_accanto(uri_documento, nome);
-  const std::string percorso = Cartella(disco, cartella).file(nome);
-  if (const Documento* aperto = documenti.trova_percorso(percorso)) {
-    file.uri = aperto->uri;
-    file.testo = aperto->testo;
-    file.versione = aperto->versione;
-  } else {
-    try {
-      if (disco.stato(percorso, Disco::Collegamenti::segui).genere == GenereFile::regolare) {
-        file.testo = da_windows1252(disco.leggi(percorso, kByteMassimiDescrizione));
-      }
-    } catch (const ErroreFile&) {
-      // Unreadable: the analysis takes it as missing, as the editor cannot show it either.
-    }
-  }
-  if (file.testo) file.inizi = inizi_righe(*file.testo);
-  return file;
-}
-
-// The bytes the analysis reads for `file`, none where it has no text; each
-// character with no Windows-1252 byte is a diagnostic added to `diagnostiche`.
-std::optional<std::string> byte_analizzati(const FileVisto& file, DocumentoJson& diagnostiche,
-                                           Codifica codifica, const std::string& documentazione) {
-  if (!file.testo) return std::nullopt;
-  Testo1252 t = in_windows1252(*file.testo);
-  for (const CarattereEscluso& e : t.esclusi) diagnostiche.push_back(escluso_lsp(e, file, codifica, documentazione));
-  return std::move(t.byte);
-}
-
-std::vector<std::string> nomi_cartella(const std::string& cartella, const Documenti& documenti,
-                                       Disco& disco) {
-  std::vector<std::string> aperti;
-  for (const std::string& percorso : documenti.percorsi()) {
-    if (auto file = file_descrizione(percorso); file && file->cartella == cartella) aperti.push_back(file->nome);
-  }
-  std::sort(aperti.begin(), aperti.end());
-  std::vector<std::string> su_disco;
-  try {
-    for (const VoceCartella& voce : disco.elenca(cartella)) su_disco.push_back(voce.nome);
-  } catch (const ErroreFile&) {
-    // A folder that cannot be listed: the open buffers alone.
-  }
-  std::sort(su_disco.begin(), su_disco.end());
-  aperti.insert(aperti.end(), su_disco.begin(), su_disco.end());
-  return aperti;
-}
-
 }  // namespace
 
 std::string collegamento_codice(const std::string& documentazione, const std::string& codice) {
@@ -156,24 +100,15 @@ DocumentoJson diagnostica_lsp(const Diagnostica& d, const FileVisto& file, const
   return voce;
 }
 
-std::vector<Pubblicazione> analizza_documento(const std::string& uri, const Documenti& documenti,
-                                              Disco& disco, Codifica codifica,
-                                              const std::string& documentazione) {
-  const std::optional<std::string> percorso = percorso_da_uri(uri);
-  if (!percorso) return {};
-  const std::optional<FileDescrizione> file = file_descrizione(*percorso);
-  if (!file) return {};
-  const IdentitaScenario id = identita_di(*file, nomi_cartella(file->cartella, documenti, disco));
-
-  const FileVisto linea = file_visto(nome_descrizione_linea(id), uri, file->cartella, documenti, disco);
-  const FileVisto treno = file_visto(nome_descrizione_treno(id), uri, file->cartella, documenti, disco);
-  TestiScenario testi;
-  testi.id = id;
+std::vector<Pubblicazione> pubblicazioni(const CoppiaAnalizzata& coppia, Codifica codifica,
+                                         const std::string& documentazione) {
+  const FileVisto& linea = coppia.linea;
+  const FileVisto& treno = coppia.treno;
   DocumentoJson di_linea = DocumentoJson::array();
   DocumentoJson di_treno = DocumentoJson::array();
-  testi.linea = byte_analizzati(linea, di_linea, codifica, documentazione);
-  testi.treno = byte_analizzati(treno, di_treno, codifica, documentazione);
-  for (const Diagnostica& d : analizza(testi, 1).diagnostiche) {
+  for (const CarattereEscluso& e : linea.esclusi) di_linea.push_back(escluso_lsp(e, linea, codifica, documentazione));
+  for (const CarattereEscluso& e : treno.esclusi) di_treno.push_back(escluso_lsp(e, treno, codifica, documentazione));
+  for (const Diagnostica& d : coppia.analisi.diagnostiche) {
     const bool del_treno = d.file == treno.nome;
     if (!del_treno && d.file != linea.nome) continue;
     const FileVisto& suo = del_treno ? treno : linea;
@@ -183,18 +118,18 @@ std::vector<Pubblicazione> analizza_documento(const std::string& uri, const Docu
     (sul_treno ? di_treno : di_linea).push_back(diagnostica_lsp(d, suo, altro, codifica, documentazione));
   }
 
-  std::vector<Pubblicazione> pubblicazioni;
+  std::vector<Pubblicazione> risultato;
   const auto pubblica = [&](const FileVisto& visto, DocumentoJson& diagnostiche) {
     if (!visto.testo) return;
     DocumentoJson parametri;
     parametri["uri"] = visto.uri;
     if (visto.versione) parametri["version"] = *visto.versione;
     parametri["diagnostics"] = std::move(diagnostiche);
-    pubblicazioni.push_back({visto.uri, std::move(parametri)});
+    risultato.push_back({visto.uri, std::move(parametri)});
   };
   pubblica(linea, di_linea);
   pubblica(treno, di_treno);
-  return pubblicazioni;
+  return risultato;
 }
 
 }  // namespace gs::lsp

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/disco.h"
 #include "base/documento_json.h"
-#include "lsp/documenti.h"
+#include "lsp/coppia_analizzata.h"
 #include "lsp/testo_editor.h"
 #include "model/diagnostica.h"
 
@@ -28,26 +27,14 @@ struct Pubblicazione {
 // catalogue's address) and the section of scenario errors or diagnostics.
 std::string collegamento_codice(const std::string& documentazione, const std::string& codice);
 
-// One file of the pair as the editor sees it: its URI and, where it is open
-// or on disk, its characters.
-struct FileVisto {
-  std::string nome;
-  std::string uri;
-  std::optional<std::u32string> testo;
-  std::optional<std::int64_t> versione;
-  std::vector<std::size_t> inizi;
-};
-
 // `d` in the protocol's form, at its place in `file` (the other file of the
 // pair being `altro`, for the related places).
 DocumentoJson diagnostica_lsp(const Diagnostica& d, const FileVisto& file, const FileVisto& altro,
                               Codifica codifica, const std::string& documentazione);
 
-// The publications for the pair of description files the document `uri`
-// belongs to, one for each file of the pair that is open or on disk; none
-// when `uri` names no description file.
-std::vector<Pubblicazione> analizza_documento(const std::string& uri, const Documenti& documenti,
-                                              Disco& disco, Codifica codifica,
-                                              const std::string& documentazione);
+// The publications for `coppia`, one for each of its files that is open or
+// on disk.
+std::vector<Pubblicazione> pubblicazioni(const CoppiaAnalizzata& coppia, Codifica codifica,
+                                         const std::string& documentazione);
 
 }  // namespace gs::lsp

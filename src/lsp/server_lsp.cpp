@@ -116,19 +116,35 @@ void ServerLsp::pubblica_in_sospeso() {
   std::set<std::string> pubblicati;
   for (const std::string& uri : std::exchange(in_sospeso_, {})) {
     if (pubblicati.count(uri) > 0) continue;
-    std::vector<Pubblicazione> pubblicazioni;
+    std::vector<Pubblicazione> da_pubblicare;
     try {
-      pubblicazioni = analizza_documento(uri, documenti_, *disco_, codifica_, impostazioni_.documentazione);
+      // Published afresh even where nothing changed: a file closed or saved reads the disk.
+      std::erase_if(coppie_, [&uri](const auto& c) { return c->file_di_uri(uri) != nullptr; });
+      if (const CoppiaAnalizzata* c = coppia(uri)) {
+        da_pubblicare = pubblicazioni(*c, codifica_, impostazioni_.documentazione);
+      }
     } catch (const std::exception& errore) {
       // One analysis that fails costs its diagnostics, never the session.
       invia_notifica("window/logMessage",
                      {{"type", 1}, {"message", "no diagnostics for " + uri + ": " + errore.what()}});
     }
-    for (Pubblicazione& p : pubblicazioni) {
+    for (Pubblicazione& p : da_pubblicare) {
       pubblicati.insert(p.uri);
       invia_notifica("textDocument/publishDiagnostics", std::move(p.parametri));
     }
   }
+}
+
+const CoppiaAnalizzata* ServerLsp::coppia(const std::string& uri) {
+  for (const auto& c : coppie_) {
+    if (c->file_di_uri(uri) && coppia_attuale(*c, documenti_)) return c.get();
+  }
+  std::optional<CoppiaAnalizzata> nuova = analizza_coppia(uri, documenti_, *disco_);
+  if (!nuova) return nullptr;
+  // One analysis a pair: the one it replaces goes.
+  std::erase_if(coppie_, [&nuova](const auto& c) { return c->linea.uri == nuova->linea.uri; });
+  coppie_.push_back(std::make_unique<CoppiaAnalizzata>(std::move(*nuova)));
+  return coppie_.back().get();
 }
 
 void ServerLsp::rispondi(const DocumentoJson& id, DocumentoJson risultato) {

@@ -5,6 +5,7 @@
 // the file of its feature.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "base/disco.h"
 #include "base/documento_json.h"
+#include "lsp/coppia_analizzata.h"
 #include "lsp/cornice.h"
 #include "lsp/documenti.h"
 #include "lsp/testo_editor.h"
@@ -59,6 +61,11 @@ class ServerLsp {
   // Notes `uri` to analyse again, once however often it changes meanwhile.
   void segna(const std::string& uri);
 
+  // The analysis of the pair `uri` belongs to, as the editor holds it now:
+  // the last one made where nothing changed since, else a fresh one. None
+  // for a document that is no description file.
+  const CoppiaAnalizzata* coppia(const std::string& uri);
+
   void rispondi(const DocumentoJson& id, DocumentoJson risultato);
   void rispondi_errore(const DocumentoJson& id, int codice, const std::string& messaggio);
   void invia_notifica(const std::string& metodo, DocumentoJson parametri);
@@ -72,6 +79,7 @@ class ServerLsp {
   Codifica codifica_ = Codifica::utf16;
   Documenti documenti_;
   std::vector<std::string> in_sospeso_;  // URIs changed, each once, in order
+  std::vector<std::unique_ptr<CoppiaAnalizzata>> coppie_;  // the last analysis of each pair
 };
 
 // Serves the editor on `fonte` and `uscita` until exit or the end of the

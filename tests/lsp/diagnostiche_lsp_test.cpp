@@ -23,12 +23,17 @@ bool ha_codice(const DocumentoJson& diagnostiche, const std::string& codice) {
   return false;
 }
 
+std::vector<Pubblicazione> pubblicazioni_di(const std::string& uri, const Documenti& documenti, Disco& disco) {
+  const std::optional<CoppiaAnalizzata> coppia = analizza_coppia(uri, documenti, disco);
+  return coppia ? pubblicazioni(*coppia, Codifica::utf16, "e.md") : std::vector<Pubblicazione>{};
+}
+
 TEST(DiagnosticheLsp, AMissingFilesDiagnosticIsShownAtTheTopOfTheOtherFile) {
   DiscoMemoria disco;
   disco.crea_cartella("/s");
   dati_linea(identita_incorporata(), Cartella(disco, "/s"));
   const Documenti documenti;
-  const std::vector<Pubblicazione> p = analizza_documento(kUriLinea, documenti, disco, Codifica::utf16, "e.md");
+  const std::vector<Pubblicazione> p = pubblicazioni_di(kUriLinea, documenti, disco);
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].uri, kUriLinea);
   EXPECT_FALSE(p[0].parametri.contains("version"));  // not open: read from the disk
@@ -53,7 +58,7 @@ TEST(DiagnosticheLsp, BothFilesArePublishedTheOpenOneWithItsVersion) {
   ASSERT_NE(orologio, std::string::npos);
   treno.replace(orologio, 8, "-rologio");
   documenti.apri(kUriTreno, da_windows1252(treno), 7);
-  const std::vector<Pubblicazione> p = analizza_documento(kUriLinea, documenti, disco, Codifica::utf16, "e.md");
+  const std::vector<Pubblicazione> p = pubblicazioni_di(kUriLinea, documenti, disco);
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[0].uri, kUriLinea);
   EXPECT_EQ(p[1].uri, kUriTreno);
@@ -69,7 +74,7 @@ TEST(DiagnosticheLsp, NothingForAFileThatIsNoDescriptionFile) {
   for (const std::string uri : {"file:///s/notes.txt", "untitled:Untitled-1", "file://host/s/A_linea.txt",
                                 "file:///s/Brisca_Nolte_52806_note.txt"}) {
     SCOPED_TRACE(uri);
-    EXPECT_TRUE(analizza_documento(uri, documenti, disco, Codifica::utf16, "e.md").empty());
+    EXPECT_TRUE(pubblicazioni_di(uri, documenti, disco).empty());
   }
 }
 
