@@ -12,10 +12,10 @@ import { LINEA, TRENO, radice, righe, scenarioIncorporato, strumento } from './a
 const nvim = process.env.NVIM || 'nvim';
 
 // Runs `lua` in headless Neovim on `file`; returns what it wrote to the result file.
-function inNeovim(file, lua) {
+function inNeovim(file, lua, scrivi = false) {
   const risultato = file + '.json';
   const script = file + '.lua';
-  fs.writeFileSync(script, lua.replaceAll('RISULTATO', JSON.stringify(risultato)));
+  fs.writeFileSync(script, lua.replaceAll('RISULTATO', JSON.stringify(risultato)).replace('SCRIVI', String(scrivi)));
   const r = spawnSync(nvim, [
     '--headless', '--clean',
     '--cmd', `set runtimepath^=${path.join(radice, 'editors', 'nvim')}`,
@@ -35,12 +35,14 @@ local out = {
   ok = ok,
   filetype = vim.bo[buf].filetype,
   fileencoding = vim.bo[buf].fileencoding,
-  clients = #vim.tbl_keys(vim.lsp.buf_get_clients(buf)),
+  clients = vim.tbl_count(vim.lsp.get_clients and vim.lsp.get_clients({ bufnr = buf }) or vim.lsp.buf_get_clients(buf)),
+  lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false),
   diagnostics = {},
 }
 for _, d in ipairs(vim.diagnostic.get(buf)) do
   table.insert(out.diagnostics, { lnum = d.lnum, col = d.col, code = d.code, message = d.message, severity = d.severity })
 end
+if SCRIVI then vim.cmd("write") end
 local f = io.open(RISULTATO, "w")
 f:write(vim.fn.json_encode(out))
 f:close()
@@ -54,9 +56,17 @@ test('Neovim reads the diagnostic of an unknown keyword through vim.diagnostic.g
   const i = linee.findIndex((l) => l.startsWith('pendenza'));
   assert.ok(i > 0);
   linee[i] = linee[i].replace('pendenza', 'pendenzx');
+  // A comment with Windows-1252 characters, "€" (0x80, a control character in Latin-1) and
+  // "à" (0xe0): read as such, written back as the same bytes.
+  const c = linee.indexOf('- cascine');
+  assert.ok(c > 0);
+  linee[c] = '- cascine \u0080 città';  // written as Latin-1: the bytes 0x80 and 0xe0
   fs.writeFileSync(file, linee.join('\r\n'), 'latin1');
+  const scritto = fs.readFileSync(file);
 
-  const r = inNeovim(file, LEGGI);
+  const r = inNeovim(file, LEGGI, true);
+  assert.equal(r.lines[c], '- cascine € città');
+  assert.ok(fs.readFileSync(file).equals(scritto), 'the file written back differs from the one read');
   assert.ok(r.ok, 'no diagnostics came: ' + JSON.stringify(r));
   assert.equal(r.filetype, 'scenario_linea');
   assert.equal(r.fileencoding, 'cp1252');

@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { cartellaTemporanea, estensione } from './aiuti.mjs';
+import { createRequire } from 'node:module';
+import { LINEA, TRENO, cartellaTemporanea, estensione } from './aiuti.mjs';
 
 // The names of the entries of a zip file, from its central directory.
 function vociZip(file) {
@@ -27,6 +28,14 @@ function vociZip(file) {
   }
   return nomi;
 }
+
+test('the client is plain JavaScript that Node parses, and loads vscode-languageclient/node', () => {
+  const r = spawnSync(process.execPath, ['--check', path.join(estensione, 'extension.js')], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  const testo = fs.readFileSync(path.join(estensione, 'extension.js'), 'utf8');
+  assert.match(testo, /require\("vscode-languageclient\/node"\)/);
+  assert.ok(fs.existsSync(path.join(estensione, 'node_modules', 'vscode-languageclient', 'node.js')));
+});
 
 test('the .vsix holds the grammars, the language configuration and the client', () => {
   const uscita = path.join(cartellaTemporanea(), 'scenario-tool.vsix');
@@ -50,4 +59,22 @@ test('the .vsix holds the grammars, the language configuration and the client', 
   const manifesto = JSON.parse(fs.readFileSync(path.join(estensione, 'package.json'), 'utf8'));
   assert.deepEqual(manifesto.contributes.configurationDefaults['[scenario-linea]'], { 'files.encoding': 'windows1252' });
   assert.deepEqual(manifesto.contributes.configurationDefaults['[scenario-treno]'], { 'files.encoding': 'windows1252' });
+});
+
+test('the languages take the description files by name, as the server pairs them', () => {
+  // minimatch, the glob matcher the extension brings along, stands in for VS Code's.
+  const minimatch = createRequire(path.join(estensione, 'package.json'))('minimatch');
+  const manifesto = JSON.parse(fs.readFileSync(path.join(estensione, 'package.json'), 'utf8'));
+  const lingua = (nome) => manifesto.contributes.languages
+    .filter((l) => l.filenamePatterns.some((p) => minimatch(nome, p)))
+    .map((l) => l.id);
+  assert.deepEqual(lingua(LINEA), ['scenario-linea']);
+  assert.deepEqual(lingua(TRENO), ['scenario-treno']);
+  assert.deepEqual(lingua('A_1-.txt'), ['scenario-treno']);
+  for (const altro of ['Brisca_Nolte_52806_note.txt', 'Brisca_Nolte_52806_rallentamenti.txt', 'linea.txt', 'nota-.txt', 'A_linea.dat']) {
+    assert.deepEqual(lingua(altro), [], altro);
+  }
+  for (const g of manifesto.contributes.grammars) {
+    assert.ok(manifesto.contributes.languages.some((l) => l.id === g.language), g.language);
+  }
 });
