@@ -40,6 +40,24 @@ std::string letterale(std::string_view testo) {
   return regex;
 }
 
+// `testo` with each ASCII letter in either case, "[pP]", and nothing else
+// folded (Oniguruma's (?i) would also take the long s for an s).
+std::string senza_caso(std::string_view testo) {
+  std::string regex;
+  for (char c : testo) {
+    const char minuscola = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (minuscola >= 'a' && minuscola <= 'z') {
+      regex += '[';
+      regex += minuscola;
+      regex += static_cast<char>(minuscola - 'a' + 'A');
+      regex += ']';
+    } else {
+      regex += letterale(std::string_view(&c, 1));
+    }
+  }
+  return regex;
+}
+
 // A field in keyword position: the start of a line or just after a comma,
 // leading blanks before it.
 constexpr std::string_view kInizioCampo = "(?:^|(?<=,))[ \\t]*";
@@ -49,8 +67,8 @@ constexpr std::string_view kInizioCampo = "(?:^|(?<=,))[ \\t]*";
 Json regola_voce(const gs::VoceGrammatica& voce) {
   std::string regex(kInizioCampo);
   for (const gs::Chiave& chiave : voce.chiavi) {
-    const std::string k = letterale(chiave.testo);
-    regex += "(?=[^,\\r\\n]*" + (chiave.esatta ? k : "(?i:" + k + ")") + ")";
+    const std::string k = chiave.esatta ? letterale(chiave.testo) : senza_caso(chiave.testo);
+    regex += "(?=[^,\\r\\n]*" + k + ")";
   }
   regex += "([^,\\r\\n-]*[^,\\r\\n \\t-])(?=[ \\t]*(?:,|$))";
   Json regola;

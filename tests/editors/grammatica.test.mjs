@@ -97,6 +97,9 @@ const CASI = [
   ['treno', 'orologio,    18              6             40', [['orologio', CHIAVE], ['18', NUMERO], ['6', NUMERO], ['40', NUMERO]]],
   ['treno', 'stazione, 2750, 2, 600, 0, 0, 1, 1,1,0, 4,1,1, 60, 18,10, 0, "FIRENZE, RIFREDI"', [['stazione', CHIAVE], ['2750', NUMERO], ['FIRENZE, RIFREDI', TESTO]]],
   ['treno', '[vel_limite]', [['[vel_limite]', SEZIONE]]],
+  // Without case means ASCII letters only: the long s is no s to the reader.
+  ['treno', 'STAZIONE, 2750', [['STAZIONE', CHIAVE], ['2750', NUMERO]]],
+  ['treno', 'ſabbia, 300', [['ſabbia', null], ['300', NUMERO]]],
   // A line file's keyword is none in the train file.
   ['treno', 'pendenza, 14000, -4', [['pendenza', null]]],
 ];
