@@ -171,7 +171,8 @@ DocumentoJson completamenti(const CoppiaAnalizzata& coppia, const FileVisto& fil
 
   const bool di_linea = &file == &coppia.linea;
   const Verifica& verifica = coppia.analisi.verifica;
-  if (const auto zona = zona_della_riga(di_linea ? verifica.zone_linea : verifica.zone_treno, di_linea, riga)) {
+  const auto zona = zona_della_riga(di_linea ? verifica.zone_linea : verifica.zone_treno, di_linea, riga);
+  if (zona) {
     const std::vector<const VoceLetta*> lette = coppia.voci_di(file);
     std::size_t n = 0;
     for (const VoceGrammatica& voce : grammatica()) {
@@ -182,7 +183,8 @@ DocumentoJson completamenti(const CoppiaAnalizzata& coppia, const FileVisto& fil
   }
 
   // The headers not yet written, in their order; the first after the
-  // section the cursor is in is the one expected next.
+  // section the cursor is in is the one expected next. Where the reader
+  // reads nothing yet, only "[generale]" counts.
   const auto tutte = sezioni(di_linea ? gs::FileDescrizione::linea : gs::FileDescrizione::treno);
   const auto presenti = intestazioni(file, riga);
   std::size_t attuale = 0;  // one past the index of the section the cursor is in
@@ -196,7 +198,7 @@ DocumentoJson completamenti(const CoppiaAnalizzata& coppia, const FileVisto& fil
   for (std::size_t s = 0; s < tutte.size(); ++s) {
     const bool presente = std::any_of(presenti.begin(), presenti.end(),
                                       [&](const auto& p) { return p.first == tutte[s]; });
-    if (presente) continue;
+    if (presente || (!zona && s > 0)) continue;
     const bool attesa = !attesa_data && s >= attuale;
     attesa_data = attesa_data || attesa;
     items.push_back(voce_intestazione(tutte[s], s, attesa, dove));

@@ -41,12 +41,13 @@ const std::string kUriLinea = "file:///s/Prova_linea.txt";
 const std::string kUriTreno = "file:///s/Prova_7-.txt";
 
 // The completions at a spot of the pair above, both files open.
-DocumentoJson completa(const std::string& uri, int riga, int carattere, bool snippet = true) {
+DocumentoJson completa(const std::string& uri, int riga, int carattere, bool snippet = true,
+                       const std::string& treno = kTreno) {
   DiscoMemoria disco;
   disco.crea_cartella("/s");
   Documenti documenti;
   documenti.apri(kUriLinea, da_windows1252(kLinea), 1);
-  documenti.apri(kUriTreno, da_windows1252(kTreno), 1);
+  documenti.apri(kUriTreno, da_windows1252(treno), 1);
   const std::optional<CoppiaAnalizzata> coppia = analizza_coppia(uri, documenti, disco);
   EXPECT_TRUE(coppia.has_value());
   if (!coppia) return DocumentoJson::array();
@@ -82,7 +83,7 @@ TEST(Completamento, OffersTheKeywordsAndHeadersThatFitWhereTheCursorIs) {
        {"pendenza", "curvas1", "montagna", "cartello indicatore", "indicatori_vmax", "[montagne]"},
        {"lunghezza percorso", "sfondo due", "segnale", "[curve]", "[fine]"}},
       {"a keyword begun, in [curve]", kUriLinea, 10, 4, {"curvas1", "pendenza"}, {"sfondo due"}},
-      {"the title line, which the reader never reads", kUriLinea, 0, 0, {}, {"lunghezza percorso", "pendenza"}},
+      {"the title line, which the reader never reads", kUriLinea, 0, 0, {}, {"lunghezza percorso", "pendenza", "[cartelli]"}},
       {"a number field", kUriLinea, 9, 11, {}, {"curvas1", "pendenza", "[cartelli]"}},
       {"a comment", kUriLinea, 11, 5, {}, {"pendenza", "[cartelli]"}},
       {"the train file's general section", kUriTreno, 3, 0,
@@ -97,6 +98,11 @@ TEST(Completamento, OffersTheKeywordsAndHeadersThatFitWhereTheCursorIs) {
     for (const std::string& e : c.offerte) EXPECT_EQ(offerte.count(e), 1u) << e;
     for (const std::string& e : c.escluse) EXPECT_EQ(offerte.count(e), 0u) << e;
   }
+}
+
+TEST(Completamento, AFileWithoutGeneraleIsOfferedThatHeaderAlone) {
+  const DocumentoJson items = completa(kUriTreno, 1, 0, true, "Treno\r\n\r\n[segnali]\r\n");
+  EXPECT_EQ(etichette(items), std::set<std::string>{"[generale]"});
 }
 
 TEST(Completamento, TheNextHeaderExpectedIsPreselected) {
