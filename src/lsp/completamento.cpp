@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "language/grammatica.h"
 #include "language/righe_descrizione.h"
@@ -58,8 +59,8 @@ std::optional<Zona> zona_della_riga(const ZoneFile& zone, bool di_linea, std::in
   return zone.fine_generale && riga > *zone.fine_generale ? Zona::linea : Zona::generale;
 }
 
-// The headers standing at the start of the lines of `file` other than
-// `esclusa` (from 1), lower case, each with the last line it stands on.
+// The field each line of `file` but `esclusa` (from 1) opens with, as a
+// header is compared (lower case, trailing blanks dropped), with its line.
 std::vector<std::pair<std::string, std::int64_t>> intestazioni(const FileVisto& file, std::int64_t esclusa) {
   const std::string byte = in_windows1252(*file.testo).byte;
   std::vector<std::pair<std::string, std::int64_t>> trovate;

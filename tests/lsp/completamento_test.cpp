@@ -42,11 +42,11 @@ const std::string kUriTreno = "file:///s/Prova_7-.txt";
 
 // The completions at a spot of the pair above, both files open.
 DocumentoJson completa(const std::string& uri, int riga, int carattere, bool snippet = true,
-                       const std::string& treno = kTreno) {
+                       const std::string& treno = kTreno, const std::string& linea = kLinea) {
   DiscoMemoria disco;
   disco.crea_cartella("/s");
   Documenti documenti;
-  documenti.apri(kUriLinea, da_windows1252(kLinea), 1);
+  documenti.apri(kUriLinea, da_windows1252(linea), 1);
   documenti.apri(kUriTreno, da_windows1252(treno), 1);
   const std::optional<CoppiaAnalizzata> coppia = analizza_coppia(uri, documenti, disco);
   EXPECT_TRUE(coppia.has_value());
@@ -103,6 +103,13 @@ TEST(Completamento, OffersTheKeywordsAndHeadersThatFitWhereTheCursorIs) {
 TEST(Completamento, AFileWithoutGeneraleIsOfferedThatHeaderAlone) {
   const DocumentoJson items = completa(kUriTreno, 1, 0, true, "Treno\r\n\r\n[segnali]\r\n");
   EXPECT_EQ(etichette(items), std::set<std::string>{"[generale]"});
+}
+
+TEST(Completamento, AFieldThatReadsLikeAHeaderEndsTheGeneralSectionAsForTheReader) {
+  const std::string linea = "Prova\r\n[generale]\r\nlunghezza percorso, 5000, [pendenze]\r\n\r\n";
+  const std::set<std::string> offerte = etichette(completa(kUriLinea, 3, 0, true, kTreno, linea));
+  EXPECT_EQ(offerte.count("pendenza"), 1u);
+  EXPECT_EQ(offerte.count("sfondo uno"), 0u);
 }
 
 TEST(Completamento, TheNextHeaderExpectedIsPreselected) {
