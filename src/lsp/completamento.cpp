@@ -4,7 +4,9 @@
 #include "lsp/completamento.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,7 +101,8 @@ std::string campi_in_parole(const VoceGrammatica& voce) {
     const CampoGrammatica& c = voce.campi[i];
     std::vector<std::string> note;
     if (!c.unita.empty()) note.emplace_back(c.unita);
-    const bool intervallo = c.minimo > minimo_larghezza(c.larghezza) || c.massimo < massimo_larghezza(c.larghezza);
+    const bool intervallo =
+        c.minimo > minimo_larghezza(c.larghezza) || c.massimo < massimo_larghezza(c.larghezza);
     if (static_cast<int>(i) != voce.campo_posizione && intervallo) {
       note.push_back(std::to_string(c.minimo) + " to " + std::to_string(c.massimo));
     }
@@ -131,7 +134,8 @@ DocumentoJson voce_completamento(const VoceGrammatica& voce, std::size_t n, cons
   item["documentation"] = {{"kind", "plaintext"}, {"value", stringa_json(campi_in_parole(voce))}};
   item["sortText"] = ordine('a', n);
   item["insertTextFormat"] = snippet ? kSnippet : kTestoSemplice;
-  item["textEdit"] = {{"range", dove}, {"newText", stringa_json(snippet ? snippet_di(voce) : std::string(voce.parola))}};
+  const std::string testo = snippet ? snippet_di(voce) : std::string(voce.parola);
+  item["textEdit"] = {{"range", dove}, {"newText", stringa_json(testo)}};
   return item;
 }
 
@@ -157,6 +161,53 @@ bool gia_data(const VoceGrammatica& voce, const std::vector<const VoceLetta*>& l
   });
 }
 
+// What is typed of the first field, from its first character to the cursor:
+// the range an item replaces.
+DocumentoJson intervallo_digitato(const FileVisto& file, const Cursore& c, Codifica codifica) {
+  const auto posizione = [&](std::int64_t caratteri) {
+    return DocumentoJson{{"line", c.riga},
+                         {"character", unita_riga(*file.testo, file.inizi, c.riga, caratteri, codifica)}};
+  };
+  return {{"start", posizione(c.inizio_campo)}, {"end", posizione(c.colonna)}};
+}
+
+// The entries of `zona`, in the grammar's order, but those given once that
+// the file has on another line than `riga`.
+void voci_della_zona(DocumentoJson& items, Zona zona, const std::vector<const VoceLetta*>& lette,
+                     std::int64_t riga, const DocumentoJson& dove, bool snippet) {
+  std::size_t n = 0;
+  for (const VoceGrammatica& voce : grammatica()) {
+    ++n;
+    if (voce.zona != zona || gia_data(voce, lette, riga)) continue;
+    items.push_back(voce_completamento(voce, n, dove, snippet));
+  }
+}
+
+// The headers of `tutte` not yet written, in their order; the first after
+// the section line `riga` stands in is the one expected next. Where the
+// reader reads nothing yet (`leggibile` false), only the first counts.
+void intestazioni_mancanti(DocumentoJson& items, std::span<const std::string_view> tutte,
+                           const FileVisto& file, std::int64_t riga, bool leggibile,
+                           const DocumentoJson& dove) {
+  const auto presenti = intestazioni(file, riga);
+  const auto presente = [&](std::string_view intestazione, std::int64_t prima_di) {
+    return std::any_of(presenti.begin(), presenti.end(), [&](const auto& p) {
+      return p.first == intestazione && p.second < prima_di;
+    });
+  };
+  std::size_t attuale = 0;  // one past the index of the section the line is in
+  for (std::size_t s = 0; s < tutte.size(); ++s) {
+    if (presente(tutte[s], riga)) attuale = s + 1;
+  }
+  bool attesa_data = false;
+  for (std::size_t s = 0; s < tutte.size(); ++s) {
+    if (presente(tutte[s], INT64_MAX) || (!leggibile && s > 0)) continue;
+    const bool attesa = !attesa_data && s >= attuale;
+    attesa_data = attesa_data || attesa;
+    items.push_back(voce_intestazione(tutte[s], s, attesa, dove));
+  }
+}
+
 }  // namespace
 
 DocumentoJson completamenti(const CoppiaAnalizzata& coppia, const FileVisto& file,
@@ -166,44 +217,13 @@ DocumentoJson completamenti(const CoppiaAnalizzata& coppia, const FileVisto& fil
   const Cursore c = cursore(file, posizione, codifica);
   if (!nel_primo_campo(c)) return items;
   const std::int64_t riga = c.riga + 1;
-  const DocumentoJson dove = {
-      {"start", {{"line", c.riga}, {"character", unita_riga(*file.testo, file.inizi, c.riga, c.inizio_campo, codifica)}}},
-      {"end", {{"line", c.riga}, {"character", unita_riga(*file.testo, file.inizi, c.riga, c.colonna, codifica)}}}};
-
+  const DocumentoJson dove = intervallo_digitato(file, c, codifica);
   const bool di_linea = &file == &coppia.linea;
   const Verifica& verifica = coppia.analisi.verifica;
   const auto zona = zona_della_riga(di_linea ? verifica.zone_linea : verifica.zone_treno, di_linea, riga);
-  if (zona) {
-    const std::vector<const VoceLetta*> lette = coppia.voci_di(file);
-    std::size_t n = 0;
-    for (const VoceGrammatica& voce : grammatica()) {
-      ++n;
-      if (voce.zona != *zona || gia_data(voce, lette, riga)) continue;
-      items.push_back(voce_completamento(voce, n, dove, snippet));
-    }
-  }
-
-  // The headers not yet written, in their order; the first after the
-  // section the cursor is in is the one expected next. Where the reader
-  // reads nothing yet, only "[generale]" counts.
-  const auto tutte = sezioni(di_linea ? gs::FileDescrizione::linea : gs::FileDescrizione::treno);
-  const auto presenti = intestazioni(file, riga);
-  std::size_t attuale = 0;  // one past the index of the section the cursor is in
-  for (std::size_t s = 0; s < tutte.size(); ++s) {
-    const bool sopra = std::any_of(presenti.begin(), presenti.end(), [&](const auto& p) {
-      return p.first == tutte[s] && p.second < riga;
-    });
-    if (sopra) attuale = s + 1;
-  }
-  bool attesa_data = false;
-  for (std::size_t s = 0; s < tutte.size(); ++s) {
-    const bool presente = std::any_of(presenti.begin(), presenti.end(),
-                                      [&](const auto& p) { return p.first == tutte[s]; });
-    if (presente || (!zona && s > 0)) continue;
-    const bool attesa = !attesa_data && s >= attuale;
-    attesa_data = attesa_data || attesa;
-    items.push_back(voce_intestazione(tutte[s], s, attesa, dove));
-  }
+  if (zona) voci_della_zona(items, *zona, coppia.voci_di(file), riga, dove, snippet);
+  intestazioni_mancanti(items, sezioni(di_linea ? gs::FileDescrizione::linea : gs::FileDescrizione::treno),
+                        file, riga, zona.has_value(), dove);
   return items;
 }
 
@@ -223,7 +243,8 @@ bool vero_in(const DocumentoJson& radice, std::initializer_list<const char*> per
 }  // namespace
 
 bool snippet_offerti(const DocumentoJson& parametri) {
-  return vero_in(parametri, {"capabilities", "textDocument", "completion", "completionItem", "snippetSupport"});
+  return vero_in(parametri,
+                 {"capabilities", "textDocument", "completion", "completionItem", "snippetSupport"});
 }
 
 DocumentoJson ServerLsp::completa(const DocumentoJson& parametri) {
