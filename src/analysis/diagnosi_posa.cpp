@@ -27,7 +27,8 @@ bool libero(std::int32_t tipo) { return tipo == kCellaLibera || tipo == kCellaMo
 
 // The end (a column from 1, just past it) of the number that starts at
 // column `colonna` of line `riga` of `testo`; none where no digits stand there.
-std::optional<std::int64_t> fine_numero(std::string_view testo, std::int64_t riga, std::int64_t colonna) {
+std::optional<std::int64_t> fine_numero(std::string_view testo, std::int64_t riga,
+                                        std::int64_t colonna) {
   Riga r;
   for (ScorriRighe righe(testo); righe.prossima(r);) {
     if (r.numero < riga) continue;
@@ -47,12 +48,13 @@ std::optional<std::int64_t> fine_numero(std::string_view testo, std::int64_t rig
 std::optional<Correzione> riscrivi_numero(const VoceLetta& voce, std::size_t n, std::int64_t valore,
                                           const TestiScenario& testi, const Analisi& a) {
   if (n >= voce.colonne.size() || voce.righe[n] != voce.riga) return std::nullopt;
-  const std::optional<std::string>& testo = voce.file == nome_descrizione_linea(a.id) ? testi.linea : testi.treno;
+  const std::optional<std::string>& testo =
+      voce.file == nome_descrizione_linea(a.id) ? testi.linea : testi.treno;
   if (!testo) return std::nullopt;
   const auto fine = fine_numero(*testo, voce.riga, voce.colonne[n]);
   if (!fine) return std::nullopt;
-  return Correzione{"write " + std::to_string(valore) + ", the value the compile gives it", voce.colonne[n],
-                    *fine, std::to_string(valore)};
+  return Correzione{"write " + std::to_string(valore) + ", the value the compile gives it",
+                    voce.colonne[n], *fine, std::to_string(valore)};
 }
 
 }  // namespace
@@ -129,7 +131,8 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a, const TestiScenario
             std::to_string(p.nuovo)));
     // An author's marker carries its value in its last number.
     if (chi.tipo == TipoVoce::abbattimento) {
-      d.correzione = riscrivi_numero(chi, voce_grammatica(chi.tipo).campi.size() - 1, p.nuovo, testi, a);
+      const std::size_t ultimo = voce_grammatica(chi.tipo).campi.size() - 1;
+      d.correzione = riscrivi_numero(chi, ultimo, p.nuovo, testi, a);
     }
   }
   return risultato;
