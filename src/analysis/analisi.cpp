@@ -289,7 +289,7 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
                                          "the train description file is missing: the compile fails "
                                          "when it comes to read it (scenario error 25)"));
   }
-  for (Diagnostica& d : diagnostiche_posa(a)) a.diagnostiche.push_back(std::move(d));
+  for (Diagnostica& d : diagnostiche_posa(a, testi)) a.diagnostiche.push_back(std::move(d));
   if (auto d = diagnostica_compilazione(a)) {
     const bool file_mancante = !testi.linea || !testi.treno;
     if (Diagnostica* detta = file_mancante ? nullptr : gia_detta(a, *d)) {

@@ -1,12 +1,15 @@
 #include "analysis/diagnosi_posa.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analysis/analisi.h"
 #include "language/grammatica.h"
+#include "language/righe_descrizione.h"
 #include "reader/registro_posa.h"
 
 namespace gs {
@@ -22,9 +25,41 @@ void correla(Diagnostica& d, const VoceLetta& v, std::string messaggio) {
 
 bool libero(std::int32_t tipo) { return tipo == kCellaLibera || tipo == kCellaMontagna; }
 
+// The end (a column from 1, just past it) of the number that starts at
+// column `colonna` of line `riga` of `testo`; none where no digits stand there.
+std::optional<std::int64_t> fine_numero(std::string_view testo, std::int64_t riga,
+                                        std::int64_t colonna) {
+  Riga r;
+  for (ScorriRighe righe(testo); righe.prossima(r);) {
+    if (r.numero < riga) continue;
+    const auto inizio = static_cast<std::size_t>(colonna - 1);
+    std::size_t fine = inizio;
+    if (fine < r.testo.size() && (r.testo[fine] == '-' || r.testo[fine] == '+')) ++fine;
+    const std::size_t cifre = fine;
+    while (fine < r.testo.size() && r.testo[fine] >= '0' && r.testo[fine] <= '9') ++fine;
+    if (fine == cifre) return std::nullopt;
+    return static_cast<std::int64_t>(fine) + 1;
+  }
+  return std::nullopt;
+}
+
+// The edit that writes `valore` in place of number `n` of `voce`, where that
+// number stands on the entry's own line.
+std::optional<Correzione> riscrivi_numero(const VoceLetta& voce, std::size_t n, std::int64_t valore,
+                                          const TestiScenario& testi, const Analisi& a) {
+  if (n >= voce.colonne.size() || voce.righe[n] != voce.riga) return std::nullopt;
+  const std::optional<std::string>& testo =
+      voce.file == nome_descrizione_linea(a.id) ? testi.linea : testi.treno;
+  if (!testo) return std::nullopt;
+  const auto fine = fine_numero(*testo, voce.riga, voce.colonne[n]);
+  if (!fine) return std::nullopt;
+  return Correzione{"write " + std::to_string(valore) + ", the value the compile gives it",
+                    voce.colonne[n], *fine, std::to_string(valore)};
+}
+
 }  // namespace
 
-std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
+std::vector<Diagnostica> diagnostiche_posa(const Analisi& a, const TestiScenario& testi) {
   std::vector<Diagnostica> risultato;
   std::vector<Diagnostica> avvicinamenti;
   std::set<std::pair<std::int32_t, std::int32_t>> coppie;        // writer, victim of marks
@@ -88,12 +123,17 @@ std::vector<Diagnostica> diagnostiche_posa(const Analisi& a) {
     const std::int32_t autore = r.autore(p.cella, CosaPosata::tipo);
     if (autore == kNessunaVoce) continue;
     const VoceLetta& chi = r.voci[static_cast<std::size_t>(autore)];
-    risultato.push_back(alla_voce(
+    Diagnostica& d = risultato.emplace_back(alla_voce(
         chi, "value-changed",
         "the compile lowers this marker's value from " + std::to_string(p.precedente) + " to " +
             std::to_string(p.nuovo) +
             ", as the slowdown warning board after the signal beyond it requires; write " +
             std::to_string(p.nuovo)));
+    // An author's marker carries its value in its last number.
+    if (chi.tipo == TipoVoce::abbattimento) {
+      const std::size_t ultimo = voce_grammatica(chi.tipo).campi.size() - 1;
+      d.correzione = riscrivi_numero(chi, ultimo, p.nuovo, testi, a);
+    }
   }
   return risultato;
 }

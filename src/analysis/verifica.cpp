@@ -144,9 +144,10 @@ std::optional<std::int64_t> Controllo::trova_generale(std::string_view testo) {
     const std::string_view t = riga.campi.front().testo;
     if (t.find('[') == std::string_view::npos && t.find(']') == std::string_view::npos) continue;
     if (somigliante(t, {std::string(generale)})) {
-      errore(&riga, riga.campi.front().colonna, "missing-section",
-             "no `[generale]` in this file, so the reader skips all of it: did you mean "
-             "`[generale]` here?");
+      sul_campo(errore(&riga, riga.campi.front().colonna, "missing-section",
+                       "no `[generale]` in this file, so the reader skips all of it: did you "
+                       "mean `[generale]` here?"),
+                riga.campi.front(), std::string(generale));
       return std::nullopt;
     }
   }
@@ -414,6 +415,7 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
   segno_bom(testo);
   const auto generale = trova_generale(testo);
   if (!generale) return;
+  v_.zone_linea.generale = generale;
   constexpr Zona kZone[] = {Zona::generale, Zona::linea};
   Zona zona = Zona::generale;
   Riga riga;
@@ -425,6 +427,7 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
     if (commento(riga, zona)) continue;
     const bool nomina = !voci_riconosciute(zona, riga.campi.front().testo).empty();
     if (!nomina && intestazione(riga)) {
+      if (zona == Zona::generale) v_.zone_linea.fine_generale = riga.numero;
       zona = Zona::linea;
       campi_dopo(riga, zona, 1);
       continue;
@@ -434,6 +437,7 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
     // that reads like a header ends the section, wherever it stands.
     if (zona == Zona::generale && std::any_of(riga.campi.begin(), riga.campi.end(),
                                               [](const Campo& c) { return come_intestazione(c.testo); })) {
+      v_.zone_linea.fine_generale = riga.numero;
       zona = Zona::linea;
     }
   }
@@ -455,6 +459,7 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
   segno_bom(testo);
   const auto generale = trova_generale(testo);
   if (!generale) return;
+  v_.zone_treno.generale = generale;
   constexpr Zona kZone[] = {Zona::treno};
   Riga riga;
   for (ScorriRighe righe(testo); righe.prossima(riga);) {

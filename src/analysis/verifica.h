@@ -20,8 +20,19 @@ namespace gs {
 // costs the checks no more than that, however many lines it has.
 inline constexpr std::size_t kDiagnosticheElencate = 1000;
 
+// Where the reader's zones begin in one file: the line holding "[generale]"
+// (nothing before it is read; none: the file is not read at all) and, in the
+// line file, the line that ends the general section (the rest of the file
+// is read by the line file's other keywords).
+struct ZoneFile {
+  std::optional<std::int64_t> generale;
+  std::optional<std::int64_t> fine_generale;
+};
+
 struct Verifica {
   std::vector<Diagnostica> diagnostiche;
+  ZoneFile zone_linea;
+  ZoneFile zone_treno;
   std::vector<VoceLetta> voci;  // every entry found, in file order, the line file's first
   std::optional<std::int64_t> lunghezza;  // the route length, where one was read
   std::optional<std::size_t> voce_lunghezza;  // its entry in voci

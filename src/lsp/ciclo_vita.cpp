@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/versione.h"
+#include "lsp/completamento.h"
 #include "lsp/server_lsp.h"
 
 namespace gs::lsp {
@@ -26,10 +27,13 @@ Codifica codifica_offerta(const DocumentoJson& parametri) {
 
 DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
   codifica_ = codifica_offerta(parametri);
+  snippet_ = snippet_offerti(parametri);
   inizializzato_ = true;
   DocumentoJson capacita;
   capacita["positionEncoding"] = codifica_ == Codifica::utf8 ? "utf-8" : "utf-16";
   capacita["textDocumentSync"] = {{"openClose", true}, {"change", 2}};  // incremental
+  capacita["completionProvider"] = DocumentoJson::object();
+  capacita["codeActionProvider"] = {{"codeActionKinds", {"quickfix"}}};
   DocumentoJson risultato;
   risultato["capabilities"] = std::move(capacita);
   risultato["serverInfo"] = {{"name", "scenario_tool"}, {"version", versione_progetto()}};

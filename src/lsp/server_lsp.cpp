@@ -73,6 +73,10 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
     } else if (metodo == "shutdown") {
       spento_ = true;
       rispondi(id, nullptr);
+    } else if (metodo == "textDocument/completion") {
+      rispondi(id, completa(parametri));
+    } else if (metodo == "textDocument/codeAction") {
+      rispondi(id, azioni(parametri));
     } else {
       rispondi_errore(id, kMetodoIgnoto, "no method " + metodo);
     }

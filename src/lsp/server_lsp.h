@@ -54,6 +54,10 @@ class ServerLsp {
   // The lifecycle (ciclo_vita.cpp).
   DocumentoJson inizializza(const DocumentoJson& parametri);
 
+  // Completion (completamento.cpp) and code actions (azioni_codice.cpp).
+  DocumentoJson completa(const DocumentoJson& parametri);
+  DocumentoJson azioni(const DocumentoJson& parametri);
+
   // The documents' text (sincronizzazione.cpp).
   void apri(const DocumentoJson& parametri);
   void cambia(const DocumentoJson& parametri);
@@ -77,6 +81,7 @@ class ServerLsp {
   bool spento_ = false;  // shutdown answered
   bool finito_ = false;  // exit received
   Codifica codifica_ = Codifica::utf16;
+  bool snippet_ = false;  // the client takes snippets in completions
   Documenti documenti_;
   std::vector<std::string> in_sospeso_;  // URIs changed, each once, in order
   std::vector<std::unique_ptr<CoppiaAnalizzata>> coppie_;  // the last analysis of each pair

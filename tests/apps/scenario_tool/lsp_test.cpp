@@ -339,6 +339,83 @@ TEST(Lsp, AnOpenBufferTakesThePlaceOfItsFileOnDisk) {
   EXPECT_EQ(s.chiudi(), 0);
 }
 
+// The blank line after "[curve]" in the embedded line file.
+constexpr int kRigaCurve = 35;
+
+TEST(Lsp, CompletesTheKeywordsOfTheLineFileAtALineStartInCurve) {
+  Sessione s;
+  const json capacita = s.inizializza(
+      {{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}})["capabilities"];
+  EXPECT_TRUE(capacita["completionProvider"].is_object());
+  EXPECT_EQ(capacita["codeActionProvider"]["codeActionKinds"], json::array({"quickfix"}));
+  s.apri(kLinea, s.testo(kLinea));
+  s.apri(kTreno, s.testo(kTreno));
+  const auto r = s.cliente().risposta(s.cliente().richiedi(
+      "textDocument/completion",
+      {{"textDocument", {{"uri", s.uri(kLinea)}}}, {"position", {{"line", kRigaCurve}, {"character", 0}}}}));
+  ASSERT_TRUE(r.has_value());
+  const json& items = (*r)["result"];
+  const json* curva = nullptr;
+  bool lunghezza = false;
+  for (const json& item : items) {
+    if (item["label"] == "curvas1") curva = &item;
+    lunghezza = lunghezza || item["label"] == "lunghezza percorso";
+  }
+  ASSERT_NE(curva, nullptr);
+  EXPECT_EQ((*curva)["kind"], 14);
+  EXPECT_EQ((*curva)["insertTextFormat"], 2);
+  EXPECT_EQ((*curva)["textEdit"]["newText"], "curvas1, ${1:position}, ${2:length}");
+  EXPECT_FALSE(lunghezza);  // given once, and a general-section entry
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
+TEST(Lsp, AppliesACodeActionsEditAndTheDiagnosticIsCleared) {
+  Sessione s;
+  s.inizializza();
+  s.apri(kTreno, s.testo(kTreno));
+  s.apri(kLinea, misspelt(s.testo(kLinea)));
+  const auto prima = s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return ha_codice(d, "unknown-keyword"); });
+  ASSERT_TRUE(prima.has_value());
+  const json diagnostica = *con_codice(*prima, "unknown-keyword");
+  // The client names the diagnostic; the range asked for is the cursor's.
+  const auto r = s.cliente().risposta(s.cliente().richiedi(
+      "textDocument/codeAction",
+      {{"textDocument", {{"uri", s.uri(kLinea)}}},
+       {"range", {{"start", diagnostica["range"]["start"]}, {"end", diagnostica["range"]["start"]}}},
+       {"context", {{"diagnostics", json::array({diagnostica})}}}}));
+  ASSERT_TRUE(r.has_value());
+  ASSERT_EQ((*r)["result"].size(), 1u);
+  const json& azione = (*r)["result"][0];
+  EXPECT_EQ(azione["title"], "write `pendenza`");
+  EXPECT_EQ(azione["diagnostics"][0]["code"], "unknown-keyword");
+  const json& modifica = azione["edit"]["changes"][s.uri(kLinea)][0];
+  s.cambia(kLinea, 2, json::array({{{"range", modifica["range"]}, {"text", modifica["newText"]}}}));
+  EXPECT_TRUE(s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return !ha_codice(d, "unknown-keyword"); }));
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
+TEST(Lsp, CompletionAndCodeActionsOfADocumentNotOpenOrOfAnotherKindAreEmpty) {
+  Sessione s;
+  s.inizializza();
+  const std::string note = "Brisca_Nolte_52806_note.txt";
+  s.apri(note, s.testo(note));
+  const json posizione = {{"line", 0}, {"character", 0}};
+  for (const std::string& nome : {kLinea, note}) {
+    SCOPED_TRACE(nome);
+    const auto c = s.cliente().risposta(s.cliente().richiedi(
+        "textDocument/completion", {{"textDocument", {{"uri", s.uri(nome)}}}, {"position", posizione}}));
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ((*c)["result"], json::array());
+    const auto a = s.cliente().risposta(s.cliente().richiedi(
+        "textDocument/codeAction", {{"textDocument", {{"uri", s.uri(nome)}}},
+                                    {"range", {{"start", posizione}, {"end", posizione}}},
+                                    {"context", {{"diagnostics", json::array()}}}}));
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ((*a)["result"], json::array());
+  }
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
 }  // namespace
 }  // namespace gs
 
