@@ -27,6 +27,7 @@ Codifica codifica_offerta(const DocumentoJson& parametri) {
 DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
   codifica_ = codifica_offerta(parametri);
   inizializzato_ = true;
+  annuncia_vista(parametri);
   DocumentoJson capacita;
   capacita["positionEncoding"] = codifica_ == Codifica::utf8 ? "utf-8" : "utf-16";
   capacita["textDocumentSync"] = {{"openClose", true}, {"change", 2}};  // incremental
