@@ -66,12 +66,20 @@ int unita_utf16(const std::string& utf8) {
   return unita;
 }
 
+// A message of method `metodo`.
+std::function<bool(const json&)> di_metodo(const std::string& metodo) {
+  return [metodo](const json& m) { return m.value("method", "") == metodo; };
+}
+
 bool con_codice(const json& modello, const std::string& codice, int riga) {
   for (const json& d : modello["diagnostics"]) {
     if (d["code"] == codice && d["line"] == riga) return true;
   }
   return false;
 }
+
+// A model holding the misspelt keyword's diagnostic.
+bool sbagliato(const json& modello) { return con_codice(modello, "unknown-keyword", kRigaPendenza + 1); }
 
 // The model as the page fetches it, with its generation.
 struct ModelloLetto {
@@ -171,17 +179,18 @@ TEST(LspVista, DrawsTheUnsavedBuffersAndFollowsEachChange) {
   s.inizializza();
   s.apri(kTreno, s.testo(kTreno));
   s.apri(kLinea, misspelt(s.testo(kLinea)));
-  const auto prima = s.modello(0, [](const json& m) { return con_codice(m, "unknown-keyword", kRigaPendenza + 1); });
+  const auto prima = s.modello(0, sbagliato);
   ASSERT_TRUE(prima.has_value()) << "the misspelt keyword, never saved, is in the model";
   EXPECT_EQ(prima->modello["editor"], true);
   EXPECT_EQ(prima->modello["route_length"], 82000);
   EXPECT_EQ(test::richiedi(s.porta(), "GET", "/").campo("Content-Type"), "text/html; charset=utf-8");
 
   // Fixed, and the route made shorter: the next model follows both.
-  s.cambia(kLinea, 2, json::array({cambio(kRigaPendenza, 0, 9, "pendenza"), cambio(kRigaLunghezza, 23, 28, "78000")}));
+  s.cambia(kLinea, 2, json::array({cambio(kRigaPendenza, 0, 9, "pendenza"),
+                                   cambio(kRigaLunghezza, 23, 28, "78000")}));
   const auto dopo = s.modello(prima->generazione, [](const json& m) { return m["route_length"] == 78000; });
   ASSERT_TRUE(dopo.has_value());
-  EXPECT_FALSE(con_codice(dopo->modello, "unknown-keyword", kRigaPendenza + 1));
+  EXPECT_FALSE(sbagliato(dopo->modello));
   EXPECT_EQ(test::leggi_byte(s.percorso(kLinea)).find("pendenzza"), std::string::npos)
       << "nothing is written to the disk";
   EXPECT_EQ(s.chiudi(), 0);
@@ -193,9 +202,9 @@ TEST(LspVista, DrawsThePairOfTheDocumentLastOpenedOrChanged) {
   // A second scenario in the same folder: the same files under another code.
   test::scrivi_byte(s.percorso("Altra_linea.txt"), test::leggi_byte(s.percorso(kLinea)));
   test::scrivi_byte(s.percorso("Altra_7-.txt"), test::leggi_byte(s.percorso(kTreno)));
-  const auto di = [](const std::string& codice, bool sbagliato) {
-    return [codice, sbagliato](const json& m) {
-      return m["scenario"]["code"] == codice && con_codice(m, "unknown-keyword", kRigaPendenza + 1) == sbagliato;
+  const auto di = [](const std::string& codice, bool con_errore) {
+    return [codice, con_errore](const json& m) {
+      return m["scenario"]["code"] == codice && sbagliato(m) == con_errore;
     };
   };
 
@@ -233,7 +242,7 @@ TEST(LspVista, AClickInThePageShowsItsLineInTheEditorOrSaysWhere) {
     // The title line gets an emoji: one character, two UTF-16 units.
     const std::string testo = "\xF0\x9F\x98\x80" + misspelt(s.testo(kLinea));
     s.apri(kLinea, testo);
-    ASSERT_TRUE(s.modello(0, [](const json& m) { return con_codice(m, "unknown-keyword", kRigaPendenza + 1); }));
+    ASSERT_TRUE(s.modello(0, sbagliato));
 
     struct Click {
       std::string file;
@@ -251,7 +260,7 @@ TEST(LspVista, AClickInThePageShowsItsLineInTheEditorOrSaysWhere) {
           s.porta(), "POST", "/show?file=" + k.file + "&line=" + std::to_string(k.riga));
       EXPECT_EQ(r.stato, 200) << r.intestazione;
       if (c.mostra_documento) {
-        const auto richiesta = s.cliente().attendi([](const json& m) { return m.value("method", "") == "window/showDocument"; });
+        const auto richiesta = s.cliente().attendi(di_metodo("window/showDocument"));
         ASSERT_TRUE(richiesta.has_value());
         const json& p = (*richiesta)["params"];
         EXPECT_EQ(p["uri"], k.uri);
@@ -261,7 +270,7 @@ TEST(LspVista, AClickInThePageShowsItsLineInTheEditorOrSaysWhere) {
         // The editor answers, as editors do; the answer is no message to the server.
         s.cliente().invia({{"jsonrpc", "2.0"}, {"id", (*richiesta)["id"]}, {"result", {{"success", true}}}});
       } else {
-        const auto messaggio = s.cliente().attendi([](const json& m) { return m.value("method", "") == "window/showMessage"; });
+        const auto messaggio = s.cliente().attendi(di_metodo("window/showMessage"));
         ASSERT_TRUE(messaggio.has_value());
         EXPECT_EQ((*messaggio)["params"]["type"], 3);
         const std::string detto = (*messaggio)["params"]["message"];
@@ -274,8 +283,9 @@ TEST(LspVista, AClickInThePageShowsItsLineInTheEditorOrSaysWhere) {
     EXPECT_EQ(test::richiedi(s.porta(), "POST", "/show?file=Altro_linea.txt&line=1").stato, 404);
     EXPECT_TRUE(s.risponde());
     EXPECT_EQ(s.chiudi(), 0);
-    EXPECT_FALSE(s.cliente().attendi([](const json& m) { return m.contains("method") && m["method"] != "textDocument/publishDiagnostics"; },
-                                     std::chrono::milliseconds(100)));
+    EXPECT_FALSE(s.cliente().attendi(
+        [](const json& m) { return m.contains("method") && m["method"] != "textDocument/publishDiagnostics"; },
+        std::chrono::milliseconds(100)));
   }
 }
 
@@ -309,10 +319,11 @@ TEST(LspVista, WithItsPortTakenTheServerSaysSoAndGoesOnWithoutTheViewer) {
   const int id = s.cliente().richiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr},
                                                      {"capabilities", json::object()}});
   ASSERT_TRUE(s.cliente().risposta(id).has_value());
-  const auto avviso = s.cliente().attendi([](const json& m) { return m.value("method", "") == "window/showMessage"; });
+  const auto avviso = s.cliente().attendi(di_metodo("window/showMessage"));
   ASSERT_TRUE(avviso.has_value());
   EXPECT_EQ((*avviso)["params"]["type"], 1);
-  EXPECT_NE((*avviso)["params"]["message"].get<std::string>().find(std::to_string(occupata.porta())), std::string::npos);
+  const std::string detto = (*avviso)["params"]["message"];
+  EXPECT_NE(detto.find(std::to_string(occupata.porta())), std::string::npos) << detto;
   s.apri(kLinea, misspelt(s.testo(kLinea)));
   EXPECT_TRUE(s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return !d.empty(); }));
   EXPECT_EQ(s.chiudi(), 0);
