@@ -1,8 +1,8 @@
 // The language server: the state of one session (before initialize, running,
 // shut down, exited), the documents open, the encoding agreed, the documents
-// changed since diagnostics were last published; and the loop that reads
-// frames from the editor and answers them. Each message's handling lives in
-// the file of its feature.
+// changed since diagnostics were last published, the viewer where --view
+// asks for one; and the loop that reads frames from the editor and answers
+// them. Each message's handling lives in the file of its feature.
 #pragma once
 
 #include <memory>
