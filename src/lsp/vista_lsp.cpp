@@ -124,8 +124,11 @@ void ServerLsp::avvia_vista(const ImpostazioniServizio& impostazioni) {
 void ServerLsp::annuncia_vista(const DocumentoJson& parametri) {
   if (vista_) {
     vista_->accordo(mostra_documento_offerto(parametri), codifica_);
-    invia_notifica("window/logMessage",
-                   {{"type", 3}, {"message", "scenario_tool viewer at " + vista_->indirizzo()}});
+    // Shown, as the author asked for the viewer and must find it; logged, to
+    // be found again (some editors log only warnings and errors by default).
+    const std::string dove = "scenario_tool viewer at " + vista_->indirizzo();
+    invia_notifica("window/showMessage", {{"type", 3}, {"message", dove}});
+    invia_notifica("window/logMessage", {{"type", 3}, {"message", dove}});
   } else if (!errore_vista_.empty()) {
     invia_notifica("window/showMessage",
                    {{"type", 1}, {"message", "scenario_tool: no viewer: " + errore_vista_}});

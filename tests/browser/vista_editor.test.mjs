@@ -84,7 +84,7 @@ describe('the viewer following the editor', { skip: senzaVista }, () => {
     editore = new Editore(['lsp', '--view', '--port', '0']);
     editore.richiedi('initialize', { processId: null, rootUri: null,
       capabilities: { window: { showDocument: { support: true } } } });
-    const annuncio = await editore.attendi((m) => m.method === 'window/logMessage' && /viewer at/.test(m.params.message),
+    const annuncio = await editore.attendi((m) => m.method === 'window/showMessage' && /viewer at/.test(m.params.message),
       'the viewer\'s address');
     const indirizzo = /http:\/\/127\.0\.0\.1:\d+\//.exec(annuncio.params.message)[0];
     editore.notifica('initialized', {});

@@ -146,7 +146,7 @@ const std::vector<Comando>& comandi() {
        "--view            also serve the live viewer of serve at http://127.0.0.1:N/,\n"
        "                  drawing the pair last edited as the editor holds it; a click\n"
        "                  on a feature or a diagnostic shows its line in the editor.\n"
-       "                  The address goes to the editor's log (window/logMessage)\n"
+       "                  The editor is told the address (window/showMessage, logMessage)\n"
        "--port N          the viewer's port (default: any free one)\n"
        "--stdio           accepted, as editors' clients pass it: standard input and\n"
        "                  output are the only channel\n"

@@ -102,21 +102,27 @@ class SessioneVista {
   std::string percorso(const std::string& nome) const { return dir_.file(nome); }
   std::uint16_t porta() const { return porta_; }
 
-  // Initializes, and learns the viewer's port from the address the server logs.
+  // Initializes, and learns the viewer's port from the address the server
+  // shows and logs.
   void inizializza(const json& capacita = json::object()) {
     const int id = cliente_.richiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr},
                                                     {"capabilities", capacita}});
     ASSERT_TRUE(cliente_.risposta(id).has_value());
     cliente_.notifica("initialized", json::object());
-    const auto annuncio = cliente_.attendi([](const json& m) {
-      return m.value("method", "") == "window/logMessage" &&
-             m["params"]["message"].get<std::string>().find("viewer at") != std::string::npos;
-    });
-    ASSERT_TRUE(annuncio.has_value());
+    std::vector<std::string> detti;
+    for (const char* metodo : {"window/showMessage", "window/logMessage"}) {
+      const auto annuncio = cliente_.attendi([metodo](const json& m) {
+        return m.value("method", "") == metodo &&
+               m["params"]["message"].get<std::string>().find("viewer at") != std::string::npos;
+      });
+      ASSERT_TRUE(annuncio.has_value()) << metodo;
+      EXPECT_EQ((*annuncio)["params"]["type"], 3) << metodo;
+      detti.push_back((*annuncio)["params"]["message"]);
+    }
+    EXPECT_EQ(detti[0], detti[1]);
     std::smatch trovato;
-    const std::string messaggio = (*annuncio)["params"]["message"];
-    ASSERT_TRUE(std::regex_search(messaggio, trovato, std::regex(R"(http://127\.0\.0\.1:(\d+)/)")))
-        << messaggio;
+    ASSERT_TRUE(std::regex_search(detti[1], trovato, std::regex(R"(http://127\.0\.0\.1:(\d+)/)")))
+        << detti[1];
     porta_ = static_cast<std::uint16_t>(std::stoi(trovato[1]));
   }
 
