@@ -34,7 +34,7 @@ _scenario_tool() {
     diff) flags="--json" valued="--code --train" plain=file ;;  # two folders or two files
     plot) flags="--html" valued="--code --train -o" plain=directory ;;
     serve) flags="" valued="--code --train --port" plain=directory ;;
-    lsp) flags="--stdio" valued="--errors-url" plain="" ;;
+    lsp) flags="--stdio --view" valued="--errors-url --port" plain="" ;;
     help)
       ((COMP_CWORD == 2)) && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
       return 0

@@ -29,6 +29,7 @@ DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
   codifica_ = codifica_offerta(parametri);
   snippet_ = snippet_offerti(parametri);
   inizializzato_ = true;
+  annuncia_vista(parametri);
   DocumentoJson capacita;
   capacita["positionEncoding"] = codifica_ == Codifica::utf8 ? "utf-8" : "utf-16";
   capacita["textDocumentSync"] = {{"openClose", true}, {"change", 2}};  // incremental

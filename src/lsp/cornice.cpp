@@ -102,4 +102,9 @@ void scrivi_cornice(std::ostream& uscita, const DocumentoJson& messaggio) {
   uscita.flush();
 }
 
+void UscitaCornici::scrivi(const DocumentoJson& messaggio) {
+  const std::lock_guard<std::mutex> blocco(guardia_);
+  scrivi_cornice(*uscita_, messaggio);
+}
+
 }  // namespace gs::lsp

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -56,5 +57,20 @@ class LettoreCornici {
 
 // `messaggio` framed on `uscita`, flushed.
 void scrivi_cornice(std::ostream& uscita, const DocumentoJson& messaggio);
+
+// The editor's channel, written from more than one thread (the language
+// server's, the viewer's): each frame goes out whole, one at a time.
+class UscitaCornici {
+ public:
+  explicit UscitaCornici(std::ostream& uscita) : uscita_(&uscita) {}
+  UscitaCornici(const UscitaCornici&) = delete;
+  UscitaCornici& operator=(const UscitaCornici&) = delete;
+
+  void scrivi(const DocumentoJson& messaggio);
+
+ private:
+  std::mutex guardia_;
+  std::ostream* uscita_;
+};
 
 }  // namespace gs::lsp

@@ -14,7 +14,9 @@ bool id_valido(const DocumentoJson& id) { return id.is_string() || id.is_number_
 }  // namespace
 
 ServerLsp::ServerLsp(Disco& disco, std::ostream& uscita, ImpostazioniLsp impostazioni)
-    : disco_(&disco), uscita_(&uscita), impostazioni_(std::move(impostazioni)) {}
+    : disco_(&disco), uscita_(uscita), impostazioni_(std::move(impostazioni)) {
+  if (impostazioni_.vista) avvia_vista(*impostazioni_.vista);
+}
 
 void ServerLsp::ricevi(const Cornice& cornice) {
   if (!cornice.corpo) {
@@ -118,7 +120,8 @@ void ServerLsp::segna(const std::string& uri) {
 
 void ServerLsp::pubblica_in_sospeso() {
   std::set<std::string> pubblicati;
-  for (const std::string& uri : std::exchange(in_sospeso_, {})) {
+  const std::vector<std::string> trattati = std::exchange(in_sospeso_, {});
+  for (const std::string& uri : trattati) {
     if (pubblicati.count(uri) > 0) continue;
     std::vector<Pubblicazione> da_pubblicare;
     try {
@@ -137,6 +140,7 @@ void ServerLsp::pubblica_in_sospeso() {
       invia_notifica("textDocument/publishDiagnostics", std::move(p.parametri));
     }
   }
+  if (vista_) aggiorna_vista(trattati);
 }
 
 const CoppiaAnalizzata* ServerLsp::coppia(const std::string& uri) {
@@ -156,7 +160,7 @@ void ServerLsp::rispondi(const DocumentoJson& id, DocumentoJson risultato) {
   risposta["jsonrpc"] = "2.0";
   risposta["id"] = id;
   risposta["result"] = std::move(risultato);
-  scrivi_cornice(*uscita_, risposta);
+  uscita_.scrivi(risposta);
 }
 
 void ServerLsp::rispondi_errore(const DocumentoJson& id, int codice, const std::string& messaggio) {
@@ -164,7 +168,7 @@ void ServerLsp::rispondi_errore(const DocumentoJson& id, int codice, const std::
   risposta["jsonrpc"] = "2.0";
   risposta["id"] = id;
   risposta["error"] = {{"code", codice}, {"message", messaggio}};
-  scrivi_cornice(*uscita_, risposta);
+  uscita_.scrivi(risposta);
 }
 
 void ServerLsp::invia_notifica(const std::string& metodo, DocumentoJson parametri) {
@@ -172,7 +176,7 @@ void ServerLsp::invia_notifica(const std::string& metodo, DocumentoJson parametr
   notifica["jsonrpc"] = "2.0";
   notifica["method"] = metodo;
   notifica["params"] = std::move(parametri);
-  scrivi_cornice(*uscita_, notifica);
+  uscita_.scrivi(notifica);
 }
 
 int esegui_server(FonteByte& fonte, std::ostream& uscita, Disco& disco,

@@ -1,11 +1,12 @@
 // The language server: the state of one session (before initialize, running,
 // shut down, exited), the documents open, the encoding agreed, the documents
-// changed since diagnostics were last published; and the loop that reads
-// frames from the editor and answers them. Each message's handling lives in
-// the file of its feature.
+// changed since diagnostics were last published, the viewer where --view
+// asks for one; and the loop that reads frames from the editor and answers
+// them. Each message's handling lives in the file of its feature.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 #include "lsp/cornice.h"
 #include "lsp/documenti.h"
 #include "lsp/testo_editor.h"
+#include "lsp/vista_lsp.h"
+#include "server/servizio_http.h"
 
 namespace gs::lsp {
 
@@ -31,6 +34,8 @@ inline constexpr int kNonInizializzato = -32002;
 struct ImpostazioniLsp {
   // The address of the errors catalogue the codes link to.
   std::string documentazione = "docs/errors.md";
+  // --view: the viewer's server, following the editor's buffers.
+  std::optional<ImpostazioniServizio> vista;
 };
 
 class ServerLsp {
@@ -74,8 +79,14 @@ class ServerLsp {
   void rispondi_errore(const DocumentoJson& id, int codice, const std::string& messaggio);
   void invia_notifica(const std::string& metodo, DocumentoJson parametri);
 
+  // The viewer (vista_lsp.cpp): started with the server, announced at
+  // initialize, redrawn with each pair published that it shows.
+  void avvia_vista(const ImpostazioniServizio& impostazioni);
+  void annuncia_vista(const DocumentoJson& parametri);
+  void aggiorna_vista(const std::vector<std::string>& trattati);
+
   Disco* disco_;
-  std::ostream* uscita_;
+  UscitaCornici uscita_;
   ImpostazioniLsp impostazioni_;
   bool inizializzato_ = false;
   bool spento_ = false;  // shutdown answered
@@ -85,6 +96,10 @@ class ServerLsp {
   Documenti documenti_;
   std::vector<std::string> in_sospeso_;  // URIs changed, each once, in order
   std::vector<std::unique_ptr<CoppiaAnalizzata>> coppie_;  // the last analysis of each pair
+  std::string ultimo_toccato_;  // the document last opened or changed
+  std::string uri_vista_;       // the document whose pair the viewer draws
+  std::string errore_vista_;    // why the viewer could not start
+  std::unique_ptr<VistaLsp> vista_;  // after uscita_, which it writes to
 };
 
 // Serves the editor on `fonte` and `uscita` until exit or the end of the

@@ -13,6 +13,7 @@ void ServerLsp::apri(const DocumentoJson& parametri) {
   const std::string uri = documento.at("uri").get<std::string>();
   documenti_.apri(uri, da_utf8(documento.at("text").get<std::string>()),
                   documento.value("version", std::int64_t{0}));
+  ultimo_toccato_ = uri;
   segna(uri);
 }
 
@@ -21,6 +22,7 @@ void ServerLsp::cambia(const DocumentoJson& parametri) {
   const std::string uri = documento.at("uri").get<std::string>();
   const std::int64_t versione = documento.value("version", std::int64_t{0});
   if (documenti_.cambia(uri, parametri.at("contentChanges"), versione, codifica_)) {
+    ultimo_toccato_ = uri;
     segna(uri);
   }
 }

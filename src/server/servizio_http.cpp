@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <exception>
 #include <iterator>
 #include <list>
 #include <mutex>
@@ -87,6 +88,8 @@ struct Nucleo {
   ImpostazioniServizio impostazioni;
   std::size_t capienza = 1;  // connections that are not event streams, at most
   Testo pagina;
+  Mostra mostra;  // none: no editor attached, no /show
+  std::uint16_t porta = 0;
   Elenchi elenchi;
   bool fermato = false;
 
@@ -130,12 +133,13 @@ bool risorse_esaurite(const error_code& errore) {
 // ---------------------------------------------------------------------------
 // Routing
 
-enum class Rotta { pagina, modello, eventi, rifiuto };
+enum class Rotta { pagina, modello, eventi, mostra, rifiuto };
 
 struct Instradamento {
   Rotta rotta;
   http::status stato = http::status::ok;
   const char* motivo = "";
+  const char* metodi = "GET, HEAD";  // for a method not allowed
 };
 
 bool solo_cifre(beast::string_view testo) {
@@ -159,7 +163,34 @@ bool host_locale(beast::string_view host) {
   return nome == "127.0.0.1" || beast::iequals(nome, "localhost");
 }
 
-Instradamento instrada(const http::request_header<>& richiesta) {
+// A request that changes something must come from the page itself: a page of
+// another site can make the browser send a POST here, but not with this
+// server's own origin (browsers send Origin with every POST; other clients
+// may send none).
+bool origine_locale(const http::request_header<>& richiesta, std::uint16_t porta) {
+  if (richiesta.count(http::field::origin) == 0) return true;
+  if (richiesta.count(http::field::origin) > 1) return false;
+  const beast::string_view origine = richiesta[http::field::origin];
+  const std::string con_porta = ":" + std::to_string(porta);
+  for (const char* nome : {"http://127.0.0.1", "http://localhost"}) {
+    if (beast::iequals(origine, std::string(nome) + con_porta)) return true;
+    if (porta == 80 && beast::iequals(origine, nome)) return true;
+  }
+  return false;
+}
+
+// POST /show, where an editor is attached: only from the page itself.
+Instradamento instrada_mostra(const http::request_header<>& richiesta, const Nucleo& nucleo) {
+  if (richiesta.method() != http::verb::post) {
+    return {Rotta::rifiuto, http::status::method_not_allowed, "only POST is taken here\n", "POST"};
+  }
+  if (!origine_locale(richiesta, nucleo.porta)) {
+    return {Rotta::rifiuto, http::status::forbidden, "only the viewer's own page may ask this\n"};
+  }
+  return {Rotta::mostra};
+}
+
+Instradamento instrada(const http::request_header<>& richiesta, const Nucleo& nucleo) {
   const std::size_t host = richiesta.count(http::field::host);
   if (host == 0) return {Rotta::rifiuto, http::status::bad_request, "the request has no Host header\n"};
   if (host > 1) return {Rotta::rifiuto, http::status::bad_request, "the request has several Host headers\n"};
@@ -167,15 +198,79 @@ Instradamento instrada(const http::request_header<>& richiesta) {
     return {Rotta::rifiuto, http::status::forbidden,
             "this server answers only requests for 127.0.0.1 or localhost\n"};
   }
+  beast::string_view percorso = richiesta.target();
+  percorso = percorso.substr(0, percorso.find('?'));
+  if (percorso == "/show" && nucleo.mostra) return instrada_mostra(richiesta, nucleo);
   if (richiesta.method() != http::verb::get && richiesta.method() != http::verb::head) {
     return {Rotta::rifiuto, http::status::method_not_allowed, "only GET and HEAD are served\n"};
   }
-  beast::string_view percorso = richiesta.target();
-  percorso = percorso.substr(0, percorso.find('?'));
   if (percorso == "/") return {Rotta::pagina};
   if (percorso == "/model.json") return {Rotta::modello};
   if (percorso == "/events") return {Rotta::eventi};
   return {Rotta::rifiuto, http::status::not_found, "not found\n"};
+}
+
+int cifra_esadecimale(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A query's part with its %XX escapes (and "+" for a space) undone; none
+// for a broken escape.
+std::optional<std::string> decodifica(beast::string_view parte) {
+  std::string testo;
+  for (std::size_t i = 0; i < parte.size(); ++i) {
+    if (parte[i] == '+') {
+      testo += ' ';
+    } else if (parte[i] != '%') {
+      testo += parte[i];
+    } else {
+      if (i + 2 >= parte.size()) return std::nullopt;
+      const int alta = cifra_esadecimale(parte[i + 1]);
+      const int bassa = cifra_esadecimale(parte[i + 2]);
+      if (alta < 0 || bassa < 0) return std::nullopt;
+      testo += static_cast<char>(alta * 16 + bassa);
+      i += 2;
+    }
+  }
+  return testo;
+}
+
+// The largest line number a place may name, and the longest file name.
+constexpr std::int64_t kRigaMassima = 100'000'000;
+constexpr std::size_t kNomeMassimo = 1024;
+
+// The place of "file=F&line=N" (in any order, each once); none when either
+// is missing, repeated or malformed.
+std::optional<LuogoRichiesto> luogo_richiesto(beast::string_view bersaglio) {
+  const auto domanda = bersaglio.find('?');
+  if (domanda == beast::string_view::npos) return std::nullopt;
+  beast::string_view resto = bersaglio.substr(domanda + 1);
+  std::optional<std::string> file;
+  std::optional<std::string> riga;
+  while (!resto.empty()) {
+    const auto fine = resto.find('&');
+    const beast::string_view coppia = resto.substr(0, fine);
+    resto = fine == beast::string_view::npos ? beast::string_view() : resto.substr(fine + 1);
+    const auto uguale = coppia.find('=');
+    if (uguale == beast::string_view::npos) return std::nullopt;
+    const std::optional<std::string> valore = decodifica(coppia.substr(uguale + 1));
+    if (!valore) return std::nullopt;
+    const beast::string_view chiave = coppia.substr(0, uguale);
+    std::optional<std::string>* dove = chiave == "file" ? &file : chiave == "line" ? &riga : nullptr;
+    if (dove == nullptr) continue;  // another key, for the page's own use
+    if (dove->has_value()) return std::nullopt;
+    *dove = *valore;
+  }
+  if (!file || file->empty() || file->size() > kNomeMassimo || !riga || riga->size() > 9 ||
+      !solo_cifre(*riga)) {
+    return std::nullopt;
+  }
+  LuogoRichiesto luogo{*file, std::stoll(*riga)};
+  if (luogo.riga < 1 || luogo.riga > kRigaMassima) return std::nullopt;
+  return luogo;
 }
 
 // A request the parser could not read: the status that tells the client why.
@@ -282,7 +377,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
     const auto& richiesta = parser_->get();
     const unsigned versione = richiesta.version() == 10 ? 10 : 11;
     const bool testa = richiesta.method() == http::verb::head;
-    const Instradamento via = instrada(richiesta);
+    const Instradamento via = instrada(richiesta, nucleo_);
     switch (via.rotta) {
       case Rotta::pagina:
         return rispondi(versione, http::status::ok, "text/html; charset=utf-8", nucleo_.pagina,
@@ -291,8 +386,11 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
         return rispondi_modello(versione, testa, richiesta.keep_alive());
       case Rotta::eventi:
         return apri_eventi(testa);
+      case Rotta::mostra:
+        return rispondi_mostra(versione, richiesta.target(), richiesta.keep_alive());
       case Rotta::rifiuto:
         // A request without a sound Host is not worth a second one.
+        metodi_ = via.metodi;
         return rispondi(versione, via.stato, "text/plain; charset=utf-8", testo(via.motivo), testa,
                         richiesta.keep_alive() && via.stato != http::status::bad_request);
     }
@@ -307,6 +405,28 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
     rispondi(versione, http::status::ok, "application/json", modello, testa, resta, generazione);
   }
 
+  // Hands the place the page names to the editor's side.
+  void rispondi_mostra(unsigned versione, beast::string_view bersaglio, bool resta) {
+    const std::optional<LuogoRichiesto> luogo = luogo_richiesto(bersaglio);
+    const char* tipo = "text/plain; charset=utf-8";
+    if (!luogo) {
+      return rispondi(versione, http::status::bad_request, tipo,
+                      testo("a place is /show?file=NAME&line=N, N from 1\n"), false, resta);
+    }
+    bool passato = false;
+    try {
+      passato = nucleo_.mostra(*luogo);
+    } catch (const std::exception&) {
+      return rispondi(versione, http::status::internal_server_error, tipo,
+                      testo("the editor could not be asked\n"), false, resta);
+    }
+    if (!passato) {
+      return rispondi(versione, http::status::not_found, tipo,
+                      testo("no such line in the files drawn\n"), false, resta);
+    }
+    rispondi(versione, http::status::ok, tipo, testo("asked the editor to show it\n"), false, resta);
+  }
+
   // Sends `corpo` (only its length, for HEAD), then reads the next request or
   // closes. A model carries its generation in a header of its own.
   void rispondi(unsigned versione, http::status stato, const char* tipo, Testo corpo, bool testa,
@@ -319,7 +439,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
     risposta_.set(http::field::content_type, tipo);
     risposta_.set(http::field::cache_control, "no-store");
     risposta_.set("X-Content-Type-Options", "nosniff");
-    if (stato == http::status::method_not_allowed) risposta_.set(http::field::allow, "GET, HEAD");
+    if (stato == http::status::method_not_allowed) risposta_.set(http::field::allow, metodi_);
     risposta_.keep_alive(resta);
     risposta_.body() = testa ? http::span_body<const char>::value_type{}
                              : http::span_body<const char>::value_type(corpo_->data(), corpo_->size());
@@ -409,6 +529,7 @@ class Sessione : public std::enable_shared_from_this<Sessione> {
   std::optional<http::request_parser<http::empty_body>> parser_;
   http::response<http::span_body<const char>> risposta_;
   Testo corpo_;  // what risposta_'s body points into, kept until it is sent
+  const char* metodi_ = "GET, HEAD";  // allowed, for the last request refused its method
 
   asio::steady_timer ping_;
   std::string uscita_;
@@ -519,11 +640,13 @@ struct ServizioHttp::Impl {
   }
 };
 
-ServizioHttp::ServizioHttp(const ImpostazioniServizio& impostazioni, std::string pagina)
+ServizioHttp::ServizioHttp(const ImpostazioniServizio& impostazioni, std::string pagina,
+                           Mostra mostra)
     : impl_(std::make_unique<Impl>()) {
   impl_->nucleo.impostazioni = impostazioni;
   impl_->nucleo.capienza = capienza(impostazioni);
   impl_->nucleo.pagina = testo(std::move(pagina));
+  impl_->nucleo.mostra = std::move(mostra);
   const tcp::endpoint punto(asio::ip::address_v4::loopback(), impostazioni.porta);
   std::string fallimento = std::string("cannot listen on 127.0.0.1:") += std::to_string(impostazioni.porta);
   error_code errore;
@@ -537,6 +660,7 @@ ServizioHttp::ServizioHttp(const ImpostazioniServizio& impostazioni, std::string
   if (!errore) impl_->accettore.listen(asio::socket_base::max_listen_connections, errore);
   if (errore) throw ErroreServizio((fallimento += ": ") += errore.message());
   impl_->porta = impl_->accettore.local_endpoint().port();
+  impl_->nucleo.porta = impl_->porta;
   if (impostazioni.ferma_ai_segnali) {
     impl_->segnali.add(SIGINT);
     impl_->segnali.add(SIGTERM);

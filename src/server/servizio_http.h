@@ -1,12 +1,14 @@
 // The live viewer's HTTP server: it owns the listening socket on 127.0.0.1,
 // every connection, the page, the current model and its generation number,
-// and the event stream that announces each new generation. It serves nothing
-// from the disk.
+// and the event stream that announces each new generation; where an editor
+// is attached, it takes the page's requests to show a place there. It serves
+// nothing from the disk.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,11 +49,23 @@ class ErroreServizio : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A place the page asks the editor to show: a file's name as the model gives
+// it, and a line from 1.
+struct LuogoRichiesto {
+  std::string file;
+  std::int64_t riga = 0;
+};
+
+// Takes a place to show, on the serving thread, at once (it must not wait on
+// the page); true when it is a place of the files drawn, passed on.
+using Mostra = std::function<bool(const LuogoRichiesto& luogo)>;
+
 class ServizioHttp {
  public:
   // Binds and listens at once: the port is taken from here on. Throws
-  // ErroreServizio when it cannot.
-  ServizioHttp(const ImpostazioniServizio& impostazioni, std::string pagina);
+  // ErroreServizio when it cannot. With `mostra`, POST /show?file=F&line=N
+  // from the page hands it the place; without, there is no such route.
+  ServizioHttp(const ImpostazioniServizio& impostazioni, std::string pagina, Mostra mostra = {});
   ~ServizioHttp();
   ServizioHttp(const ServizioHttp&) = delete;
   ServizioHttp& operator=(const ServizioHttp&) = delete;

@@ -675,6 +675,7 @@ DocumentoJson Modello::documento() const {
   DocumentoJson d;
   d["format_version"] = kVersioneModello;
   d["scenario"] = identita();
+  d["editor"] = in_.editore;
   d["compile"] = esito();
   diagnostiche(d);
   lunghezze(d);
@@ -732,7 +733,7 @@ ScenarioCompilato scenario_da_tabelle(const TabelleScenario& tab) {
   return scenario;
 }
 
-std::string modello_diagnosi(const Analisi& diagnosi) {
+std::string modello_diagnosi(const Analisi& diagnosi, bool editore) {
   const ScenarioCompilato scenario = scenario_da_tabelle(*diagnosi.tabelle);
   IngressoModello ingresso;
   ingresso.id = diagnosi.id;
@@ -744,6 +745,7 @@ std::string modello_diagnosi(const Analisi& diagnosi) {
   ingresso.esito = esito_vista(diagnosi);
   ingresso.interrotta = lettura_interrotta(diagnosi);
   ingresso.ignoti = ignoti(diagnosi);
+  ingresso.editore = editore;
   return modello_json(ingresso);
 }
 

@@ -50,6 +50,9 @@ struct IngressoModello {
   std::optional<LetturaInterrotta> interrotta;
   // Where each kind of feature stops being known; all none then.
   Ignoti ignoti;
+  // Drawn for a language server whose editor shows the line of a feature
+  // the page asks for (`lsp --view`), not for serve or a file alone.
+  bool editore = false;
 };
 
 // The scenario as the compiled files would hold it, from tables compiled in memory.
@@ -60,8 +63,9 @@ std::string modello_json(const IngressoModello& ingresso);
 
 struct Analisi;
 
-// The model of description files checked and compiled in memory.
-std::string modello_diagnosi(const Analisi& diagnosi);
+// The model of description files checked and compiled in memory; with
+// `editore`, for a page that can ask the editor to show a line.
+std::string modello_diagnosi(const Analisi& diagnosi, bool editore = false);
 
 // The model of compiled files alone: every feature without its source.
 std::string modello_compilati(const IdentitaScenario& id, const ScenarioCompilato& scenario);

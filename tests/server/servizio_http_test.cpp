@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>  // before Asio 1.74, whose awaitable.hpp needs std::exchange
@@ -45,8 +47,9 @@ const std::string kModello = R"({"generation":"first"})";
 // A server on a free port, run on a thread of its own until the test ends.
 class ServizioInProva {
  public:
-  explicit ServizioInProva(ImpostazioniServizio impostazioni = {}, bool con_modello = true)
-      : servizio_(porta_libera(impostazioni), kPagina) {
+  explicit ServizioInProva(ImpostazioniServizio impostazioni = {}, bool con_modello = true,
+                           Mostra mostra = {})
+      : servizio_(porta_libera(impostazioni), kPagina, std::move(mostra)) {
     if (con_modello) servizio_.pubblica(kModello);
     filo_ = std::thread([this] { servizio_.esegui(); });
   }
@@ -106,6 +109,9 @@ TEST(ServizioHttp, AnswersEachRouteMethodAndHostAsDue) {
       {"no host", richiesta("GET /model.json HTTP/1.1", ""), 400, "", ""},
       {"no host, HTTP/1.0", richiesta("GET / HTTP/1.0", ""), 400, "", ""},
       {"two hosts", richiesta("GET / HTTP/1.1", locale + "Host: attacker.example\r\n"), 400, "", ""},
+      // With no editor attached there is nothing to show a place in.
+      {"POST /show, no editor", richiesta("POST /show?file=a&line=1 HTTP/1.1", locale), 405, "", ""},
+      {"GET /show, no editor", richiesta("GET /show HTTP/1.1", locale), 404, "", ""},
   };
   for (const CasoRotta& caso : casi) {
     const RispostaHttp risposta = scambia(prova.porta(), caso.richiesta);
@@ -179,6 +185,84 @@ TEST(ServizioHttp, BeforeTheFirstModelEventsWaitAndTheModelIsUnavailable) {
   prova.servizio().pubblica(kModello);
   ASSERT_TRUE(eventi.attendi("data: 1\n\n")) << eventi.ricevuto();
   EXPECT_EQ(eventi.ricevuto().find("data: 0"), std::string::npos);
+}
+
+// The places the server handed over, from its own thread; a file named
+// "other.txt" is not among those drawn.
+class LuoghiRicevuti {
+ public:
+  Mostra mostra() {
+    return [this](const LuogoRichiesto& luogo) {
+      const std::lock_guard<std::mutex> blocco(guardia_);
+      luoghi_.push_back(luogo);
+      return luogo.file != "other.txt";
+    };
+  }
+  // The places handed over since the last call.
+  std::vector<std::pair<std::string, std::int64_t>> presi() {
+    const std::lock_guard<std::mutex> blocco(guardia_);
+    std::vector<std::pair<std::string, std::int64_t>> presi;
+    for (const LuogoRichiesto& l : luoghi_) presi.emplace_back(l.file, l.riga);
+    luoghi_.clear();
+    return presi;
+  }
+
+ private:
+  std::mutex guardia_;
+  std::vector<LuogoRichiesto> luoghi_;
+};
+
+TEST(ServizioHttp, APlaceToShowIsTakenOnlyFromThePageItselfAndOnlyWellFormed) {
+  LuoghiRicevuti ricevuti;
+  ServizioInProva prova({}, true, ricevuti.mostra());
+  const std::string porta = std::to_string(prova.porta());
+  const std::string locale = "Host: 127.0.0.1:" + porta + "\r\n";
+  const auto post = [&](const std::string& bersaglio, const std::string& campi = "") {
+    return richiesta("POST " + bersaglio + " HTTP/1.1", locale + campi);
+  };
+  using Luogo = std::vector<std::pair<std::string, std::int64_t>>;
+  struct Caso {
+    const char* nome;
+    std::string richiesta;
+    int stato;
+    Luogo preso;  // what the server handed over
+  };
+  const std::vector<Caso> casi = {
+      {"a place", post("/show?file=A_linea.txt&line=12"), 200, {{"A_linea.txt", 12}}},
+      {"escaped, in another order", post("/show?line=3&file=Una%20linea+b%C3%A8.txt&t=1"), 200,
+       {{"Una linea b\xC3\xA8.txt", 3}}},
+      {"from the page at 127.0.0.1", post("/show?file=a&line=1", "Origin: http://127.0.0.1:" + porta + "\r\n"),
+       200, {{"a", 1}}},
+      {"from the page at localhost", post("/show?file=a&line=1", "Origin: http://LocalHost:" + porta + "\r\n"),
+       200, {{"a", 1}}},
+      {"a file not drawn", post("/show?file=other.txt&line=1"), 404, {{"other.txt", 1}}},
+      {"from another site", post("/show?file=a&line=1", "Origin: http://attacker.example\r\n"), 403, {}},
+      {"from another port", post("/show?file=a&line=1", "Origin: http://127.0.0.1:1\r\n"), 403, {}},
+      {"from an opaque origin", post("/show?file=a&line=1", "Origin: null\r\n"), 403, {}},
+      {"for another host", richiesta("POST /show?file=a&line=1 HTTP/1.1", "Host: attacker.example\r\n"), 403, {}},
+      {"GET", richiesta("GET /show?file=a&line=1 HTTP/1.1", locale), 405, {}},
+      {"no query", post("/show"), 400, {}},
+      {"no line", post("/show?file=a"), 400, {}},
+      {"no file", post("/show?line=2"), 400, {}},
+      {"an empty file", post("/show?file=&line=2"), 400, {}},
+      {"line 0", post("/show?file=a&line=0"), 400, {}},
+      {"a negative line", post("/show?file=a&line=-3"), 400, {}},
+      {"a line not a number", post("/show?file=a&line=1e3"), 400, {}},
+      {"a line too large", post("/show?file=a&line=99999999999999999999"), 400, {}},
+      {"a broken escape", post("/show?file=a%2&line=1"), 400, {}},
+      {"a file named twice", post("/show?file=a&file=b&line=1"), 400, {}},
+      {"a body", post("/show?file=a&line=1", "Content-Length: 5\r\n") + "hello", 413, {}},
+  };
+  for (const Caso& caso : casi) {
+    const RispostaHttp risposta = scambia(prova.porta(), caso.richiesta);
+    EXPECT_EQ(risposta.stato, caso.stato) << caso.nome << "\n" << risposta.intestazione;
+    EXPECT_EQ(ricevuti.presi(), caso.preso) << caso.nome;
+    if (caso.stato == 405) {
+      EXPECT_EQ(risposta.campo("Allow"), "POST") << caso.nome;
+    }
+  }
+  // The rest of the server is as it was.
+  EXPECT_EQ(richiedi(prova.porta(), "GET", "/model.json").corpo, kModello);
 }
 
 struct CasoGuasto {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "aiuti_test.h"
 #include "base/disco_memoria.h"
@@ -57,6 +58,8 @@ TEST(ServizioVista, AnnouncesANewModelSoonAfterADescriptionFileIsSavedAndWritesN
   const test::RispostaHttp modello = test::richiedi(vista.porta(), "GET", "/model.json");
   EXPECT_EQ(modello.stato, 200);
   EXPECT_EQ(modello.campo("Content-Type"), "application/json");
+  EXPECT_EQ(nlohmann::json::parse(modello.corpo)["editor"], false) << "no editor to show a line in";
+  EXPECT_EQ(test::richiedi(vista.porta(), "POST", "/show?file=" + kDescrizioni[0] + "&line=1").stato, 405);
   EXPECT_EQ(test::richiedi(vista.porta(), "GET", "/").campo("Content-Type"),
             "text/html; charset=utf-8");
 

@@ -132,9 +132,9 @@ const std::vector<Comando>& comandi() {
        "Exit status: 0 stopped, 2 usage or file error, or the port is taken.\n",
        comando_serve},
       {"lsp",
-       {{}, {"--stdio"}, {"--errors-url"}},
+       {{}, {"--stdio", "--view"}, {"--errors-url", "--port"}},
        "check the description files in the editor, as the author types",
-       "usage: scenario_tool lsp [--errors-url URL] [--stdio]\n"
+       "usage: scenario_tool lsp [--errors-url URL] [--view [--port N]] [--stdio]\n"
        "\n"
        "A language server for the editor to start: it speaks the Language Server\n"
        "Protocol on standard input and output. The editor opens CODE_linea.txt and\n"
@@ -143,6 +143,11 @@ const std::vector<Comando>& comandi() {
        "at its line as the author types. Nothing is written.\n"
        "--errors-url URL  where the errors catalogue (docs/errors.md) is, for the links\n"
        "                  of the codes (default: docs/errors.md, relative)\n"
+       "--view            also serve the live viewer of serve at http://127.0.0.1:N/,\n"
+       "                  drawing the pair last edited as the editor holds it; a click\n"
+       "                  on a feature or a diagnostic shows its line in the editor.\n"
+       "                  The editor is told the address (window/showMessage, logMessage)\n"
+       "--port N          the viewer's port (default: any free one)\n"
        "--stdio           accepted, as editors' clients pass it: standard input and\n"
        "                  output are the only channel\n"
        "Exit status: 0 after the editor's shutdown, 1 if it ends the session without it.\n",

@@ -1,7 +1,9 @@
 // The scenario viewer: the model (embedded in the page, or fetched from the
 // server and fetched again on each change it announces) drawn on two canvases,
 // the plan of the line above and the track along the kilometres below, with
-// zoom, pan, tooltips, the diagnostics and a cell inspector.
+// zoom, pan, tooltips, the diagnostics and a cell inspector. Where the model
+// says an editor is attached, a click on a feature or a diagnostic asks the
+// server to show its line there.
 (function () {
   'use strict';
 
@@ -66,6 +68,7 @@
     trascina: null,
     richiesta: false,
     pronto: false,
+    chiesti: [],       // the places asked of the editor: {file, line, status}
     durata: 0,         // of the last drawing, in milliseconds
   };
 
@@ -1248,6 +1251,7 @@
         (stato.buono && stato.buono !== m ? ' · showing the last good drawing' : '');
       s.className = 'errore';
     }
+    if (conEditore()) s.textContent += ' · following the editor';
     s.title = s.textContent;
     document.body.classList.toggle('stantio', !m.compile.ok);
     $('conta-diagnostiche').textContent = '(' + conta + ')';
@@ -1283,13 +1287,45 @@
       for (const r of d.related || []) {
         const altra = document.createElement('div');
         altra.className = 'relativa';
+        if (conEditore() && r.line > 0) {
+          altra.title = 'Show ' + r.file + ':' + r.line + ' in the editor';
+          altra.addEventListener('click', (e) => {
+            e.stopPropagation();
+            mostraDiagnostica(d, li);
+            mostraNellEditor(r.file, r.line);
+          });
+        }
         altra.textContent = '\u21b3 ' + r.file + (r.line ? ':' + r.line : '') + ' ' + r.message;
         li.appendChild(altra);
       }
-      li.addEventListener('click', () => mostraDiagnostica(d, li));
+      if (conEditore() && d.line > 0) li.title = 'Zoom here and show ' + d.file + ':' + d.line + ' in the editor';
+      li.addEventListener('click', () => {
+        mostraDiagnostica(d, li);
+        mostraNellEditor(d.file, d.line);
+      });
       li.addEventListener('keydown', (e) => { if (e.key === 'Enter') mostraDiagnostica(d, li); });
       lista.appendChild(li);
     });
+  }
+
+  // ---- The editor --------------------------------------------------------------
+
+  // Whether an editor is attached (scenario_tool lsp --view): only then is a
+  // click also a request to show its line there.
+  function conEditore() { return !!(stato.modello && stato.modello.editor); }
+
+  // Asks the server to have the editor show FILE:LINE.
+  async function mostraNellEditor(file, riga) {
+    if (!conEditore() || !file || !(riga > 0)) return;
+    const chiesto = { file, line: riga, status: null };
+    stato.chiesti.push(chiesto);
+    try {
+      const risposta = await fetch('/show?file=' + encodeURIComponent(file) + '&line=' + riga,
+        { method: 'POST', cache: 'no-store' });
+      chiesto.status = risposta.status;
+    } catch (err) {
+      chiesto.status = 0;
+    }
   }
 
   // The features of the entry at FILE:LINE.
@@ -1369,7 +1405,8 @@
     const t = $('tooltip');
     if (!f) { t.hidden = true; return; }
     $('tooltip-testo').textContent = testoCaratteristica(f);
-    $('tooltip-fonte').textContent = fonteCaratteristica(f);
+    $('tooltip-fonte').textContent = fonteCaratteristica(f) +
+      (conEditore() && f.dati && f.dati.file && f.dati.line > 0 ? ' · click: show it in the editor' : '');
     $('tooltip-diagnostiche').textContent = diagnosticheDi(f).map((d) => d.severity + ': ' + d.message).join('\n');
     t.hidden = false;
     const r = t.getBoundingClientRect();
@@ -1499,7 +1536,7 @@
   tela.addEventListener('mousedown', (e) => {
     if (e.button !== 0) return;
     const { x, y } = posizioneLocale(e);
-    stato.trascina = { modo: sullAsse(y) ? 'asse' : 'sposta', x0: x, x, inizio: stato.inizio, fine: stato.fine };
+    stato.trascina = { modo: sullAsse(y) ? 'asse' : 'sposta', x0: x, y0: y, x, inizio: stato.inizio, fine: stato.fine };
     tela.classList.add('trascina');
     tela.focus();
     e.preventDefault();
@@ -1509,6 +1546,9 @@
     if (!t) return;
     stato.trascina = null;
     tela.classList.remove('trascina');
+    // A press that did not move is a click: the feature under it is shown in the editor.
+    const zona = t.modo === 'sposta' && Math.abs(t.x - t.x0) <= 4 ? zonaSotto(t.x0, t.y0) : null;
+    if (zona && zona.f.dati) mostraNellEditor(zona.f.dati.file, zona.f.dati.line);
     if (t.modo === 'asse' && Math.abs(t.x - t.x0) > 4) {
       imposta(mDi(Math.min(t.x, t.x0)), mDi(Math.max(t.x, t.x0)));
     } else {
@@ -1632,6 +1672,9 @@
     get ready() { return stato.pronto && !stato.richiesta; },
     get greyed() { return grigio(); },
     get compiles() { return !!stato.modello && stato.modello.compile.ok; },
+    get editor() { return conEditore(); },
+    // The places asked of the editor, each with the server's answer (null: not yet).
+    editorRequests: () => copia(stato.chiesti),
   });
 
   avvia();

@@ -2,6 +2,7 @@
 // scenario's files in a directory by their standard names.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -76,6 +77,10 @@ IdentitaScenario trova_compilati(const Cartella& cartella,
 
 // The option's value, if it was given.
 std::optional<std::string> opzione(const Argomenti& argomenti, const std::string& nome);
+
+// The port --port gives (0 to 65535; 0: any free one), `predefinita` without
+// it. Throws ErroreUso.
+std::uint16_t porta_scelta(const Argomenti& argomenti, std::uint16_t predefinita);
 
 // The scenario the command line chooses: --code and --train, where given,
 // each checked by controlla_nome.

@@ -9,11 +9,10 @@
 #include "apps/scenario_tool/commands/comandi.h"
 
 namespace gs {
-namespace {
 
-std::uint16_t porta_scelta(const Argomenti& argomenti) {
+std::uint16_t porta_scelta(const Argomenti& argomenti, std::uint16_t predefinita) {
   const auto scritta = opzione(argomenti, "--port");
-  if (!scritta) return kPortaVistaPredefinita;
+  if (!scritta) return predefinita;
   const bool cifre = !scritta->empty() && scritta->size() <= 5 &&
                      scritta->find_first_not_of("0123456789") == std::string::npos;
   if (!cifre || std::stoul(*scritta) > 65535) {
@@ -22,15 +21,13 @@ std::uint16_t porta_scelta(const Argomenti& argomenti) {
   return static_cast<std::uint16_t>(std::stoul(*scritta));
 }
 
-}  // namespace
-
 int comando_serve(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string dir = argomenti.posizionali.front();
   const Cartella cartella(disco, dir);
   ripristina_cartella(cartella, uscite, "serve");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   ImpostazioniServizio impostazioni;
-  impostazioni.porta = porta_scelta(argomenti);
+  impostazioni.porta = porta_scelta(argomenti, kPortaVistaPredefinita);
   impostazioni.ferma_ai_segnali = true;
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
 
