@@ -30,6 +30,9 @@ DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
   DocumentoJson capacita;
   capacita["positionEncoding"] = codifica_ == Codifica::utf8 ? "utf-8" : "utf-16";
   capacita["textDocumentSync"] = {{"openClose", true}, {"change", 2}};  // incremental
+  capacita["hoverProvider"] = true;
+  capacita["documentSymbolProvider"] = true;
+  capacita["definitionProvider"] = true;
   DocumentoJson risultato;
   risultato["capabilities"] = std::move(capacita);
   risultato["serverInfo"] = {{"name", "scenario_tool"}, {"version", versione_progetto()}};

@@ -1,0 +1,84 @@
+#include "lsp/passaggio.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scenario_aperto.h"
+
+namespace gs::lsp {
+namespace {
+
+using test::punto_del_testo;
+
+struct CasoPassaggio {
+  bool del_treno;
+  std::string riga;   // a piece of the line hovered
+  std::string pezzo;  // and the text on it the cursor stands on
+  std::vector<std::string> attesi;
+};
+
+TEST(Passaggio, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
+  // A speed limit the compile rounds down to its step, on an open buffer.
+  const CoppiaAnalizzata coppia =
+      test::scenario_aperto({}, {{"velocita' limite , 15000", "velocita' limite , 16000 , 82"}});
+  const std::vector<CasoPassaggio> casi = {
+      {false, "lunghezza percorso", "lunghezza", {"**`lunghezza percorso`**", "the route's length", "Fills record 84"}},
+      {false, "lunghezza percorso", "82000",
+       {"**route length**", "82,000 m (82.000 km)", "up to 1,000,000 (beyond, the compile fails)"}},
+      // A gradient's position: its cell, and how far it holds.
+      {false, "pendenza  , 300 ", "300",
+       {"**position** of `pendenza` at 300 m", "300 m (0.300 km)", "Lands on cell 6 (300-349 m)",
+        "up to the next `pendenza` at 500 m (cell 10)"}},
+      // A curve by its keyword as written, which says which way it bends.
+      {false, "curvad3,  1150", "curvad3", {"**`curvad3` at 1150 m**", "(bends right)"}},
+      {false, "curvas2,   700", "curvas2", {"**`curvas2` at 700 m**", "(bends left)"}},
+      {false, "pendenza  , 4000", "-4", {"**gradient**", "-4 per mille", "from -100 to 155 (beyond, the compile fails)"}},
+      // A signal's writes, from the placement log: its cell one further on, and its approach marks.
+      {true, "segnale,   1000,", "segnale",
+       {"**`segnale` at 1000 m**", "The compile writes:", "type 1 on cell 21, 1,050-1,099 m", "approach marks on"}},
+      {true, "segnale,   1000,", "1000", {"**position**", "Lands on cell 21 (1050-1099 m)", "type 1 on cell 21"}},
+      {true, "segnale,  74800", "190", {"**tempo**", "190 s (00:03:10)", "from 0 to 255"}},
+      {true, "FIRENZE RIFREDI", "18,10", {"**hours**", "the time 18:10:00"}},
+      {true, "FIRENZE RIFREDI", "RIFREDI", {"**`stazione` FIRENZE RIFREDI at 2750 m**", "the name `FIRENZE RIFREDI`"}},
+      {true, "FIRENZE RIFREDI", "600", {"**platform length**", "a multiple of 100 (else the compile fails)"}},
+      // A value the compile changes: the diagnostic and the code's explanation with it.
+      {true, "16000 , 82", "82",
+       {"**speed**", "82 km/h", "**error** `value-changed`", "80", "Usual fix:"}},
+  };
+  for (const CasoPassaggio& c : casi) {
+    SCOPED_TRACE(c.riga + " / " + c.pezzo);
+    const FileVisto& file = c.del_treno ? coppia.treno : coppia.linea;
+    const std::string testo = testo_passaggio(coppia, file, punto_del_testo(file, c.riga, c.pezzo));
+    for (const std::string& atteso : c.attesi) EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+  }
+}
+
+TEST(Passaggio, NothingBetweenFieldsNorPastTheText) {
+  const CoppiaAnalizzata coppia = test::scenario_aperto();
+  // The blanks between a gradient's comma and its position.
+  const Punto tra = punto_del_testo(coppia.linea, "pendenza  , 300 ", ", 300");
+  EXPECT_EQ(testo_passaggio(coppia, coppia.linea, tra), "");
+  // The header line holds no entry.
+  EXPECT_EQ(testo_passaggio(coppia, coppia.linea, punto_del_testo(coppia.linea, "[pendenze]", "pendenze")), "");
+  const DocumentoJson oltre = {{"textDocument", {{"uri", test::kUriLinea}}},
+                               {"position", {{"line", 100000}, {"character", 0}}}};
+  EXPECT_TRUE(passaggio(&coppia, oltre, Codifica::utf16).is_null());
+  EXPECT_TRUE(passaggio(nullptr, oltre, Codifica::utf16).is_null());
+}
+
+TEST(Passaggio, AnswersInMarkdownWithTheFieldsRangeInTheAgreedUnits) {
+  const CoppiaAnalizzata coppia = test::scenario_aperto();
+  const Punto p = punto_del_testo(coppia.linea, "lunghezza percorso", "82000");
+  const DocumentoJson parametri = {{"textDocument", {{"uri", test::kUriLinea}}},
+                                   {"position", {{"line", p.riga - 1}, {"character", p.colonna + 1}}}};
+  const DocumentoJson h = passaggio(&coppia, parametri, Codifica::utf16);
+  ASSERT_TRUE(h.is_object());
+  EXPECT_EQ(h["contents"]["kind"], "markdown");
+  EXPECT_EQ(h["range"]["start"], (DocumentoJson{{"line", p.riga - 1}, {"character", p.colonna - 1}}));
+  EXPECT_EQ(h["range"]["end"], (DocumentoJson{{"line", p.riga - 1}, {"character", p.colonna + 4}}));
+}
+
+}  // namespace
+}  // namespace gs::lsp
