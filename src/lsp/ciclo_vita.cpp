@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/versione.h"
+#include "lsp/gettoni_semantici.h"
 #include "lsp/server_lsp.h"
 
 namespace gs::lsp {
@@ -33,6 +34,7 @@ DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
   capacita["hoverProvider"] = true;
   capacita["documentSymbolProvider"] = true;
   capacita["definitionProvider"] = true;
+  capacita["semanticTokensProvider"] = {{"legend", legenda_gettoni()}, {"full", true}};
   DocumentoJson risultato;
   risultato["capabilities"] = std::move(capacita);
   risultato["serverInfo"] = {{"name", "scenario_tool"}, {"version", versione_progetto()}};

@@ -82,19 +82,21 @@ std::string voce_scritta(const FileVisto& file, const VoceLetta& voce) {
   return testo;
 }
 
+std::vector<CampoVoce> campi_voce(const FileVisto& file, const VoceLetta& voce) {
+  std::vector<CampoVoce> campi;
+  campi.push_back({&voce, ParteVoce::chiave, 0, voce.riga, voce.colonna, fine_chiave(file, voce)});
+  for (std::size_t i = 0; i < voce.colonne.size() && i < voce.righe.size(); ++i) {
+    campi.push_back({&voce, ParteVoce::numero, i, voce.righe[i], voce.colonne[i],
+                     fine_numero_a(file, voce.righe[i], voce.colonne[i])});
+  }
+  if (const auto nome = campo_nome(file, voce)) campi.push_back(*nome);
+  return campi;
+}
+
 std::optional<CampoVoce> campo_al_punto(const CoppiaAnalizzata& coppia, const FileVisto& file, Punto punto) {
   for (const VoceLetta* voce : coppia.voci_di(file)) {
-    if (dentro(punto, voce->riga, voce->colonna, fine_chiave(file, *voce))) {
-      return CampoVoce{voce, ParteVoce::chiave, 0, voce->riga, voce->colonna, fine_chiave(file, *voce)};
-    }
-    for (std::size_t i = 0; i < voce->colonne.size() && i < voce->righe.size(); ++i) {
-      const std::int64_t fine = fine_numero_a(file, voce->righe[i], voce->colonne[i]);
-      if (dentro(punto, voce->righe[i], voce->colonne[i], fine)) {
-        return CampoVoce{voce, ParteVoce::numero, i, voce->righe[i], voce->colonne[i], fine};
-      }
-    }
-    if (const auto nome = campo_nome(file, *voce); nome && dentro(punto, nome->riga, nome->colonna, nome->colonna_fine)) {
-      return nome;
+    for (const CampoVoce& campo : campi_voce(file, *voce)) {
+      if (dentro(punto, campo.riga, campo.colonna, campo.colonna_fine)) return campo;
     }
   }
   return std::nullopt;
@@ -103,7 +105,13 @@ std::optional<CampoVoce> campo_al_punto(const CoppiaAnalizzata& coppia, const Fi
 std::vector<const Diagnostica*> diagnostiche_al_punto(const CoppiaAnalizzata& coppia, const FileVisto& file,
                                                       Punto punto) {
   std::vector<const Diagnostica*> trovate;
+  const FileVisto& altro = coppia.altro(file);
   for (const Diagnostica& d : coppia.analisi.diagnostiche) {
+    // A missing file's diagnostics stand at the top of this one.
+    if (d.file == altro.nome && !altro.testo && punto.riga == 1 && punto.colonna == 1) {
+      trovate.push_back(&d);
+      continue;
+    }
     if (d.file != file.nome || d.riga != punto.riga) continue;
     const std::int64_t fine = d.colonna_fine > d.colonna ? d.colonna_fine : fine_campo_a(file, d.riga, d.colonna);
     if (d.colonna <= 0 || dentro(punto, d.riga, d.colonna, fine)) trovate.push_back(&d);

@@ -39,6 +39,10 @@ struct CampoVoce {
   std::int64_t colonna_fine = 0;
 };
 
+// The fields of `voce` in `file`, in the order written: its keyword, its
+// numbers, its name.
+std::vector<CampoVoce> campi_voce(const FileVisto& file, const VoceLetta& voce);
+
 // The field of an entry of `file` that `punto` stands on; none between fields.
 std::optional<CampoVoce> campo_al_punto(const CoppiaAnalizzata& coppia, const FileVisto& file, Punto punto);
 
@@ -55,7 +59,8 @@ std::string chiave_scritta(const FileVisto& file, const VoceLetta& voce);
 std::string voce_scritta(const FileVisto& file, const VoceLetta& voce);
 
 // The diagnostics of `file` whose place covers `punto`: a whole line, their
-// columns, or for a point the field that starts there.
+// columns, or for a point the field that starts there; at the top of the
+// file, those of the other file of the pair where that one is missing.
 std::vector<const Diagnostica*> diagnostiche_al_punto(const CoppiaAnalizzata& coppia, const FileVisto& file,
                                                       Punto punto);
 

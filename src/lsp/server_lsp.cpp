@@ -6,6 +6,7 @@
 
 #include "lsp/definizione.h"
 #include "lsp/diagnostiche_lsp.h"
+#include "lsp/gettoni_semantici.h"
 #include "lsp/passaggio.h"
 #include "lsp/punto.h"
 #include "lsp/simboli.h"
@@ -83,6 +84,8 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
       rispondi(id, risposta_simboli(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
     } else if (metodo == "textDocument/definition") {
       rispondi(id, definizione(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
+    } else if (metodo == "textDocument/semanticTokens/full") {
+      rispondi(id, risposta_gettoni(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
     } else {
       rispondi_errore(id, kMetodoIgnoto, "no method " + metodo);
     }

@@ -31,29 +31,6 @@ int genere_simbolo(TipoVoce tipo) {
   }
 }
 
-// A section header: its line (from 1) and its name as the grammar writes it.
-struct Sezione {
-  std::int64_t riga = 0;
-  std::string_view nome;
-};
-
-// The headers of `file`: the lines whose first field is one of its sections.
-std::vector<Sezione> sezioni_di(const CoppiaAnalizzata& coppia, const FileVisto& file) {
-  std::vector<Sezione> trovate;
-  if (!file.testo) return trovate;
-  const std::string byte = in_windows1252(*file.testo).byte;
-  const FileDescrizione tipo = &file == &coppia.linea ? FileDescrizione::linea : FileDescrizione::treno;
-  Riga riga;
-  for (ScorriRighe righe(byte); righe.prossima(riga);) {
-    if (riga.campi.empty()) continue;
-    const std::string primo = minuscolo(senza_spazi_in_coda(riga.campi.front().testo));
-    for (const std::string_view s : sezioni(tipo)) {
-      if (primo == s) trovate.push_back({riga.numero, s});
-    }
-  }
-  return trovate;
-}
-
 std::int64_t ultima_riga(const VoceLetta& voce) {
   std::int64_t r = voce.riga;
   for (const std::int64_t n : voce.righe) r = std::max(r, n);
@@ -79,6 +56,23 @@ DocumentoJson simbolo_voce(const FileVisto& file, const VoceLetta& voce, Codific
 }
 
 }  // namespace
+
+std::vector<Sezione> sezioni_di(const CoppiaAnalizzata& coppia, const FileVisto& file) {
+  std::vector<Sezione> trovate;
+  if (!file.testo) return trovate;
+  const std::string byte = in_windows1252(*file.testo).byte;
+  const FileDescrizione tipo = &file == &coppia.linea ? FileDescrizione::linea : FileDescrizione::treno;
+  Riga riga;
+  for (ScorriRighe righe(byte); righe.prossima(riga);) {
+    if (riga.campi.empty()) continue;
+    const Campo& primo = riga.campi.front();
+    const std::string testo = minuscolo(senza_spazi_in_coda(primo.testo));
+    for (const std::string_view s : sezioni(tipo)) {
+      if (testo == s) trovate.push_back({riga.numero, primo.colonna, s});
+    }
+  }
+  return trovate;
+}
 
 std::string nome_simbolo(const FileVisto& file, const VoceLetta& voce) {
   const VoceGrammatica& regola = voce_grammatica(voce.tipo);

@@ -4,13 +4,26 @@
 // kind (and position where they have one).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/documento_json.h"
 #include "lsp/coppia_analizzata.h"
 #include "lsp/testo_editor.h"
 
 namespace gs::lsp {
+
+// A section header: its line and column (from 1) and its name as the grammar writes it.
+struct Sezione {
+  std::int64_t riga = 0;
+  std::int64_t colonna = 0;
+  std::string_view nome;
+};
+
+// The headers of `file` of `coppia`: the lines whose first field is one of its sections.
+std::vector<Sezione> sezioni_di(const CoppiaAnalizzata& coppia, const FileVisto& file);
 
 // The hierarchical DocumentSymbol[] of `file`.
 DocumentoJson simboli(const CoppiaAnalizzata& coppia, const FileVisto& file, Codifica codifica);

@@ -68,6 +68,19 @@ TEST(Passaggio, NothingBetweenFieldsNorPastTheText) {
   EXPECT_TRUE(passaggio(nullptr, oltre, Codifica::utf16).is_null());
 }
 
+TEST(Passaggio, AMissingFilesDiagnosticIsExplainedAtTheTopOfTheOtherFile) {
+  DiscoMemoria disco;
+  disco.crea_cartella("/s");
+  dati_linea(identita_incorporata(), Cartella(disco, "/s"));
+  Documenti documenti;
+  documenti.apri(test::kUriLinea, da_windows1252(*disco.byte("/s/Brisca_Nolte_linea.txt")), 1);
+  const CoppiaAnalizzata coppia = *analizza_coppia(test::kUriLinea, documenti, disco);
+  const std::string testo = testo_passaggio(coppia, coppia.linea, Punto{1, 1});
+  EXPECT_NE(testo.find("`missing-file`"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Usual fix:"), std::string::npos) << testo;
+  EXPECT_EQ(testo_passaggio(coppia, coppia.linea, Punto{1, 2}).find("`missing-file`"), std::string::npos);
+}
+
 TEST(Passaggio, AnswersInMarkdownWithTheFieldsRangeInTheAgreedUnits) {
   const CoppiaAnalizzata coppia = test::scenario_aperto();
   const Punto p = punto_del_testo(coppia.linea, "lunghezza percorso", "82000");

@@ -347,7 +347,7 @@ json alla_posizione(Sessione& s, const std::string& metodo, const std::string& n
   return r ? r->value("result", json()) : json();
 }
 
-TEST(Lsp, HoversOutlinesAndGoesFromADiagnosticToItsRelatedPlace) {
+TEST(Lsp, HoversOutlinesColoursAndGoesFromADiagnosticToItsRelatedPlace) {
   Sessione s;
   const json capacita = s.inizializza()["capabilities"];
   EXPECT_EQ(capacita["hoverProvider"], true);
@@ -389,6 +389,15 @@ TEST(Lsp, HoversOutlinesAndGoesFromADiagnosticToItsRelatedPlace) {
   ASSERT_EQ(luoghi.size(), 1u);
   EXPECT_EQ(luoghi[0]["uri"], curva["relatedInformation"][0]["location"]["uri"]);
   EXPECT_EQ(luoghi[0]["range"], curva["relatedInformation"][0]["location"]["range"]);
+
+  // The colours: the line file's first token is its first header, "[generale]" on its line.
+  EXPECT_EQ(capacita["semanticTokensProvider"]["legend"]["tokenTypes"][0], "namespace");
+  const auto gettoni = s.cliente().risposta(
+      s.cliente().richiedi("textDocument/semanticTokens/full", {{"textDocument", {{"uri", s.uri(kLinea)}}}}));
+  ASSERT_TRUE(gettoni && (*gettoni)["result"]["data"].size() >= 5);
+  EXPECT_EQ((*gettoni)["result"]["data"][0], kRigaLunghezza - 1);
+  EXPECT_EQ((*gettoni)["result"]["data"][2], 10);
+  EXPECT_EQ((*gettoni)["result"]["data"][3], 0);
 
   // A document that is not open: null. Params of the wrong shape: InvalidParams.
   const auto chiuso = s.cliente().risposta(s.cliente().richiedi(
