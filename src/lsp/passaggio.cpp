@@ -10,6 +10,7 @@
 #include "lsp/intervallo.h"
 #include "model/codici_diagnostica.h"
 #include "model/codici_errore.h"
+#include "model/tipi_cella.h"
 #include "model/unita_reali.h"
 
 namespace gs::lsp {
@@ -84,6 +85,18 @@ std::string celle_in_parole(std::vector<std::int64_t> celle) {
   return testo;
 }
 
+// One write in words: "signal (type 1)", "approach marks".
+std::string scrittura(const Posa& p) {
+  switch (p.cosa) {
+    case CosaPosata::tipo:
+      return std::string(nome_tipo_cella(static_cast<std::uint8_t>(p.nuovo))) + " (type " +
+             std::to_string(p.nuovo) + ")";
+    case CosaPosata::avvicinamento: return "approach marks";
+    case CosaPosata::valore_abbattimento: return "a marker value of " + std::to_string(p.nuovo);
+  }
+  return "";
+}
+
 // What the placement log holds of the entry's writes, one line each kind of write.
 std::vector<std::string> scritture(const CoppiaAnalizzata& coppia, const VoceLetta& voce) {
   const RegistroPosa& registro = *coppia.analisi.registro;
@@ -103,12 +116,24 @@ std::vector<std::string> scritture(const CoppiaAnalizzata& coppia, const VoceLet
       valori.push_back(p.cella);
     }
   }
+  // The walk's writes on behalf of the slowdown whose board or start the entry wrote.
+  std::map<std::string, std::vector<std::int64_t>> del_cammino;
+  for (const Posa& p : registro.pose) {
+    if (p.voce != kNessunaVoce || p.servita < 0 || p.rifiutata) continue;
+    for (const auto& [tipo, celle] : per_tipo) {
+      if (std::find(celle.begin(), celle.end(), p.servita) != celle.end()) del_cammino[scrittura(p)].push_back(p.cella);
+    }
+  }
   std::vector<std::string> righe;
   for (const auto& [tipo, celle] : per_tipo) {
-    righe.push_back("type " + std::to_string(tipo) + " on " + celle_in_parole(celle));
+    righe.push_back(std::string(nome_tipo_cella(static_cast<std::uint8_t>(tipo))) + " (type " +
+                    std::to_string(tipo) + ") on " + celle_in_parole(celle));
   }
   if (!marche.empty()) righe.push_back("approach marks on " + celle_in_parole(marche));
   if (!valori.empty()) righe.push_back("a marker value on " + celle_in_parole(valori));
+  for (const auto& [cosa, celle] : del_cammino) {
+    righe.push_back("for it, after reading: " + cosa + " on " + celle_in_parole(celle));
+  }
   if (!rifiutate.empty()) righe.push_back("nothing on " + celle_in_parole(rifiutate) + ": taken already");
   return righe;
 }
@@ -170,6 +195,7 @@ std::string sulla_chiave(const CoppiaAnalizzata& coppia, const FileVisto& file, 
 std::string sul_numero(const CoppiaAnalizzata& coppia, const FileVisto& file, const VoceLetta& voce,
                        std::size_t indice) {
   const VoceGrammatica& regola = regola_di(voce);
+  if (indice >= voce.valori.size()) return "";
   const std::int64_t valore = voce.valori[indice];
   if (indice >= regola.campi.size()) {
     return "**" + voce_scritta(file, voce) + "**: number " + std::to_string(indice + 1) + ", " +
@@ -222,7 +248,9 @@ std::string testo_passaggio(const CoppiaAnalizzata& coppia, const FileVisto& fil
   }
   for (const Diagnostica* d : diagnostiche_al_punto(coppia, file, punto)) parti.push_back(diagnostica_in_parole(*d));
   std::string testo;
-  for (const std::string& p : parti) testo += (testo.empty() ? "" : "\n\n---\n\n") + p;
+  for (const std::string& p : parti) {
+    if (!p.empty()) testo += (testo.empty() ? "" : "\n\n---\n\n") + p;
+  }
   return testo;
 }
 

@@ -20,9 +20,10 @@ struct CasoPassaggio {
 };
 
 TEST(Passaggio, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
-  // A speed limit the compile rounds down to its step, on an open buffer.
+  // A speed limit the compile rounds down to its step, and a slowdown, on an open buffer.
   const CoppiaAnalizzata coppia =
-      test::scenario_aperto({}, {{"velocita' limite , 15000", "velocita' limite , 16000 , 82"}});
+      test::scenario_aperto({}, {{"velocita' limite , 15000", "velocita' limite , 16000 , 82"},
+                                 {"[rallentamenti]", "rallentamento, 40000, 60, 1000, 1, 1, 0"}});
   const std::vector<CasoPassaggio> casi = {
       {false, "lunghezza percorso", "lunghezza", {"**`lunghezza percorso`**", "the route's length", "Fills record 84"}},
       {false, "lunghezza percorso", "82000",
@@ -37,8 +38,12 @@ TEST(Passaggio, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
       {false, "pendenza  , 4000", "-4", {"**gradient**", "-4 per mille", "from -100 to 155 (beyond, the compile fails)"}},
       // A signal's writes, from the placement log: its cell one further on, and its approach marks.
       {true, "segnale,   1000,", "segnale",
-       {"**`segnale` at 1000 m**", "The compile writes:", "type 1 on cell 21, 1,050-1,099 m", "approach marks on"}},
-      {true, "segnale,   1000,", "1000", {"**position**", "Lands on cell 21 (1050-1099 m)", "type 1 on cell 21"}},
+       {"**`segnale` at 1000 m**", "The compile writes:", "signal (type 1) on cell 21, 1,050-1,099 m", "approach marks on"}},
+      {true, "segnale,   1000,", "1000", {"**position**", "Lands on cell 21 (1050-1099 m)", "(type 1) on cell 21"}},
+      // A slowdown's cells, and the markers the walk after reading places for it.
+      {true, "rallentamento, 40000", "rallentamento",
+       {"slowdown warning board (type 4) on cell 777, 38,850-38,899 m", "slowdown approach (type 5) on cells 773-776",
+        "for it, after reading: abbattimento marker (type 12) on "}},
       {true, "segnale,  74800", "190", {"**tempo**", "190 s (00:03:10)", "from 0 to 255"}},
       {true, "FIRENZE RIFREDI", "18,10", {"**hours**", "the time 18:10:00"}},
       {true, "FIRENZE RIFREDI", "RIFREDI", {"**`stazione` FIRENZE RIFREDI at 2750 m**", "the name `FIRENZE RIFREDI`"}},
