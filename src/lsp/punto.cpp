@@ -53,7 +53,8 @@ std::optional<CampoVoce> campo_nome(const FileVisto& file, const VoceLetta& voce
 }  // namespace
 
 std::optional<Punto> punto_di(const FileVisto& file, Posizione posizione, Codifica codifica) {
-  if (!file.testo || posizione.riga < 0 || posizione.carattere < 0 || posizione.riga >= static_cast<std::int64_t>(file.inizi.size())) {
+  if (!file.testo || posizione.riga < 0 || posizione.carattere < 0 ||
+      posizione.riga >= static_cast<std::int64_t>(file.inizi.size())) {
     return std::nullopt;
   }
   const std::size_t i = indice(*file.testo, file.inizi, posizione, codifica);
