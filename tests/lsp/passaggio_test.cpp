@@ -86,6 +86,29 @@ TEST(Passaggio, AMissingFilesDiagnosticIsExplainedAtTheTopOfTheOtherFile) {
   EXPECT_EQ(testo_passaggio(coppia, coppia.linea, Punto{1, 2}).find("`missing-file`"), std::string::npos);
 }
 
+TEST(Passaggio, ACharacterBeyondTheBasicPlaneCountsAsTheAgreedUnitsSay) {
+  // A sign whose text opens with an emoji: two UTF-16 units, four UTF-8 bytes, one column.
+  std::u32string linea = test::testo_incorporato(false, {{"[indicazioni]", "cartello indicatore, 50100, @ X"}});
+  linea[linea.find(U", @ X") + 2] = U'\U0001F600';
+  const CoppiaAnalizzata coppia = test::scenario_dei_testi(linea, test::testo_incorporato(true));
+  const Punto x = punto_del_testo(coppia.linea, "50100, ", " X");
+  struct Caso {
+    Codifica codifica;
+    std::int64_t inizio, fine;  // of the text, in units
+  };
+  for (const Caso& c : {Caso{Codifica::utf16, 28, 32}, Caso{Codifica::utf8, 28, 34}}) {
+    SCOPED_TRACE(c.fine);
+    // The cursor on the X, past the emoji: the sign's text, its range in units.
+    const DocumentoJson parametri = {{"textDocument", {{"uri", test::kUriLinea}}},
+                                     {"position", {{"line", x.riga - 1}, {"character", c.fine - 1}}}};
+    const DocumentoJson h = passaggio(&coppia, parametri, c.codifica);
+    ASSERT_TRUE(h.is_object());
+    EXPECT_NE(h["contents"]["value"].get<std::string>().find("the name `"), std::string::npos);
+    EXPECT_EQ(h["range"]["start"]["character"], c.inizio);
+    EXPECT_EQ(h["range"]["end"]["character"], c.fine);
+  }
+}
+
 TEST(Passaggio, AnswersInMarkdownWithTheFieldsRangeInTheAgreedUnits) {
   const CoppiaAnalizzata coppia = test::scenario_aperto();
   const Punto p = punto_del_testo(coppia.linea, "lunghezza percorso", "82000");

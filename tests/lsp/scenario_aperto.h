@@ -38,16 +38,33 @@ inline std::string con_aggiunte(std::string testo, const std::vector<Aggiunta>& 
   return testo;
 }
 
-inline CoppiaAnalizzata scenario_aperto(const std::vector<Aggiunta>& alla_linea = {},
-                                        const std::vector<Aggiunta>& al_treno = {}) {
+// The pair analysed with `linea` and `treno` open in place of the embedded files.
+inline CoppiaAnalizzata scenario_dei_testi(const std::u32string& linea, const std::u32string& treno) {
   DiscoMemoria disco;
   disco.crea_cartella("/s");
   dati_linea(identita_incorporata(), Cartella(disco, "/s"));
   dati_treno(identita_incorporata(), Cartella(disco, "/s"));
   Documenti documenti;
-  documenti.apri(kUriLinea, da_windows1252(con_aggiunte(*disco.byte("/s/Brisca_Nolte_linea.txt"), alla_linea)), 1);
-  documenti.apri(kUriTreno, da_windows1252(con_aggiunte(*disco.byte("/s/Brisca_Nolte_52806-.txt"), al_treno)), 1);
+  documenti.apri(kUriLinea, linea, 1);
+  documenti.apri(kUriTreno, treno, 1);
   return *analizza_coppia(kUriLinea, documenti, disco);
+}
+
+// The embedded line (or train) file, with lines added, as characters.
+inline std::u32string testo_incorporato(bool treno, const std::vector<Aggiunta>& aggiunte = {}) {
+  DiscoMemoria disco;
+  disco.crea_cartella("/s");
+  if (treno) {
+    dati_treno(identita_incorporata(), Cartella(disco, "/s"));
+    return da_windows1252(con_aggiunte(*disco.byte("/s/Brisca_Nolte_52806-.txt"), aggiunte));
+  }
+  dati_linea(identita_incorporata(), Cartella(disco, "/s"));
+  return da_windows1252(con_aggiunte(*disco.byte("/s/Brisca_Nolte_linea.txt"), aggiunte));
+}
+
+inline CoppiaAnalizzata scenario_aperto(const std::vector<Aggiunta>& alla_linea = {},
+                                        const std::vector<Aggiunta>& al_treno = {}) {
+  return scenario_dei_testi(testo_incorporato(false, alla_linea), testo_incorporato(true, al_treno));
 }
 
 // The spot of the first `pezzo` on the first line of `file` that holds `riga`.
