@@ -35,13 +35,17 @@ DocumentoJson escluso_lsp(const CarattereEscluso& e, const FileVisto& file, Codi
   voce["code"] = "not-windows-1252";
   voce["codeDescription"] = {{"href", collegamento_codice(documentazione, "not-windows-1252")}};
   voce["source"] = "scenario_tool";
-  voce["message"] = "'" + a_utf8(std::u32string(1, e.carattere)) + "' (" + codice_carattere(e.carattere) +
-                    ") has no Windows-1252 byte: saved as Windows-1252, it is lost; the checks "
-                    "read '" + std::string(1, kSegnaposto) + "' in its place";
+  voce["message"] = messaggio_escluso(e);
   return voce;
 }
 
 }  // namespace
+
+std::string messaggio_escluso(const CarattereEscluso& e) {
+  return "'" + a_utf8(std::u32string(1, e.carattere)) + "' (" + codice_carattere(e.carattere) +
+         ") has no Windows-1252 byte: saved as Windows-1252, it is lost; the checks "
+         "read '" + std::string(1, kSegnaposto) + "' in its place";
+}
 
 std::string collegamento_codice(const std::string& documentazione, const std::string& codice) {
   const bool di_compilazione = voce_errore(codice) != nullptr && voce_diagnostica(codice) == nullptr;

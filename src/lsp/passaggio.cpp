@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/grammatica.h"
+#include "lsp/diagnostiche_lsp.h"
 #include "lsp/intervallo.h"
 #include "model/codici_diagnostica.h"
 #include "model/codici_errore.h"
@@ -247,6 +248,13 @@ std::string testo_passaggio(const CoppiaAnalizzata& coppia, const FileVisto& fil
     }
   }
   for (const Diagnostica* d : diagnostiche_al_punto(coppia, file, punto)) parti.push_back(diagnostica_in_parole(*d));
+  // The parts so far are the files' and the messages' text; the rest is UTF-8 already.
+  for (std::string& p : parti) p = stringa_sistema_json(p).get<std::string>();
+  for (const CarattereEscluso& e : file.esclusi) {
+    if (e.riga != punto.riga || e.colonna != punto.colonna) continue;
+    parti.push_back(diagnostica_in_parole(diagnostica(Gravita::errore, file.nome, e.riga, e.colonna,
+                                                      "not-windows-1252", messaggio_escluso(e))));
+  }
   std::string testo;
   for (const std::string& p : parti) {
     if (!p.empty()) testo += (testo.empty() ? "" : "\n\n---\n\n") + p;
@@ -264,7 +272,7 @@ DocumentoJson passaggio(const CoppiaAnalizzata* coppia, const DocumentoJson& par
   const std::string testo = testo_passaggio(*coppia, *file, *punto);
   if (testo.empty()) return nullptr;
   DocumentoJson risultato;
-  risultato["contents"] = {{"kind", "markdown"}, {"value", stringa_sistema_json(testo)}};
+  risultato["contents"] = {{"kind", "markdown"}, {"value", testo}};
   if (const std::optional<CampoVoce> campo = campo_al_punto(*coppia, *file, *punto)) {
     risultato["range"] = intervallo(*file, campo->riga, campo->colonna, campo->colonna_fine, codifica);
   }

@@ -14,7 +14,7 @@
 
 namespace gs::lsp {
 
-// The hover's Markdown text at `punto` of `file`; empty where nothing stands there.
+// The hover's Markdown text (UTF-8) at `punto` of `file`; empty where nothing stands there.
 std::string testo_passaggio(const CoppiaAnalizzata& coppia, const FileVisto& file, Punto punto);
 
 // The answer to textDocument/hover: a Hover, or null where nothing stands

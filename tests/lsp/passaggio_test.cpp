@@ -20,9 +20,10 @@ struct CasoPassaggio {
 };
 
 TEST(Passaggio, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
-  // A speed limit the compile rounds down to its step, and a slowdown, on an open buffer.
+  // A sign, a speed limit the compile rounds down to its step and a slowdown, on open buffers.
   const CoppiaAnalizzata coppia =
-      test::scenario_aperto({}, {{"velocita' limite , 15000", "velocita' limite , 16000 , 82"},
+      test::scenario_aperto({{"[indicazioni]", "cartello indicatore, 50100, Citt\xE0"}},
+                            {{"velocita' limite , 15000", "velocita' limite , 16000 , 82"},
                                  {"[rallentamenti]", "rallentamento, 40000, 60, 1000, 1, 1, 0"}});
   const std::vector<CasoPassaggio> casi = {
       {false, "lunghezza percorso", "lunghezza", {"**`lunghezza percorso`**", "the route's length", "Fills record 84"}},
@@ -48,6 +49,8 @@ TEST(Passaggio, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
       {true, "FIRENZE RIFREDI", "18,10", {"**hours**", "the time 18:10:00"}},
       {true, "FIRENZE RIFREDI", "RIFREDI", {"**`stazione` FIRENZE RIFREDI at 2750 m**", "the name `FIRENZE RIFREDI`"}},
       {true, "FIRENZE RIFREDI", "600", {"**platform length**", "a multiple of 100 (else the compile fails)"}},
+      // A sign's text, Windows-1252 in the file, UTF-8 in the answer.
+      {false, "50100, Citt", "Citt", {"the name `Citt\xC3\xA0`"}},
       // A value the compile changes: the diagnostic and the code's explanation with it.
       {true, "16000 , 82", "82",
        {"**speed**", "82 km/h", "**error** `value-changed`", "80", "Usual fix:"}},
@@ -107,6 +110,10 @@ TEST(Passaggio, ACharacterBeyondTheBasicPlaneCountsAsTheAgreedUnitsSay) {
     EXPECT_EQ(h["range"]["start"]["character"], c.inizio);
     EXPECT_EQ(h["range"]["end"]["character"], c.fine);
   }
+  // On the emoji itself: it cannot be saved, said with the character as it is.
+  const std::string sull_emoji = testo_passaggio(coppia, coppia.linea, Punto{x.riga, x.colonna - 1});
+  EXPECT_NE(sull_emoji.find("**error** `not-windows-1252`: '\xF0\x9F\x98\x80' (U+1F600)"), std::string::npos) << sull_emoji;
+  EXPECT_NE(sull_emoji.find("Usual fix:"), std::string::npos);
 }
 
 TEST(Passaggio, AnswersInMarkdownWithTheFieldsRangeInTheAgreedUnits) {
