@@ -4,6 +4,7 @@
 
 #include "base/versione.h"
 #include "lsp/completamento.h"
+#include "lsp/gettoni_semantici.h"
 #include "lsp/server_lsp.h"
 
 namespace gs::lsp {
@@ -35,6 +36,10 @@ DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
   capacita["textDocumentSync"] = {{"openClose", true}, {"change", 2}};  // incremental
   capacita["completionProvider"] = DocumentoJson::object();
   capacita["codeActionProvider"] = {{"codeActionKinds", {"quickfix"}}};
+  capacita["hoverProvider"] = true;
+  capacita["documentSymbolProvider"] = true;
+  capacita["definitionProvider"] = true;
+  capacita["semanticTokensProvider"] = {{"legend", legenda_gettoni()}, {"full", true}};
   DocumentoJson risultato;
   risultato["capabilities"] = std::move(capacita);
   risultato["serverInfo"] = {{"name", "scenario_tool"}, {"version", versione_progetto()}};

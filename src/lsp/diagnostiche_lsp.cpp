@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "lsp/intervallo.h"
 #include "lsp/uri.h"
 #include "model/codici_diagnostica.h"
 #include "model/codici_errore.h"
@@ -17,30 +18,6 @@ int gravita_lsp(Gravita gravita) {
     case Gravita::informazione: return 3;
   }
   return 1;
-}
-
-DocumentoJson posizione_json(std::int64_t riga, std::int64_t carattere) {
-  return {{"line", riga}, {"character", carattere}};
-}
-
-// The range of columns [colonna, colonna_fine) (bytes from 1) of line `riga`
-// (from 1) of `file`: the whole line for column 0, one character for a point,
-// the start of the file for line 0.
-DocumentoJson intervallo(const FileVisto& file, std::int64_t riga, std::int64_t colonna,
-                         std::int64_t colonna_fine, Codifica codifica) {
-  if (riga <= 0 || !file.testo) {
-    return {{"start", posizione_json(0, 0)}, {"end", posizione_json(0, 0)}};
-  }
-  const std::u32string& testo = *file.testo;
-  const std::int64_t r = riga - 1;
-  if (colonna <= 0) {
-    const std::int64_t fine = unita_riga(testo, file.inizi, r, lunghezza_riga(testo, file.inizi, r), codifica);
-    return {{"start", posizione_json(r, 0)}, {"end", posizione_json(r, fine)}};
-  }
-  const std::int64_t ultima = colonna_fine > colonna ? colonna_fine - 1 : colonna;
-  const std::int64_t inizio = unita_riga(testo, file.inizi, r, colonna - 1, codifica);
-  const std::int64_t fine = unita_riga(testo, file.inizi, r, ultima, codifica);
-  return {{"start", posizione_json(r, inizio)}, {"end", posizione_json(r, std::max(inizio, fine))}};
 }
 
 std::string codice_carattere(char32_t c) {
@@ -58,13 +35,17 @@ DocumentoJson escluso_lsp(const CarattereEscluso& e, const FileVisto& file, Codi
   voce["code"] = "not-windows-1252";
   voce["codeDescription"] = {{"href", collegamento_codice(documentazione, "not-windows-1252")}};
   voce["source"] = "scenario_tool";
-  voce["message"] = "'" + a_utf8(std::u32string(1, e.carattere)) + "' (" + codice_carattere(e.carattere) +
-                    ") has no Windows-1252 byte: saved as Windows-1252, it is lost; the checks "
-                    "read '" + std::string(1, kSegnaposto) + "' in its place";
+  voce["message"] = messaggio_escluso(e);
   return voce;
 }
 
 }  // namespace
+
+std::string messaggio_escluso(const CarattereEscluso& e) {
+  return "'" + a_utf8(std::u32string(1, e.carattere)) + "' (" + codice_carattere(e.carattere) +
+         ") has no Windows-1252 byte: saved as Windows-1252, it is lost; the checks "
+         "read '" + std::string(1, kSegnaposto) + "' in its place";
+}
 
 std::string collegamento_codice(const std::string& documentazione, const std::string& codice) {
   const bool di_compilazione = voce_errore(codice) != nullptr && voce_diagnostica(codice) == nullptr;

@@ -27,6 +27,9 @@ struct Pubblicazione {
 // catalogue's address) and the section of scenario errors or diagnostics.
 std::string collegamento_codice(const std::string& documentazione, const std::string& codice);
 
+// The message of a character a buffer holds that Windows-1252 cannot (UTF-8).
+std::string messaggio_escluso(const CarattereEscluso& e);
+
 // `d` in the protocol's form, at its place in `file` (the other file of the
 // pair being `altro`, for the related places).
 DocumentoJson diagnostica_lsp(const Diagnostica& d, const FileVisto& file, const FileVisto& altro,

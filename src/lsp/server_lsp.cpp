@@ -4,7 +4,12 @@
 #include <exception>
 #include <utility>
 
+#include "lsp/definizione.h"
 #include "lsp/diagnostiche_lsp.h"
+#include "lsp/gettoni_semantici.h"
+#include "lsp/passaggio.h"
+#include "lsp/punto.h"
+#include "lsp/simboli.h"
 
 namespace gs::lsp {
 namespace {
@@ -79,6 +84,14 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
       rispondi(id, completa(parametri));
     } else if (metodo == "textDocument/codeAction") {
       rispondi(id, azioni(parametri));
+    } else if (metodo == "textDocument/hover") {
+      rispondi(id, passaggio(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
+    } else if (metodo == "textDocument/documentSymbol") {
+      rispondi(id, risposta_simboli(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
+    } else if (metodo == "textDocument/definition") {
+      rispondi(id, definizione(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
+    } else if (metodo == "textDocument/semanticTokens/full") {
+      rispondi(id, risposta_gettoni(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
     } else {
       rispondi_errore(id, kMetodoIgnoto, "no method " + metodo);
     }
@@ -153,6 +166,10 @@ const CoppiaAnalizzata* ServerLsp::coppia(const std::string& uri) {
   std::erase_if(coppie_, [&nuova](const auto& c) { return c->linea.uri == nuova->linea.uri; });
   coppie_.push_back(std::make_unique<CoppiaAnalizzata>(std::move(*nuova)));
   return coppie_.back().get();
+}
+
+const CoppiaAnalizzata* ServerLsp::coppia_aperta(const std::string& uri) {
+  return documenti_.trova(uri) ? coppia(uri) : nullptr;
 }
 
 void ServerLsp::rispondi(const DocumentoJson& id, DocumentoJson risultato) {

@@ -74,6 +74,8 @@ class ServerLsp {
   // the last one made where nothing changed since, else a fresh one. None
   // for a document that is no description file.
   const CoppiaAnalizzata* coppia(const std::string& uri);
+  // The same for a document the editor has open; none for any other.
+  const CoppiaAnalizzata* coppia_aperta(const std::string& uri);
 
   void rispondi(const DocumentoJson& id, DocumentoJson risultato);
   void rispondi_errore(const DocumentoJson& id, int codice, const std::string& messaggio);

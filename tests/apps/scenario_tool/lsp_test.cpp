@@ -416,6 +416,78 @@ TEST(Lsp, CompletionAndCodeActionsOfADocumentNotOpenOrOfAnotherKindAreEmpty) {
   EXPECT_EQ(s.chiudi(), 0);
 }
 
+// The request `metodo` at `posizione` of `nome`, answered.
+json alla_posizione(Sessione& s, const std::string& metodo, const std::string& nome, const json& posizione) {
+  const auto r = s.cliente().risposta(
+      s.cliente().richiedi(metodo, {{"textDocument", {{"uri", s.uri(nome)}}}, {"position", posizione}}));
+  EXPECT_TRUE(r && r->contains("result"));
+  return r ? r->value("result", json()) : json();
+}
+
+TEST(Lsp, HoversOutlinesColoursAndGoesFromADiagnosticToItsRelatedPlace) {
+  Sessione s;
+  const json capacita = s.inizializza()["capabilities"];
+  EXPECT_EQ(capacita["hoverProvider"], true);
+  EXPECT_EQ(capacita["documentSymbolProvider"], true);
+  EXPECT_EQ(capacita["definitionProvider"], true);
+  s.apri(kLinea, s.testo(kLinea));
+  s.apri(kTreno, s.testo(kTreno));
+  const auto diagnostiche = s.cliente().diagnostiche(s.uri(kLinea), [](const json& d) { return ha_codice(d, "curves-overlap"); });
+  ASSERT_TRUE(diagnostiche.has_value());
+
+  // The route length: its field, its value in metres and kilometres, its range on the line.
+  const json passaggio = alla_posizione(s, "textDocument/hover", kLinea, {{"line", kRigaLunghezza}, {"character", 25}});
+  ASSERT_TRUE(passaggio.is_object());
+  EXPECT_EQ(passaggio["contents"]["kind"], "markdown");
+  EXPECT_NE(passaggio["contents"]["value"].get<std::string>().find("82,000 m (82.000 km)"), std::string::npos);
+  EXPECT_EQ(passaggio["range"]["start"], (json{{"line", kRigaLunghezza}, {"character", 23}}));
+
+  // The train file's outline: its stations by name.
+  const auto simboli = s.cliente().risposta(
+      s.cliente().richiedi("textDocument/documentSymbol", {{"textDocument", {{"uri", s.uri(kTreno)}}}}));
+  ASSERT_TRUE(simboli && (*simboli)["result"].is_array());
+  const json* stazioni = nullptr;
+  for (const json& sezione : (*simboli)["result"]) {
+    if (sezione["name"] == "[stazioni]") stazioni = &sezione;
+  }
+  ASSERT_NE(stazioni, nullptr);
+  std::size_t righe_stazione = 0;
+  for (std::size_t i = s.testo(kTreno).find("\nstazione,"); i != std::string::npos;
+       i = s.testo(kTreno).find("\nstazione,", i + 1)) {
+    ++righe_stazione;
+  }
+  EXPECT_EQ((*stazioni)["children"].size(), righe_stazione);
+  EXPECT_EQ((*stazioni)["children"][0]["name"], "FIRENZE S.M.N.");
+
+  // From the overlapping curve to the curve it overlaps.
+  const json& curva = *con_codice(*diagnostiche, "curves-overlap");
+  const json luoghi = alla_posizione(s, "textDocument/definition", kLinea, curva["range"]["start"]);
+  ASSERT_TRUE(luoghi.is_array());
+  ASSERT_EQ(luoghi.size(), 1u);
+  EXPECT_EQ(luoghi[0]["uri"], curva["relatedInformation"][0]["location"]["uri"]);
+  EXPECT_EQ(luoghi[0]["range"], curva["relatedInformation"][0]["location"]["range"]);
+
+  // The colours: the line file's first token is its first header, "[generale]" on its line.
+  EXPECT_EQ(capacita["semanticTokensProvider"]["legend"]["tokenTypes"][0], "namespace");
+  const auto gettoni = s.cliente().risposta(
+      s.cliente().richiedi("textDocument/semanticTokens/full", {{"textDocument", {{"uri", s.uri(kLinea)}}}}));
+  ASSERT_TRUE(gettoni && (*gettoni)["result"]["data"].size() >= 5);
+  EXPECT_EQ((*gettoni)["result"]["data"][0], kRigaLunghezza - 1);
+  EXPECT_EQ((*gettoni)["result"]["data"][2], 10);
+  EXPECT_EQ((*gettoni)["result"]["data"][3], 0);
+
+  // A document that is not open: null. Params of the wrong shape: InvalidParams.
+  const auto chiuso = s.cliente().risposta(s.cliente().richiedi(
+      "textDocument/hover", {{"textDocument", {{"uri", s.uri("Altro_linea.txt")}}}, {"position", {{"line", 0}, {"character", 0}}}}));
+  ASSERT_TRUE(chiuso.has_value());
+  EXPECT_TRUE(chiuso->contains("result") && (*chiuso)["result"].is_null());
+  const auto storto = s.cliente().risposta(
+      s.cliente().richiedi("textDocument/definition", {{"textDocument", {{"uri", s.uri(kLinea)}}}, {"position", "top"}}));
+  ASSERT_TRUE(storto.has_value());
+  EXPECT_EQ((*storto)["error"]["code"], -32602);
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
 }  // namespace
 }  // namespace gs
 
