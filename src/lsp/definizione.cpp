@@ -104,12 +104,10 @@ std::vector<Destinazione> destinazioni(const CoppiaAnalizzata& coppia, const Fil
 }
 
 DocumentoJson definizione(const CoppiaAnalizzata* coppia, const DocumentoJson& parametri, Codifica codifica) {
-  const std::string uri = uri_richiesta(parametri);
-  const Posizione posizione = posizione_richiesta(parametri);
-  const FileVisto* file = coppia ? coppia->file_di_uri(uri) : nullptr;
-  if (!file) return nullptr;
-  const std::optional<Punto> punto = punto_di(*file, posizione, codifica);
-  if (!punto) return nullptr;
+  const std::optional<PuntoRichiesto> richiesto = punto_richiesto(coppia, parametri, codifica);
+  if (!richiesto) return nullptr;
+  const FileVisto* file = richiesto->file;
+  const Punto* punto = &richiesto->punto;
   DocumentoJson luoghi = DocumentoJson::array();
   for (const Destinazione& d : destinazioni(*coppia, *file, *punto)) {
     if (!d.file || !d.file->testo) continue;

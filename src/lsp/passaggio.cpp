@@ -263,12 +263,10 @@ std::string testo_passaggio(const CoppiaAnalizzata& coppia, const FileVisto& fil
 }
 
 DocumentoJson passaggio(const CoppiaAnalizzata* coppia, const DocumentoJson& parametri, Codifica codifica) {
-  const std::string uri = uri_richiesta(parametri);
-  const Posizione posizione = posizione_richiesta(parametri);
-  const FileVisto* file = coppia ? coppia->file_di_uri(uri) : nullptr;
-  if (!file) return nullptr;
-  const std::optional<Punto> punto = punto_di(*file, posizione, codifica);
-  if (!punto) return nullptr;
+  const std::optional<PuntoRichiesto> richiesto = punto_richiesto(coppia, parametri, codifica);
+  if (!richiesto) return nullptr;
+  const FileVisto* file = richiesto->file;
+  const Punto* punto = &richiesto->punto;
   const std::string testo = testo_passaggio(*coppia, *file, *punto);
   if (testo.empty()) return nullptr;
   DocumentoJson risultato;

@@ -139,4 +139,15 @@ Posizione posizione_richiesta(const DocumentoJson& parametri) {
   return Posizione{p.at("line").get<std::int64_t>(), p.at("character").get<std::int64_t>()};
 }
 
+std::optional<PuntoRichiesto> punto_richiesto(const CoppiaAnalizzata* coppia, const DocumentoJson& parametri,
+                                              Codifica codifica) {
+  const std::string uri = uri_richiesta(parametri);
+  const Posizione posizione = posizione_richiesta(parametri);
+  const FileVisto* file = coppia ? coppia->file_di_uri(uri) : nullptr;
+  if (!file) return std::nullopt;
+  const std::optional<Punto> punto = punto_di(*file, posizione, codifica);
+  if (!punto) return std::nullopt;
+  return PuntoRichiesto{file, *punto};
+}
+
 }  // namespace gs::lsp

@@ -73,4 +73,13 @@ std::optional<std::int32_t> voce_nel_registro(const RegistroPosa& registro, cons
 std::string uri_richiesta(const DocumentoJson& parametri);
 Posizione posizione_richiesta(const DocumentoJson& parametri);
 
+// The file of `coppia` and the spot a request's TextDocumentPositionParams
+// point at; none for a document not of the pair or a spot past its end.
+struct PuntoRichiesto {
+  const FileVisto* file = nullptr;
+  Punto punto;
+};
+std::optional<PuntoRichiesto> punto_richiesto(const CoppiaAnalizzata* coppia, const DocumentoJson& parametri,
+                                              Codifica codifica);
+
 }  // namespace gs::lsp
