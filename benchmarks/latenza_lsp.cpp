@@ -20,7 +20,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +30,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -39,6 +39,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ambiente_prova.h"
@@ -262,7 +263,7 @@ long memoria_residente(pid_t pid) {
   throw std::runtime_error("no VmRSS for the server");
 }
 
-// Waits for the diagnostics of `modificato` at `versione` and of `altro`;
+// Waits for the diagnostics of `modificato` at its version and of `altro`;
 // returns the time the later of the two arrived and the count of the edited
 // file's diagnostics.
 std::pair<Orologio::time_point, std::size_t> attendi_diagnostiche(Server& server,
@@ -277,10 +278,10 @@ std::pair<Orologio::time_point, std::size_t> attendi_diagnostiche(Server& server
     if (c.value("method", "") != "textDocument/publishDiagnostics") {
       throw std::runtime_error("unexpected message from the server: " + c.dump().substr(0, 500));
     }
-    const DocumentoJson& parametri = c["params"];
+    const DocumentoJson& parametri = c.at("params");
     const std::string uri = parametri.value("uri", "");
     if (uri == modificato.uri && parametri.value("version", std::int64_t{-1}) == modificato.versione) {
-      quante = parametri["diagnostics"].size();
+      quante = parametri.at("diagnostics").size();
     } else if (uri == altro.uri) {
       altro_arrivato = true;
     } else {
