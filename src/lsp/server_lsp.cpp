@@ -78,6 +78,8 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
       }
       rispondi(id, inizializza(parametri));
     } else if (metodo == "shutdown") {
+      // What the last edits left is said before the session ends.
+      pubblica_in_sospeso();
       spento_ = true;
       rispondi(id, nullptr);
     } else if (metodo == "textDocument/completion") {
@@ -202,10 +204,14 @@ int esegui_server(FonteByte& fonte, std::ostream& uscita, Disco& disco,
   ServerLsp server(disco, uscita, impostazioni);
   for (;;) {
     const std::optional<Cornice> cornice = lettore.prossima();
-    if (!cornice) return server.stato_uscita();
+    if (!cornice) {
+      server.pubblica_in_sospeso();
+      return server.stato_uscita();
+    }
     server.ricevi(*cornice);
     if (server.finito()) return server.stato_uscita();
-    // An edit waiting behind this one supersedes it: analyse once they are all in.
+    // An edit waiting behind this one supersedes it: analyse once they are all in
+    // (from a file, where more is always waiting, at shutdown or the end of it).
     if (!lettore.pronto()) server.pubblica_in_sospeso();
   }
 }

@@ -488,6 +488,31 @@ TEST(Lsp, HoversOutlinesColoursAndGoesFromADiagnosticToItsRelatedPlace) {
   EXPECT_EQ(s.chiudi(), 0);
 }
 
+// A session read from a file, where more input always waits: the diagnostics
+// of the last state are published before shutdown is answered.
+TEST(Lsp, ASessionFromAFileIsPublishedBeforeShutdown) {
+  Sessione s;
+  const json apri = {{"jsonrpc", "2.0"},
+                     {"method", "textDocument/didOpen"},
+                     {"params", {{"textDocument", {{"uri", s.uri(kLinea)}, {"languageId", "plaintext"},
+                                                   {"version", 1}, {"text", misspelt(s.testo(kLinea))}}}}}};
+  const std::string sessione =
+      cornice(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})") +
+      cornice(R"({"jsonrpc":"2.0","method":"initialized","params":{}})") + cornice(apri.dump()) +
+      cornice(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") + cornice(R"({"jsonrpc":"2.0","method":"exit"})");
+  test::CartellaTemporanea registro;
+  const std::string file = (registro.percorso() / "sessione").string();
+  test::scrivi_byte(file, sessione);
+  const test::EsitoProgramma esito =
+      test::esegui_comando(test::tra_apici(SCENARIO_TOOL_EXE) + " lsp < " + test::tra_apici(file), registro);
+  EXPECT_EQ(esito.stato, 0);
+  const std::size_t diagnostiche = esito.uscita.find("textDocument/publishDiagnostics");
+  const std::size_t risposta = esito.uscita.find("\"id\":2");
+  ASSERT_NE(diagnostiche, std::string::npos) << esito.uscita;
+  EXPECT_LT(diagnostiche, risposta);
+  EXPECT_NE(esito.uscita.find("unknown-keyword"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace gs
 
