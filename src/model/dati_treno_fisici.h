@@ -1,0 +1,28 @@
+// What the description files do not say about a train and its running-time
+// calculation needs: the speed rank it reads on the line's boards, the masses
+// and lengths of its vehicles, its resistance, tractive effort, power and
+// service braking. Units are those of the sidecar's keys. The number of
+// coaches is the train file's.
+#pragma once
+
+namespace gs {
+
+// The column of a speed board the train reads.
+enum class RangoVelocita { a, b, c };
+
+struct DatiTrenoFisici {
+  RangoVelocita rango = RangoVelocita::b;
+  double massa_locomotiva_t = 72.0;
+  double massa_vettura_t = 40.0;
+  double lunghezza_locomotiva_m = 15.75;
+  double lunghezza_vettura_m = 26.4;
+  double fattore_masse_rotanti = 1.06;  // effective mass = factor x mass
+  double davis_a_kn = 4.5;              // resistance A + B v + C v^2, v in m/s
+  double davis_b_kn_per_ms = 0.06;
+  double davis_c_kn_per_ms2 = 0.0075;
+  double sforzo_avviamento_kn = 200.0;  // starting tractive effort
+  double potenza_kw = 3500.0;
+  double frenatura_ms2 = 0.5;           // service braking deceleration on the level
+};
+
+}  // namespace gs
