@@ -13,7 +13,7 @@ enum class RangoVelocita { a, b, c };
 struct DatiTrenoFisici {
   RangoVelocita rango = RangoVelocita::b;
   double massa_locomotiva_t = 72.0;
-  double massa_vettura_t = 40.0;
+  double massa_vettura_t = 29.7;
   double lunghezza_locomotiva_m = 15.75;
   double lunghezza_vettura_m = 26.4;
   double fattore_masse_rotanti = 1.06;  // effective mass = factor x mass
