@@ -81,6 +81,16 @@ std::vector<PuntoCorsa> campioni(const CorsaVeloce& corsa) {
   return punti;
 }
 
+constexpr std::int64_t kSecondiGiorno = 24 * 3600;
+
+// From a departure to an arrival, both seconds after midnight: an arrival
+// that reads earlier than the departure comes after midnight.
+std::int64_t tempo_previsto(std::int64_t partenza_s, std::int64_t arrivo_s) {
+  std::int64_t previsto = arrivo_s - partenza_s;
+  while (previsto < 0) previsto += kSecondiGiorno;
+  return previsto;
+}
+
 void giudica(Tratta& t) {
   if (!t.previsto_s || !t.minimo_s) {
     if (t.previsto_s && !t.minimo_s) t.rispettata = false;
@@ -160,8 +170,8 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
     t.distanza_m = t.a_m - t.da_m;
     t.partenza_s = da.partenza_s;
     const bool ultima = marcia.fermate[f + 1] + 1 == percorso.stazioni.size();
-    if (!ultima) t.previsto_s = (a.partenza_s - a.sosta_s) - da.partenza_s;
-    else if (arrivo_finale_s) t.previsto_s = *arrivo_finale_s - da.partenza_s;
+    if (!ultima) t.previsto_s = tempo_previsto(da.partenza_s, a.partenza_s - a.sosta_s);
+    else if (arrivo_finale_s) t.previsto_s = tempo_previsto(da.partenza_s, *arrivo_finale_s);
     if (t.distanza_m > 0) {
       const CorsaVeloce corsa = corsa_veloce(linea, treno, marcia.massa_t, t.da_m, t.a_m);
       if (corsa.possibile) t.minimo_s = corsa.tempo_s.back();

@@ -254,6 +254,18 @@ TEST(MarciaOrario, StopsLegsAndTheLastLegJudgedOnlyWithAnArrival) {
   EXPECT_TRUE(visto);
 }
 
+TEST(MarciaOrario, ATimetableThatRunsPastMidnightKeepsItsLegsPositive) {
+  PercorsoMarcia p = linea_semplice(6000, 100, 0);
+  p.stazioni = {{"A", 0, 1, 23 * 3600 + 58 * 60, 1},
+                {"B", 3000, 60, 4 * 60, 2},
+                {"C", 6000, 0, 0, 3}};
+  const MarciaCalcolata m = calcola_marcia(p, DatiTrenoFisici{}, 9 * 60);
+  ASSERT_EQ(m.tratte.size(), 2u);
+  EXPECT_EQ(m.tratte[0].previsto_s, 5 * 60);  // 23:58 to 00:03
+  EXPECT_EQ(m.tratte[1].previsto_s, 5 * 60);  // 00:04 to 00:09
+  EXPECT_EQ(m.tratte[0].rispettata, true);
+}
+
 TEST(MarciaOrario, ALegTheTrainCannotRunHasNoFastestTimeAndIsNotKept) {
   struct Caso {
     const char* nome;
