@@ -3,6 +3,12 @@
 // and lengths of its vehicles, its resistance, tractive effort, power and
 // service braking. Units are those of the sidecar's keys. The number of
 // coaches is the train file's.
+//
+// The defaults are the embedded train: class V160, rank B, 6 coaches and 120 %
+// braked mass, 300 t of it by its timetable sheet. A 72 t, 3.5 MW locomotive
+// and coaches of 29.7 t make the 250 t whose 120 % that is; with these values
+// the embedded timetable is kept on every leg, the two tightest with some 7 %
+// (docs/running-times.md gives each value's reason and each leg's slack).
 #pragma once
 
 namespace gs {
