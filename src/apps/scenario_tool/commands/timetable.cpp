@@ -3,11 +3,13 @@
 // time, the fastest run the train's physical data allow, and the slack; as a
 // table or as one JSON document.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "analysis/analisi.h"
+#include "base/arrotondamento.h"
 #include "base/documento_json.h"
 #include "model/dati_treno_fisici.h"
 #include "model/stati_uscita.h"
@@ -90,14 +92,22 @@ DocumentoJson documento_orario(const PercorsoMarcia& percorso, const DatiTrenoFi
   return d;
 }
 
-// "4:00", "2:31.2": minutes and seconds, tenths where there are some.
+// "4:00", "2:31.2": minutes and seconds, with tenths where asked, rounded
+// once to the unit shown.
 std::string testo_durata(double secondi, bool decimi) {
-  const bool negativo = secondi < 0;
-  const double s = std::fabs(secondi);
-  const double minuti = std::floor(s / 60.0);
+  const int per_secondo = decimi ? 10 : 1;
+  const auto unita = static_cast<std::int64_t>(arrotonda_pari(std::fabs(secondi) * per_secondo));
+  const std::int64_t minuti = unita / (60 * per_secondo);
+  const std::int64_t resto = unita % (60 * per_secondo);
   char testo[48];
-  if (decimi) std::snprintf(testo, sizeof testo, "%s%.0f:%04.1f", negativo ? "-" : "", minuti, s - 60 * minuti);
-  else std::snprintf(testo, sizeof testo, "%s%.0f:%02.0f", negativo ? "-" : "", minuti, s - 60 * minuti);
+  const char* segno = secondi < 0 && unita > 0 ? "-" : "";
+  if (decimi) {
+    std::snprintf(testo, sizeof testo, "%s%lld:%02lld.%lld", segno, static_cast<long long>(minuti),
+                  static_cast<long long>(resto / 10), static_cast<long long>(resto % 10));
+  } else {
+    std::snprintf(testo, sizeof testo, "%s%lld:%02lld", segno, static_cast<long long>(minuti),
+                  static_cast<long long>(resto));
+  }
   return testo;
 }
 
