@@ -72,7 +72,8 @@ CorsaVeloce corsa_veloce(const LineaMetri& linea, const DatiTrenoFisici& treno, 
   std::vector<double>& v = corsa.velocita_ms;
   v.assign(n, 0.0);
   for (std::size_t k = n - 1; k-- > 0;) {
-    const double indietro = std::sqrt(v[k + 1] * v[k + 1] + 2.0 * decelerazione(treno, i_eq(k)));
+    const double frenata = decelerazione(treno, linea.pendenza_pm[base + k]);
+    const double indietro = std::sqrt(v[k + 1] * v[k + 1] + 2.0 * frenata);
     v[k] = std::min({avanti[k], indietro, ammessa(k)});
   }
   v[0] = 0;

@@ -39,7 +39,7 @@ double resistenza_curva(double raggio_m);
 // resistance and m g i / 1000, over the effective mass.
 double accelerazione(const DatiTrenoFisici& treno, double massa_t, double v_ms, double i_pm);
 
-// The service deceleration (m/s^2) on equivalent gradient i: uphill helps.
+// The service deceleration (m/s^2) on gradient i (per mille): uphill helps.
 double decelerazione(const DatiTrenoFisici& treno, double i_pm);
 
 // From a stand at da_m to a stand at a_m (da_m < a_m, both within the metres).
