@@ -3,6 +3,7 @@
 // time, the fastest run the train's physical data allow, and the slack; as a
 // table or as one JSON document.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -99,15 +100,10 @@ std::string testo_durata(double secondi, bool decimi) {
   const auto unita = static_cast<std::int64_t>(arrotonda_pari(std::fabs(secondi) * per_secondo));
   const std::int64_t minuti = unita / (60 * per_secondo);
   const std::int64_t resto = unita % (60 * per_secondo);
-  char testo[48];
-  const char* segno = secondi < 0 && unita > 0 ? "-" : "";
-  if (decimi) {
-    std::snprintf(testo, sizeof testo, "%s%lld:%02lld.%lld", segno, static_cast<long long>(minuti),
-                  static_cast<long long>(resto / 10), static_cast<long long>(resto % 10));
-  } else {
-    std::snprintf(testo, sizeof testo, "%s%lld:%02lld", segno, static_cast<long long>(minuti),
-                  static_cast<long long>(resto));
-  }
+  const std::int64_t secondi_interi = resto / per_secondo;
+  std::string testo = secondi < 0 && unita > 0 ? "-" : "";
+  testo += std::to_string(minuti) + (secondi_interi < 10 ? ":0" : ":") + std::to_string(secondi_interi);
+  if (decimi) testo += "." + std::to_string(resto % per_secondo);
   return testo;
 }
 
@@ -124,20 +120,25 @@ std::string verdetto(const Tratta& t) {
   return *t.rispettata ? "kept" : "too tight";
 }
 
+// A name left-aligned in `larghezza` columns; a longer one is kept whole.
+std::string a_sinistra(const std::string& nome, std::size_t larghezza) {
+  return nome.size() >= larghezza ? nome : nome + std::string(larghezza - nome.size(), ' ');
+}
+
 void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o) {
-  char riga[256];
-  std::snprintf(riga, sizeof riga, "%-18s %-18s %7s %9s %9s %8s %7s %9s  %s\n", "from", "to",
-                "km", "scheduled", "fastest", "slack s", "%", "min/100km", "verdict");
-  o << riga;
+  constexpr std::size_t kNome = 18;
+  char numeri[160];
+  std::snprintf(numeri, sizeof numeri, "%7s %9s %9s %8s %7s %9s  %s", "km", "scheduled", "fastest",
+                "slack s", "%", "min/100km", "verdict");
+  o << a_sinistra("from", kNome) << ' ' << a_sinistra("to", kNome) << ' ' << numeri << '\n';
   for (const Tratta& t : marcia.tratte) {
     const std::string previsto = t.previsto_s ? testo_durata(double(*t.previsto_s), false) : "-";
     const std::string minimo = t.minimo_s ? testo_durata(*t.minimo_s, true) : "-";
-    std::snprintf(riga, sizeof riga, "%-18s %-18s %7.2f %9s %9s %8s %7s %9s  %s\n", t.da.c_str(),
-                  t.a.c_str(), t.distanza_m / 1000.0, previsto.c_str(), minimo.c_str(),
-                  testo_reale(t.margine_s, "%+.1f").c_str(),
+    std::snprintf(numeri, sizeof numeri, "%7.2f %9s %9s %8s %7s %9s  %s", t.distanza_m / 1000.0,
+                  previsto.c_str(), minimo.c_str(), testo_reale(t.margine_s, "%+.1f").c_str(),
                   testo_reale(t.margine_percento, "%+.1f").c_str(),
                   testo_reale(t.margine_min_100km, "%+.2f").c_str(), verdetto(t).c_str());
-    o << riga;
+    o << a_sinistra(t.da, kNome) << ' ' << a_sinistra(t.a, kNome) << ' ' << numeri << '\n';
   }
 }
 
