@@ -14,7 +14,8 @@
 
 namespace gs {
 
-// The permitted speed `kmh` over metres [da_m, a_m).
+// The permitted speed `kmh` over metres [da_m, a_m); infinity where nothing
+// limits the train.
 struct TrattoAmmesso {
   std::int32_t da_m = 0;
   std::int32_t a_m = 0;

@@ -217,6 +217,23 @@ TEST(MarciaProprieta, TheRunNeverExceedsThePermittedSpeed) {
   }
 }
 
+TEST(MarciaProprieta, TheCurveIsSampledAtEveryChangeOfPhaseAndEveryTenMetres) {
+  for (const PercorsoMarcia& p : fixture()) {
+    for (const Tratta& t : calcola_marcia(p, DatiTrenoFisici{}, std::nullopt).tratte) {
+      ASSERT_GE(t.corsa.size(), 2u);
+      EXPECT_EQ(t.corsa.front().posizione_m, t.da_m);
+      EXPECT_EQ(t.corsa.back().posizione_m, t.a_m);
+      EXPECT_DOUBLE_EQ(t.corsa.back().tempo_s, *t.minimo_s);
+      EXPECT_EQ(t.corsa[1].fase, FaseCorsa::trazione);
+      EXPECT_EQ(t.corsa.back().fase, FaseCorsa::frenatura);
+      for (std::size_t i = 1; i < t.corsa.size(); ++i) {
+        EXPECT_LE(t.corsa[i].posizione_m - t.corsa[i - 1].posizione_m, 10);
+        EXPECT_GT(t.corsa[i].tempo_s, t.corsa[i - 1].tempo_s);
+      }
+    }
+  }
+}
+
 TEST(MarciaOrario, StopsLegsAndTheLastLegJudgedOnlyWithAnArrival) {
   PercorsoMarcia p = linea_semplice(9000, 100, 0);
   p.stazioni = {{"A", 0, 1, 1000, 1},     {"B", 3000, 0, 1300, 2},  // B: passed
