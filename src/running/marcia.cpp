@@ -133,6 +133,14 @@ void passaggi_tratta(const PercorsoMarcia& percorso, const Tratta& t, const Cors
   }
 }
 
+// A train that can move and stop at all: positive mass, effort, power and
+// braking. Any other gives every leg no fastest run rather than a run of
+// infinities and NaNs.
+bool treno_capace(const DatiTrenoFisici& treno, double massa_t) {
+  return massa_t > 0 && treno.fattore_masse_rotanti > 0 && treno.sforzo_avviamento_kn > 0 &&
+         treno.potenza_kw > 0 && treno.frenatura_ms2 > 0;
+}
+
 }  // namespace
 
 double lunghezza_treno(const DatiTrenoFisici& treno, std::int32_t vetture) {
@@ -172,7 +180,7 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
     const bool ultima = marcia.fermate[f + 1] + 1 == percorso.stazioni.size();
     if (!ultima) t.previsto_s = tempo_previsto(da.partenza_s, a.partenza_s - a.sosta_s);
     else if (arrivo_finale_s) t.previsto_s = tempo_previsto(da.partenza_s, *arrivo_finale_s);
-    if (t.distanza_m > 0) {
+    if (t.distanza_m > 0 && treno_capace(treno, marcia.massa_t)) {
       const CorsaVeloce corsa = corsa_veloce(linea, treno, marcia.massa_t, t.da_m, t.a_m);
       if (corsa.possibile) t.minimo_s = corsa.tempo_s.back();
       t.corsa = campioni(corsa);

@@ -295,6 +295,12 @@ TEST(MarciaOrario, ALegTheTrainCannotRunHasNoFastestTimeAndIsNotKept) {
       {"a gradient steeper than the effort", [](PercorsoMarcia& p, DatiTrenoFisici&) {
          p.pendenze = {{0, 300}};
        }},
+      {"no braking", [](PercorsoMarcia&, DatiTrenoFisici& t) { t.frenatura_ms2 = 0; }},
+      {"no mass", [](PercorsoMarcia&, DatiTrenoFisici& t) {
+         t.massa_locomotiva_t = 0;
+         t.massa_vettura_t = 0;
+       }},
+      {"no power", [](PercorsoMarcia&, DatiTrenoFisici& t) { t.potenza_kw = 0; }},
   };
   for (const Caso& c : casi) {
     PercorsoMarcia p = linea_semplice(4000, 100);
