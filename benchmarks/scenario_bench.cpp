@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "compiler/memorizza_percorso.h"
 #include "percorso_sintetico.h"
 #include "reader/memorizza_dati.h"
+#include "running/marcia.h"
+#include "running/percorso_marcia.h"
 #include "embedded/dati_linea.h"
 #include "embedded/dati_treno.h"
 #include "apps/genera_scenario/form.h"
@@ -218,6 +221,42 @@ void BM_AnalisiSintetica(benchmark::State& stato) {
   stato.counters["pose"] = static_cast<double>(pose);
 }
 BENCHMARK(BM_AnalisiSintetica)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The running-time calculation of the embedded route, from its compiled
+// tables: the route taken from the cells and the log, the permitted speed, the
+// fastest run of every leg, the legs and the passing times.
+void BM_MarciaIncorporata(benchmark::State& stato) {
+  const Analisi analisi = analizza(testi_incorporati(), 1);
+  std::size_t tratte = 0;
+  for (auto _ : stato) {
+    const PercorsoMarcia percorso = percorso_da_tabelle(*analisi.tabelle, *analisi.registro);
+    const MarciaCalcolata marcia = calcola_marcia(percorso, DatiTrenoFisici{}, std::nullopt);
+    tratte = marcia.tratte.size();
+    benchmark::DoNotOptimize(marcia.tratte.data());
+  }
+  if (tratte == 0) stato.SkipWithError("the embedded route has no legs");
+  stato.counters["tratte"] = static_cast<double>(tratte);
+}
+BENCHMARK(BM_MarciaIncorporata)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same calculation over the 1,000,000 m synthetic route.
+void BM_MarciaSintetica(benchmark::State& stato) {
+  const Analisi analisi = analizza(testi_sintetici(), 1);
+  if (const std::string difetto = difetto_percorso_sintetico(*analisi.tabelle); !difetto.empty()) {
+    stato.SkipWithError(("the synthetic route did not compile cleanly: " + difetto).c_str());
+    return;
+  }
+  std::size_t tratte = 0;
+  for (auto _ : stato) {
+    const PercorsoMarcia percorso = percorso_da_tabelle(*analisi.tabelle, *analisi.registro);
+    const MarciaCalcolata marcia = calcola_marcia(percorso, DatiTrenoFisici{}, std::nullopt);
+    tratte = marcia.tratte.size();
+    benchmark::DoNotOptimize(marcia.tratte.data());
+  }
+  if (tratte == 0) stato.SkipWithError("the synthetic route has no legs");
+  stato.counters["tratte"] = static_cast<double>(tratte);
+}
+BENCHMARK(BM_MarciaSintetica)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The embedded compile alone, on its two texts: reading, the walk, the stamps;
 // nothing is written.

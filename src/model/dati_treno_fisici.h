@@ -3,6 +3,12 @@
 // and lengths of its vehicles, its resistance, tractive effort, power and
 // service braking. Units are those of the sidecar's keys. The number of
 // coaches is the train file's.
+//
+// The defaults are the embedded train: class V160, rank B, 6 coaches and 120 %
+// braked mass, 300 t of it by its timetable sheet. A 72 t, 3.5 MW locomotive
+// and coaches of 29.7 t make the 250 t whose 120 % that is; with these values
+// the embedded timetable is kept on every leg, the two tightest with some 7 %
+// (docs/running-times.md gives each value's reason and each leg's slack).
 #pragma once
 
 namespace gs {
@@ -13,7 +19,7 @@ enum class RangoVelocita { a, b, c };
 struct DatiTrenoFisici {
   RangoVelocita rango = RangoVelocita::b;
   double massa_locomotiva_t = 72.0;
-  double massa_vettura_t = 40.0;
+  double massa_vettura_t = 29.7;
   double lunghezza_locomotiva_m = 15.75;
   double lunghezza_vettura_m = 26.4;
   double fattore_masse_rotanti = 1.06;  // effective mass = factor x mass

@@ -118,6 +118,23 @@ const std::vector<Comando>& comandi() {
        "         server or network (zoom, pan, values and FILE:LINE of every feature,\n"
        "         the diagnostics); FILE defaults to DIR/CODE_NUMBER.html\n",
        comando_plot},
+      {"timetable",
+       {{"DIR"}, {"--json"}, {"--code", "--train"}},
+       "whether the train can keep its timetable: each leg's fastest run and slack",
+       "usage: scenario_tool timetable DIR [--code CODE] [--train NUMBER] [--json]\n"
+       "\n"
+       "Compiles the scenario CODE_NUMBER in DIR in memory and, for each leg between\n"
+       "consecutive stops (every station whose stop time `ac` is not 0, and the last),\n"
+       "sets the scheduled time (departure less `ac` at the next stop) against the fastest\n"
+       "run the train can make: full effort against its resistance, the gradients and\n"
+       "the curves, never above the permitted speed, braking for every lower limit and\n"
+       "for the stop. Prints the distance, the two times and the slack in seconds, in\n"
+       "percent of the fastest time and in minutes per 100 km, and the verdict. The\n"
+       "last station's time fields are no arrival: its leg is shown, not judged.\n"
+       "The train's physical data are the documented defaults (docs/running-times.md).\n"
+       "--json   print one object: format_version, train, legs, passing\n"
+       "Exit status: 0 done, 1 the description files do not compile, 2 usage or file error.\n",
+       comando_timetable},
       {"serve",
        {{"DIR"}, {}, {"--code", "--train", "--port"}},
        "show the scenario in DIR in the browser, following every save",

@@ -33,6 +33,7 @@ TEST(Ripristino, EveryCommandOnTheFolderFinishesASwitchCutOffFirst) {
       {"diff", {"D", "D"}},
       {"diff", {"D/" + profilo, "D/" + profilo}},
       {"plot", {"D", "-o", "D/disegno.svg"}},
+      {"timetable", {"D"}},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.comando + std::string(" ") + caso.argomenti.front());

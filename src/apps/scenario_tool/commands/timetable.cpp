@@ -1,0 +1,172 @@
+// scenario_tool timetable: whether the train can keep the timetable of its
+// description files: each leg between consecutive stops with its scheduled
+// time, the fastest run the train's physical data allow, and the slack; as a
+// table or as one JSON document.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "analysis/analisi.h"
+#include "base/arrotondamento.h"
+#include "base/documento_json.h"
+#include "model/dati_treno_fisici.h"
+#include "model/stati_uscita.h"
+#include "model/unita_reali.h"
+#include "running/marcia.h"
+#include "apps/scenario_tool/commands/comandi.h"
+
+namespace gs {
+namespace {
+
+constexpr int kVersioneFormatoOrario = 1;
+
+std::string testo_rango(RangoVelocita rango) {
+  switch (rango) {
+    case RangoVelocita::a: return "A";
+    case RangoVelocita::b: return "B";
+    case RangoVelocita::c: return "C";
+  }
+  return "B";
+}
+
+DocumentoJson reale_o_nullo(const std::optional<double>& valore) {
+  return valore ? DocumentoJson(*valore) : DocumentoJson(nullptr);
+}
+
+DocumentoJson treno_json(const DatiTrenoFisici& t, std::int32_t vetture) {
+  DocumentoJson j;
+  j["rank"] = testo_rango(t.rango);
+  j["locomotive_mass_t"] = t.massa_locomotiva_t;
+  j["coach_mass_t"] = t.massa_vettura_t;
+  j["locomotive_length_m"] = t.lunghezza_locomotiva_m;
+  j["coach_length_m"] = t.lunghezza_vettura_m;
+  j["rotating_mass_factor"] = t.fattore_masse_rotanti;
+  j["davis_a_kn"] = t.davis_a_kn;
+  j["davis_b_kn_per_ms"] = t.davis_b_kn_per_ms;
+  j["davis_c_kn_per_ms2"] = t.davis_c_kn_per_ms2;
+  j["starting_effort_kn"] = t.sforzo_avviamento_kn;
+  j["power_kw"] = t.potenza_kw;
+  j["braking_ms2"] = t.frenatura_ms2;
+  j["coaches"] = vetture;
+  return j;
+}
+
+DocumentoJson documento_orario(const PercorsoMarcia& percorso, const DatiTrenoFisici& treno,
+                               const MarciaCalcolata& marcia) {
+  DocumentoJson d;
+  d["format_version"] = kVersioneFormatoOrario;
+  d["train"] = treno_json(treno, percorso.vetture);
+  d["train"]["length_m"] = marcia.lunghezza_treno_m;
+  d["train"]["mass_t"] = marcia.massa_t;
+  d["legs"] = DocumentoJson::array();
+  for (const Tratta& t : marcia.tratte) {
+    DocumentoJson l;
+    l["from"] = stringa_json(t.da);
+    l["to"] = stringa_json(t.a);
+    l["from_line"] = t.da_riga;
+    l["to_line"] = t.a_riga;
+    l["distance_m"] = t.distanza_m;
+    l["scheduled_s"] = intero_o_nullo(t.previsto_s);
+    l["fastest_s"] = reale_o_nullo(t.minimo_s);
+    l["slack_s"] = reale_o_nullo(t.margine_s);
+    l["slack_percent"] = reale_o_nullo(t.margine_percento);
+    l["slack_min_per_100km"] = reale_o_nullo(t.margine_min_100km);
+    l["kept"] = t.rispettata ? DocumentoJson(*t.rispettata) : DocumentoJson(nullptr);
+    d["legs"].push_back(l);
+  }
+  d["passing"] = DocumentoJson::array();
+  for (const Passaggio& p : marcia.passaggi) {
+    DocumentoJson j;
+    j["kind"] = p.stazione ? "station" : "board";
+    if (p.stazione) j["name"] = stringa_json(p.nome);
+    j["position_m"] = p.posizione_m;
+    j["line"] = p.riga;
+    j["leg"] = p.tratta;
+    j["run_s"] = p.tempo_s;
+    j["time_s"] = p.orario_s;
+    j["speed_kmh"] = p.kmh;
+    d["passing"].push_back(j);
+  }
+  return d;
+}
+
+// "4:00", "2:31.2": minutes and seconds, with tenths where asked, rounded
+// once to the unit shown.
+std::string testo_durata(double secondi, bool decimi) {
+  const int per_secondo = decimi ? 10 : 1;
+  const auto unita = static_cast<std::int64_t>(arrotonda_pari(std::fabs(secondi) * per_secondo));
+  const std::int64_t minuti = unita / (60 * per_secondo);
+  const std::int64_t resto = unita % (60 * per_secondo);
+  const std::int64_t secondi_interi = resto / per_secondo;
+  std::string testo = secondi < 0 && unita > 0 ? "-" : "";
+  testo += std::to_string(minuti) + (secondi_interi < 10 ? ":0" : ":") + std::to_string(secondi_interi);
+  if (decimi) testo += "." + std::to_string(resto % per_secondo);
+  return testo;
+}
+
+std::string testo_reale(const std::optional<double>& valore, const char* formato) {
+  if (!valore) return "-";
+  char testo[48];
+  std::snprintf(testo, sizeof testo, formato, *valore);
+  return testo;
+}
+
+std::string verdetto(const Tratta& t) {
+  if (!t.minimo_s) return "impossible";
+  if (!t.rispettata) return "not judged";
+  return *t.rispettata ? "kept" : "too tight";
+}
+
+// A name left-aligned in `larghezza` columns; a longer one is kept whole.
+std::string a_sinistra(const std::string& nome, std::size_t larghezza) {
+  return nome.size() >= larghezza ? nome : nome + std::string(larghezza - nome.size(), ' ');
+}
+
+void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o) {
+  constexpr std::size_t kNome = 18;
+  char numeri[160];
+  std::snprintf(numeri, sizeof numeri, "%7s %9s %9s %8s %7s %9s  %s", "km", "scheduled", "fastest",
+                "slack s", "%", "min/100km", "verdict");
+  o << a_sinistra("from", kNome) << ' ' << a_sinistra("to", kNome) << ' ' << numeri << '\n';
+  for (const Tratta& t : marcia.tratte) {
+    const std::string previsto = t.previsto_s ? testo_durata(double(*t.previsto_s), false) : "-";
+    const std::string minimo = t.minimo_s ? testo_durata(*t.minimo_s, true) : "-";
+    std::snprintf(numeri, sizeof numeri, "%7.2f %9s %9s %8s %7s %9s  %s", t.distanza_m / 1000.0,
+                  previsto.c_str(), minimo.c_str(), testo_reale(t.margine_s, "%+.1f").c_str(),
+                  testo_reale(t.margine_percento, "%+.1f").c_str(),
+                  testo_reale(t.margine_min_100km, "%+.2f").c_str(), verdetto(t).c_str());
+    o << a_sinistra(t.da, kNome) << ' ' << a_sinistra(t.a, kNome) << ' ' << numeri << '\n';
+  }
+}
+
+}  // namespace
+
+int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
+  const Cartella cartella(disco, argomenti.posizionali.front());
+  ripristina_cartella(cartella, uscite, "timetable");
+  const SceltaScenario scelta = scelta_scenario(argomenti);
+  const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
+  const Analisi diagnosi = analizza_cartella(id, cartella, 1);
+  if (diagnosi.con_errori() || !diagnosi.esito.percorso_presente) {
+    for (const Diagnostica& d : diagnosi.diagnostiche) {
+      if (d.gravita == Gravita::errore) uscite.errori << testo_diagnostica(d) << "\n";
+    }
+    uscite.errori << "scenario_tool timetable: " << id.codice_scenario << " " << id.numero_treno
+                  << " does not compile; 'scenario_tool check' tells why\n";
+    return kStatoErroreScenario;
+  }
+  const DatiTrenoFisici treno{};
+  const PercorsoMarcia percorso = percorso_da_tabelle(*diagnosi.tabelle, *diagnosi.registro);
+  const MarciaCalcolata marcia = calcola_marcia(percorso, treno, std::nullopt);
+  if (argomenti.ha("--json")) {
+    scrivi_documento(documento_orario(percorso, treno, marcia), uscite.uscita);
+  } else {
+    scrivi_tabella(marcia, uscite.uscita);
+  }
+  return kStatoOk;
+}
+
+}  // namespace gs

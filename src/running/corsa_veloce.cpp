@@ -1,0 +1,97 @@
+#include "running/corsa_veloce.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace gs {
+
+double resistenza_curva(double raggio_m) {
+  if (!(raggio_m > 0) || std::isinf(raggio_m)) return 0;
+  if (raggio_m >= 300) return 650.0 / std::max(raggio_m - 55.0, 1.0);
+  return 500.0 / std::max(raggio_m - 30.0, 1.0);
+}
+
+double accelerazione(const DatiTrenoFisici& treno, double massa_t, double v_ms, double i_pm) {
+  const double sforzo = v_ms > 0 ? std::min(treno.sforzo_avviamento_kn, treno.potenza_kw / v_ms)
+                                 : treno.sforzo_avviamento_kn;
+  const double davis =
+      treno.davis_a_kn + treno.davis_b_kn_per_ms * v_ms + treno.davis_c_kn_per_ms2 * v_ms * v_ms;
+  const double linea = massa_t * kGravita * i_pm / 1000.0;  // kN
+  return (sforzo - davis - linea) / (treno.fattore_masse_rotanti * massa_t);
+}
+
+double decelerazione(const DatiTrenoFisici& treno, double i_pm) {
+  const double d = treno.frenatura_ms2 + kGravita * i_pm / (1000.0 * treno.fattore_masse_rotanti);
+  // A slope steeper than the brakes can hold keeps a token deceleration, so
+  // that the run stays finite; such a line is no line for this train anyway.
+  return std::max(d, 0.05 * treno.frenatura_ms2);
+}
+
+namespace {
+
+// One metre of traction from v1 (m/s): Heun's step on v^2, which is exact
+// where the acceleration is constant. Below 0: the train stalls.
+double passo_trazione(const DatiTrenoFisici& treno, double massa_t, double v1, double i_pm) {
+  const double a1 = accelerazione(treno, massa_t, v1, i_pm);
+  const double previsto = v1 * v1 + 2.0 * a1;
+  if (previsto <= 0) return -1;
+  const double a2 = accelerazione(treno, massa_t, std::sqrt(previsto), i_pm);
+  const double v2q = v1 * v1 + (a1 + a2);
+  return v2q > 0 ? std::sqrt(v2q) : -1;
+}
+
+}  // namespace
+
+CorsaVeloce corsa_veloce(const LineaMetri& linea, const DatiTrenoFisici& treno, double massa_t,
+                         std::int32_t da_m, std::int32_t a_m) {
+  CorsaVeloce corsa;
+  corsa.da_m = da_m;
+  const auto n = static_cast<std::size_t>(a_m - da_m) + 1;
+  const auto base = static_cast<std::size_t>(da_m);
+  auto i_eq = [&](std::size_t k) {  // the metre from point k to k + 1
+    return linea.pendenza_pm[base + k] + linea.curva_pm[base + k];
+  };
+  auto ammessa = [&](std::size_t k) { return linea.ammessa_ms[base + k]; };
+
+  // The most the train can reach from the stand, capped at the permitted speed.
+  std::vector<double> avanti(n, 0.0);
+  std::vector<bool> spinta(n, false);
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    double v = passo_trazione(treno, massa_t, avanti[k], i_eq(k));
+    if (v < 0) {
+      corsa.possibile = false;
+      v = 0;
+    }
+    spinta[k + 1] = v < ammessa(k + 1);
+    avanti[k + 1] = std::min(v, ammessa(k + 1));
+  }
+  // The most from which the train can still brake for every lower limit ahead
+  // and for the stand at the end.
+  std::vector<double>& v = corsa.velocita_ms;
+  v.assign(n, 0.0);
+  for (std::size_t k = n - 1; k-- > 0;) {
+    const double frenata = decelerazione(treno, linea.pendenza_pm[base + k]);
+    const double indietro = std::sqrt(v[k + 1] * v[k + 1] + 2.0 * frenata);
+    v[k] = std::min({avanti[k], indietro, ammessa(k)});
+  }
+  v[0] = 0;
+  corsa.tempo_s.assign(n, 0.0);
+  corsa.fase.assign(n, FaseCorsa::ferma);
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const double somma = v[k] + v[k + 1];
+    if (somma <= 0) {
+      corsa.possibile = false;
+      corsa.tempo_s[k + 1] = std::numeric_limits<double>::infinity();
+    } else {
+      corsa.tempo_s[k + 1] = corsa.tempo_s[k] + 2.0 / somma;
+    }
+    if (v[k + 1] < v[k]) corsa.fase[k + 1] = FaseCorsa::frenatura;
+    else if (v[k + 1] > v[k] || spinta[k + 1]) corsa.fase[k + 1] = FaseCorsa::trazione;
+    else corsa.fase[k + 1] = FaseCorsa::crociera;
+  }
+  return corsa;
+}
+
+}  // namespace gs

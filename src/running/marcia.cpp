@@ -1,0 +1,195 @@
+#include "running/marcia.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/arrotondamento.h"
+#include "running/velocita_ammessa.h"
+
+namespace gs {
+namespace {
+
+constexpr double kKmhPerMs = 3.6;
+constexpr std::int32_t kPassoCampioni = 10;  // metres between the run's samples
+
+std::vector<TrattoAmmesso> tratti_ammessi(const std::vector<double>& ammessa) {
+  std::vector<TrattoAmmesso> tratti;
+  for (std::size_t m = 0; m < ammessa.size(); ++m) {
+    const auto metro = static_cast<std::int32_t>(m);
+    if (tratti.empty() || tratti.back().kmh != ammessa[m]) tratti.push_back({metro, metro, ammessa[m]});
+    tratti.back().a_m = metro + 1;
+  }
+  return tratti;
+}
+
+std::vector<double> pendenze_metri(const std::vector<GradinoMarcia>& pendenze, std::size_t n) {
+  std::vector<double> pm(n, 0.0);
+  for (std::size_t i = 0; i < pendenze.size(); ++i) {
+    const std::size_t da = static_cast<std::size_t>(std::max(pendenze[i].da_m, 0));
+    const std::size_t a = i + 1 < pendenze.size()
+                              ? static_cast<std::size_t>(std::max(pendenze[i + 1].da_m, 0))
+                              : n;
+    for (std::size_t m = da; m < std::min(a, n); ++m) pm[m] = pendenze[i].valore;
+  }
+  return pm;
+}
+
+std::vector<double> curve_metri(const std::vector<CurvaMarcia>& curve, std::size_t n) {
+  std::vector<double> pm(n, 0.0);
+  for (const CurvaMarcia& c : curve) {
+    const double r = resistenza_curva(c.raggio_m);
+    const auto da = static_cast<std::size_t>(std::max(c.da_m, 0));
+    const auto a = std::min(static_cast<std::size_t>(std::max(c.a_m, 0)), n);
+    for (std::size_t m = da; m < a; ++m) pm[m] = std::max(pm[m], r);
+  }
+  return pm;
+}
+
+LineaMetri linea_metri(const PercorsoMarcia& percorso, const DatiTrenoFisici& treno,
+                       std::int32_t ultimo_m, double lunghezza_m) {
+  LineaMetri linea;
+  const std::vector<double> ammessa = velocita_ammessa(
+      limite_puntuale(percorso, treno.rango, ultimo_m),
+      static_cast<std::int32_t>(arrotonda_pari(lunghezza_m)));
+  linea.ammessa_ms.resize(ammessa.size());
+  std::transform(ammessa.begin(), ammessa.end(), linea.ammessa_ms.begin(),
+                 [](double kmh) { return kmh / kKmhPerMs; });
+  linea.pendenza_pm = pendenze_metri(percorso.pendenze, ammessa.size());
+  linea.curva_pm = curve_metri(percorso.curve, ammessa.size());
+  return linea;
+}
+
+std::vector<std::size_t> fermate(const std::vector<StazioneMarcia>& stazioni) {
+  std::vector<std::size_t> indici;
+  for (std::size_t i = 0; i < stazioni.size(); ++i) {
+    if (stazioni[i].sosta_s != 0 || i + 1 == stazioni.size()) indici.push_back(i);
+  }
+  return indici;
+}
+
+std::vector<PuntoCorsa> campioni(const CorsaVeloce& corsa) {
+  std::vector<PuntoCorsa> punti;
+  const std::size_t n = corsa.velocita_ms.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool cambio = k == 0 || k + 1 == n || corsa.fase[k] != corsa.fase[k + 1] ||
+                        k % kPassoCampioni == 0;
+    if (!cambio) continue;
+    punti.push_back({corsa.da_m + static_cast<std::int32_t>(k),
+                     corsa.velocita_ms[k] * kKmhPerMs, corsa.tempo_s[k], corsa.fase[k]});
+  }
+  return punti;
+}
+
+constexpr std::int64_t kSecondiGiorno = 24 * 3600;
+
+// From a departure to an arrival, both seconds after midnight: an arrival
+// that reads earlier than the departure comes after midnight.
+std::int64_t tempo_previsto(std::int64_t partenza_s, std::int64_t arrivo_s) {
+  std::int64_t previsto = arrivo_s - partenza_s;
+  while (previsto < 0) previsto += kSecondiGiorno;
+  return previsto;
+}
+
+void giudica(Tratta& t) {
+  if (!t.previsto_s || !t.minimo_s) {
+    if (t.previsto_s && !t.minimo_s) t.rispettata = false;
+    return;
+  }
+  const double margine = static_cast<double>(*t.previsto_s) - *t.minimo_s;
+  t.margine_s = margine;
+  if (*t.minimo_s > 0) t.margine_percento = 100.0 * margine / *t.minimo_s;
+  if (t.distanza_m > 0) t.margine_min_100km = (margine / 60.0) / (t.distanza_m / 100000.0);
+  t.rispettata = margine >= 0;
+}
+
+// The passes of the leg's run over the stations and boards strictly inside
+// it, and over its last stop.
+void passaggi_tratta(const PercorsoMarcia& percorso, const Tratta& t, const CorsaVeloce& corsa,
+                     std::size_t indice, std::vector<Passaggio>& passaggi) {
+  auto tempo_a = [&](std::int32_t m, double& tempo, double& kmh) {
+    const auto k = static_cast<std::size_t>(m - corsa.da_m);
+    tempo = corsa.tempo_s[k];
+    kmh = corsa.velocita_ms[k] * kKmhPerMs;
+  };
+  std::vector<Passaggio> della_tratta;
+  for (const StazioneMarcia& s : percorso.stazioni) {
+    if (s.fermata_m <= t.da_m || s.fermata_m > t.a_m) continue;
+    Passaggio p{true, s.nome, s.fermata_m, s.riga, indice, 0, 0, 0};
+    tempo_a(s.fermata_m, p.tempo_s, p.kmh);
+    della_tratta.push_back(p);
+  }
+  for (const CartelloMarcia& c : percorso.cartelli) {
+    if (c.posizione_m <= t.da_m || c.posizione_m > t.a_m) continue;
+    Passaggio p{false, "", c.posizione_m, c.riga, indice, 0, 0, 0};
+    tempo_a(c.posizione_m, p.tempo_s, p.kmh);
+    della_tratta.push_back(p);
+  }
+  std::stable_sort(della_tratta.begin(), della_tratta.end(),
+                   [](const Passaggio& x, const Passaggio& y) { return x.posizione_m < y.posizione_m; });
+  for (Passaggio& p : della_tratta) {
+    p.orario_s = static_cast<double>(t.partenza_s) + p.tempo_s;
+    passaggi.push_back(p);
+  }
+}
+
+// A train that can move and stop at all: positive mass, effort, power and
+// braking. Any other gives every leg no fastest run rather than a run of
+// infinities and NaNs.
+bool treno_capace(const DatiTrenoFisici& treno, double massa_t) {
+  return massa_t > 0 && treno.fattore_masse_rotanti > 0 && treno.sforzo_avviamento_kn > 0 &&
+         treno.potenza_kw > 0 && treno.frenatura_ms2 > 0;
+}
+
+}  // namespace
+
+double lunghezza_treno(const DatiTrenoFisici& treno, std::int32_t vetture) {
+  return treno.lunghezza_locomotiva_m + vetture * treno.lunghezza_vettura_m;
+}
+
+double massa_treno(const DatiTrenoFisici& treno, std::int32_t vetture) {
+  return treno.massa_locomotiva_t + vetture * treno.massa_vettura_t;
+}
+
+MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFisici& treno,
+                               std::optional<std::int64_t> arrivo_finale_s) {
+  MarciaCalcolata marcia;
+  marcia.lunghezza_treno_m = lunghezza_treno(treno, percorso.vetture);
+  marcia.massa_t = massa_treno(treno, percorso.vetture);
+  std::int32_t ultimo = std::max(percorso.lunghezza_m, 0);
+  for (const StazioneMarcia& s : percorso.stazioni) ultimo = std::max(ultimo, s.fermata_m);
+  const LineaMetri linea = linea_metri(percorso, treno, ultimo, marcia.lunghezza_treno_m);
+  std::vector<double> ammessa_kmh(linea.ammessa_ms.size());
+  std::transform(linea.ammessa_ms.begin(), linea.ammessa_ms.end(), ammessa_kmh.begin(),
+                 [](double ms) { return ms * kKmhPerMs; });
+  marcia.ammessa = tratti_ammessi(ammessa_kmh);
+  marcia.fermate = fermate(percorso.stazioni);
+
+  for (std::size_t f = 0; f + 1 < marcia.fermate.size(); ++f) {
+    const StazioneMarcia& da = percorso.stazioni[marcia.fermate[f]];
+    const StazioneMarcia& a = percorso.stazioni[marcia.fermate[f + 1]];
+    Tratta t;
+    t.da = da.nome;
+    t.a = a.nome;
+    t.da_riga = da.riga;
+    t.a_riga = a.riga;
+    t.da_m = std::max(da.fermata_m, 0);
+    t.a_m = std::max(a.fermata_m, 0);
+    t.distanza_m = t.a_m - t.da_m;
+    t.partenza_s = da.partenza_s;
+    const bool ultima = marcia.fermate[f + 1] + 1 == percorso.stazioni.size();
+    if (!ultima) t.previsto_s = tempo_previsto(da.partenza_s, a.partenza_s - a.sosta_s);
+    else if (arrivo_finale_s) t.previsto_s = tempo_previsto(da.partenza_s, *arrivo_finale_s);
+    if (t.distanza_m > 0 && treno_capace(treno, marcia.massa_t)) {
+      const CorsaVeloce corsa = corsa_veloce(linea, treno, marcia.massa_t, t.da_m, t.a_m);
+      if (corsa.possibile) t.minimo_s = corsa.tempo_s.back();
+      t.corsa = campioni(corsa);
+      passaggi_tratta(percorso, t, corsa, marcia.tratte.size(), marcia.passaggi);
+    }
+    giudica(t);
+    marcia.tratte.push_back(std::move(t));
+  }
+  return marcia;
+}
+
+}  // namespace gs

@@ -1,0 +1,82 @@
+// The running-time calculation: the permitted speed along the route, the
+// fastest run between consecutive stops, and each leg held against the
+// timetable. Takes the route and the train's physical data; knows no files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/dati_treno_fisici.h"
+#include "running/corsa_veloce.h"
+#include "running/percorso_marcia.h"
+
+namespace gs {
+
+// The permitted speed `kmh` over metres [da_m, a_m); infinity where nothing
+// limits the train.
+struct TrattoAmmesso {
+  std::int32_t da_m = 0;
+  std::int32_t a_m = 0;
+  double kmh = 0;
+};
+
+// A point of the fastest run: each change of phase and every 10 m.
+struct PuntoCorsa {
+  std::int32_t posizione_m = 0;
+  double kmh = 0;
+  double tempo_s = 0;  // from the departure of the leg's stop
+  FaseCorsa fase = FaseCorsa::ferma;
+};
+
+// One leg between two consecutive stops.
+struct Tratta {
+  std::string da, a;            // the stations' names
+  std::int64_t da_riga = 0;     // their entries' lines in the train file
+  std::int64_t a_riga = 0;
+  std::int32_t da_m = 0, a_m = 0;  // the stopping points
+  std::int32_t distanza_m = 0;
+  std::int64_t partenza_s = 0;  // scheduled departure from `da`
+  std::optional<std::int64_t> previsto_s;  // scheduled running time; none where none is given
+  std::optional<double> minimo_s;          // the fastest run; none where the train cannot run it
+  std::optional<double> margine_s;
+  std::optional<double> margine_percento;  // of the fastest time
+  std::optional<double> margine_min_100km;
+  std::optional<bool> rispettata;          // kept; none where there is nothing to judge
+  std::vector<PuntoCorsa> corsa;
+};
+
+// When the fastest run passes a station or a board.
+struct Passaggio {
+  bool stazione = true;  // else a speed board
+  std::string nome;      // a station's; empty for a board
+  std::int32_t posizione_m = 0;
+  std::int64_t riga = 0;
+  std::size_t tratta = 0;
+  double tempo_s = 0;    // from the departure of the leg's stop
+  double orario_s = 0;   // the leg's scheduled departure plus that
+  double kmh = 0;
+};
+
+struct MarciaCalcolata {
+  double lunghezza_treno_m = 0;
+  double massa_t = 0;
+  std::vector<TrattoAmmesso> ammessa;
+  std::vector<std::size_t> fermate;  // indexes into the route's stations
+  std::vector<Tratta> tratte;
+  std::vector<Passaggio> passaggi;
+};
+
+// The train's length and mass: the locomotive and `vetture` coaches.
+double lunghezza_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
+double massa_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
+
+// The calculation over the whole route. A stop is every station whose stop
+// time is not 0, and the last station; the last leg is judged only against
+// `arrivo_finale_s` (seconds after midnight), the last station's own time
+// fields being no arrival.
+MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFisici& treno,
+                               std::optional<std::int64_t> arrivo_finale_s);
+
+}  // namespace gs

@@ -1,0 +1,86 @@
+// scenario_tool timetable end to end on the embedded scenario: the table a
+// planner reads, the JSON document against its schema, and the refusal of
+// description files that do not compile.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "aiuti_test.h"
+#include "programmi.h"
+#include "schema_json.h"
+
+namespace gs {
+namespace {
+
+using nlohmann::json;
+
+class Orario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(test::esegui_strumento({"init", dir_.percorso().string()}).stato, 0);
+  }
+  test::CartellaTemporanea dir_;
+};
+
+TEST_F(Orario, TheTableShowsEveryLegWithItsVerdict) {
+  const test::EsitoProgramma esito = test::esegui_strumento({"timetable", dir_.percorso().string()});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  const std::string& t = esito.uscita;
+  EXPECT_NE(t.find("from"), std::string::npos);
+  EXPECT_NE(t.find("min/100km"), std::string::npos);
+  // One header and 15 legs.
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 16);
+  const std::size_t prima = t.find("FIRENZE S.M.N.     FIRENZE RIFREDI       2.70      4:00");
+  ASSERT_NE(prima, std::string::npos) << t;
+  EXPECT_NE(t.find("kept", prima), std::string::npos);
+  const std::size_t ultima = t.find("NAVACCHIO          PISA C.le             7.80         -");
+  ASSERT_NE(ultima, std::string::npos) << t;
+  EXPECT_NE(t.find("not judged", ultima), std::string::npos);
+  EXPECT_EQ(t.find("too tight"), std::string::npos);
+}
+
+TEST_F(Orario, TheJsonDocumentFitsItsSchemaAndNamesTheTrainsValues) {
+  const test::EsitoProgramma esito =
+      test::esegui_strumento({"timetable", dir_.percorso().string(), "--json"});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  const json d = json::parse(esito.uscita);
+  const test::SchemaJson schema(test::leggi_json(std::string(DIRECTORY_SORGENTE) +
+                                                 "/docs/schemas/timetable.schema.json"));
+  for (const std::string& e : schema.errori(d)) ADD_FAILURE() << e;
+  EXPECT_EQ(d["format_version"], 1);
+  EXPECT_EQ(d["train"]["rank"], "B");
+  EXPECT_EQ(d["train"]["coaches"], 6);
+  ASSERT_EQ(d["legs"].size(), 15u);
+  const json& prima = d["legs"][0];
+  EXPECT_EQ(prima["from"], "FIRENZE S.M.N.");
+  EXPECT_EQ(prima["to"], "FIRENZE RIFREDI");
+  EXPECT_EQ(prima["from_line"], 37);
+  EXPECT_EQ(prima["to_line"], 38);
+  EXPECT_EQ(prima["distance_m"], 2700);
+  EXPECT_EQ(prima["scheduled_s"], 240);
+  EXPECT_EQ(prima["kept"], true);
+  EXPECT_NEAR(prima["slack_s"].get<double>(), 240 - prima["fastest_s"].get<double>(), 1e-9);
+  const json& ultima = d["legs"][14];
+  EXPECT_TRUE(ultima["scheduled_s"].is_null());
+  EXPECT_TRUE(ultima["kept"].is_null());
+  EXPECT_TRUE(ultima["fastest_s"].is_number());
+  EXPECT_EQ(d["passing"].size(), 15u + 19u);
+}
+
+TEST_F(Orario, DescriptionFilesThatDoNotCompileAreAScenarioError) {
+  const std::string treno = dir_.file("Brisca_Nolte_52806-.txt");
+  std::string testo = test::leggi_byte(treno);
+  const std::string riga = "stazione,    2750,  2,  600";
+  testo.replace(testo.find(riga), riga.size(), "stazione,    2760,  2,  600");
+  test::scrivi_byte(treno, testo);
+  const test::EsitoProgramma esito = test::esegui_strumento({"timetable", dir_.percorso().string()});
+  EXPECT_EQ(esito.stato, 1);
+  EXPECT_EQ(esito.uscita, "");
+  EXPECT_NE(esito.errori.find("does not compile"), std::string::npos) << esito.errori;
+}
+
+}  // namespace
+}  // namespace gs
