@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "analysis/diagnosi_marcia.h"
 #include "analysis/diagnosi_posa.h"
 #include "base/errore_file.h"
 #include "model/messaggi_errore.h"
@@ -298,6 +299,11 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     } else if (!file_mancante) {
       a.diagnostiche.push_back(std::move(*d));
     }
+  }
+  if (a.esito.riuscita()) {
+    const MarciaCalcolata marcia =
+        calcola_marcia(percorso_da_tabelle(*a.tabelle, *a.registro), DatiTrenoFisici{}, std::nullopt);
+    for (Diagnostica& d : diagnostiche_marcia(marcia, nome_treno)) a.diagnostiche.push_back(std::move(d));
   }
   ordina(a.diagnostiche, a.id);
   return a;

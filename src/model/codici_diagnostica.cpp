@@ -10,8 +10,9 @@ using F = FileEsempio;
 
 constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
+constexpr GravitaCodice kInformazione{false, false, true, {}};
 
-constexpr std::array<VoceDiagnostica, 35> kVoci{{
+constexpr std::array<VoceDiagnostica, 37> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -226,6 +227,23 @@ constexpr std::array<VoceDiagnostica, 35> kVoci{{
                       "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA\n"
                       "stazione, 18000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 25, 0, DELTA")),
      "Correct the times."},
+    {"timetable-little-slack", kInformazione,
+     "the fastest run the train can make keeps the timetable with under 3 % of its time to "
+     "spare: a driver who loses a few seconds anywhere arrives late",
+     esempio("a stop 5 min 40 s after the start, 7.9 km on, which the fastest run needs 5 min 32 s for",
+             sostituisci(F::treno, "stazione, 15000",
+                         "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 8, 6, 10, GAMMA\n" "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
+     "Give the leg more time (some 3-7 % of the fastest run, plus 1.5 min every 100 km, is "
+     "common practice), or check the train's data in its sidecar file."},
+    {"timetable-too-tight", kAvviso,
+     "the fastest run the train can make between two stops (its power, resistance, the "
+     "gradients, curves and limits, braking at the service rate) takes longer than the "
+     "timetable gives: the driver can never be on time",
+     esempio("a stop 2 min 30 s after the start, 7.9 km on",
+             sostituisci(F::treno, "stazione, 15000",
+                         "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 8, 3, 0, GAMMA\n" "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
+     "Give the leg the time `scenario_tool timetable` shows it needs, or check the train's data "
+     "in its sidecar file."},
     {"unclosed-quote", kErrore,
      "a field opens with a double quote that the line does not close: the reader swallows the "
      "following lines",

@@ -94,7 +94,7 @@ const std::vector<std::string> kRigheTreno = {
     /* 22 */ "-                           s  b  r        p               o  m  s",
     /* 23 */ "stazione,      0,  8, 300,  1, 0, 0,   4,0,0,  2,1,0,  1, 7,45, 0, VALDORME",
     /* 24 */ "stazione,    6500,  2,  400,  0, 0, 1,  1,1,0,  4,1,1,   60,  7,52, 0, PIEVE ALTA",
-    /* 25 */ "stazione,   12500, 28,  300,  0, 0, 0,  0,0,0,  0,0,0,   30,  7,58, 0, SAN ROCCO",
+    /* 25 */ "stazione,   12500, 28,  300,  0, 0, 0,  0,0,0,  0,0,0,   30,  7,59, 0, SAN ROCCO",
     /* 26 */ "stazione,   19500,  2,  500,  1, 0, 0,   1,1,0,  4,1,1,  0, 8, 6, 0, CASTELMONTE",
     /* 27 */ "",
     /* 28 */ "[codici]",

@@ -30,8 +30,11 @@ TestiScenario testi_incorporati(const std::string& righe_in_piu = "") {
 
 PercorsoMarcia percorso_di(const TestiScenario& testi) {
   const Analisi a = analizza(testi, 1);
+  // A slowdown may make a leg too tight to keep: that says nothing of the route.
   for (const Diagnostica& d : a.diagnostiche) {
-    if (d.gravita != Gravita::informazione) ADD_FAILURE() << testo_diagnostica(d);
+    if (d.gravita != Gravita::informazione && d.codice != "timetable-too-tight") {
+      ADD_FAILURE() << testo_diagnostica(d);
+    }
   }
   return percorso_da_tabelle(*a.tabelle, *a.registro);
 }
