@@ -1,7 +1,8 @@
 // The plot of a compiled scenario: one self-contained SVG picture with the
 // plan of the line from its profile, and beneath it the track along a
 // kilometre axis (stations, signals, boards, slowdowns, markers, signs,
-// mountain stretches, speed limit and gradient).
+// mountain stretches, speed limit and gradient), and when the running times
+// are given, the speed-distance and time-distance bands beneath that axis.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "analysis/lettura_interrotta.h"
 #include "compiler/lettura_compilati.h"
+#include "running/marcia.h"
 
 namespace gs {
 
@@ -29,5 +31,14 @@ struct LetturaFermata {
 // The same, with what is not known after `fermata` hatched.
 std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo,
                         const LetturaFermata& fermata);
+
+// What the picture draws beyond the compiled tables, each when given.
+struct AggiunteGrafico {
+  const LetturaFermata* fermata = nullptr;  // what was not read, hatched
+  const MarciaCalcolata* marcia = nullptr;  // the speed-distance and time-distance bands
+};
+
+std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo,
+                        const AggiunteGrafico& aggiunte);
 
 }  // namespace gs

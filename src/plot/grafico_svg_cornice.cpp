@@ -29,15 +29,15 @@ std::string in_km(double metri) {
 
 }  // namespace
 
-void apri_documento(std::string& svg, std::string_view titolo) {
+void apri_documento(std::string& svg, std::string_view titolo, double altezza) {
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + numero(kLarghezzaPagina) +
-         " " + numero(kPagina.altezza) + "\">\n";
+         " " + numero(altezza) + "\">\n";
   svg += "<title>" + testo_utf8_xml(titolo) + "</title>\n";
   svg += "<style>";
   svg += foglio_di_stile();
   svg += "</style>\n";
   svg += definizioni();
-  rettangolo(svg, 0, 0, kLarghezzaPagina, kPagina.altezza, "pagina");
+  rettangolo(svg, 0, 0, kLarghezzaPagina, altezza, "pagina");
 }
 
 void chiudi_documento(std::string& svg) { svg += "</svg>\n"; }

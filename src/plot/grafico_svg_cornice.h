@@ -11,7 +11,7 @@ namespace gs::grafico {
 
 // Opens the document, titled `titolo` (UTF-8), and lays the blank page;
 // chiudi_documento() ends it.
-void apri_documento(std::string& svg, std::string_view titolo);
+void apri_documento(std::string& svg, std::string_view titolo, double altezza);
 void chiudi_documento(std::string& svg);
 
 // `titolo` (UTF-8) at the top, and beneath it how long the track and the

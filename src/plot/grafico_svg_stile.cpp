@@ -94,6 +94,8 @@ std::string foglio_di_stile() {
   css += ".fermate{fill:";
   css += regola(Tratto::stazioni).riempimento;
   css += ";opacity:.3}";
+  // The hover targets along the fastest run: seen by the pointer alone.
+  css += ".sensore{fill:#000;fill-opacity:0;stroke:none}";
   return css;
 }
 

@@ -44,6 +44,14 @@ constexpr RegolaDisegno kRegole[] = {
      Simbolo::riga_tratteggiata, "end of route"},
     {Tratto::fine_binario, "track_end", "km axis", "finebinario", "#777777", "#777777",
      Simbolo::riga, "end of track"},
+    {Tratto::velocita_ammessa, "permitted_speed", "speed-distance", "ammessa", "#0072b2",
+     "#0072b2", Simbolo::linea, "permitted speed"},
+    {Tratto::corsa_veloce, "fastest_run", "speed-distance and time-distance", "corsa", "#d55e00",
+     "#d55e00", Simbolo::linea, "fastest run"},
+    {Tratto::fermate_corsa, "run_stops", "speed-distance and time-distance", "sosta", "#999999",
+     "#999999", Simbolo::riga, "stop of the timetable"},
+    {Tratto::orario, "schedule", "time-distance", "orario", "#000000", "#000000",
+     Simbolo::linea, "schedule"},
 };
 
 constexpr bool in_ordine() {

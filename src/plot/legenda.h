@@ -28,9 +28,13 @@ enum class Tratto : std::size_t {
   ignoto,
   fine_percorso,
   fine_binario,
+  velocita_ammessa,
+  corsa_veloce,
+  fermate_corsa,
+  orario,
 };
 
-inline constexpr std::size_t kNumeroTratti = static_cast<std::size_t>(Tratto::fine_binario) + 1;
+inline constexpr std::size_t kNumeroTratti = static_cast<std::size_t>(Tratto::orario) + 1;
 
 // The shape a kind is drawn with. Filled shapes take both colours; the
 // stroked ones (mast, chevron, line, rule, dashed rule) only the stroke.

@@ -13,6 +13,8 @@
 #include "base/json.h"
 #include "plot/grafico_svg_pianta.h"
 #include "plot/legenda.h"
+#include "plot/marcia_grafici.h"
+#include "viewer/modello_marcia.h"
 #include "reader/lettura_linea.h"
 #include "analysis/analisi.h"
 #include "analysis/lettura_interrotta.h"
@@ -706,6 +708,7 @@ DocumentoJson Modello::documento() const {
   d["read_until"] = letto_fino_a();
   d["unknown_from"] = ignoto_da();
   d["cells"] = celle_a_tratti();
+  d["running"] = in_.marcia != nullptr ? modello_marcia(*in_.marcia) : DocumentoJson(nullptr);
   d["legend"] = legenda();
   return d;
 }
@@ -746,6 +749,8 @@ std::string modello_diagnosi(const Analisi& diagnosi, bool editore) {
   ingresso.interrotta = lettura_interrotta(diagnosi);
   ingresso.ignoti = ignoti(diagnosi);
   ingresso.editore = editore;
+  const std::optional<MarciaCalcolata> marcia = marcia_dei_grafici(diagnosi);
+  if (marcia) ingresso.marcia = &*marcia;
   return modello_json(ingresso);
 }
 

@@ -14,6 +14,7 @@
 #include "analysis/lettura_interrotta.h"
 #include "analysis/verifica.h"
 #include "reader/registro_posa.h"
+#include "running/marcia.h"
 
 namespace gs {
 
@@ -53,6 +54,9 @@ struct IngressoModello {
   // Drawn for a language server whose editor shows the line of a feature
   // the page asks for (`lsp --view`), not for serve or a file alone.
   bool editore = false;
+  // The running times for the speed-distance and time-distance bands; none
+  // for compiled files or a scenario read with errors.
+  const MarciaCalcolata* marcia = nullptr;
 };
 
 // The scenario as the compiled files would hold it, from tables compiled in memory.

@@ -125,6 +125,31 @@ describe('the embedded scenario', () => {
     await schermata(pagina, 'signal-tooltip.png');
     await pagina.mouse.move(5, 5);
   });
+
+  test('the running bands draw the fastest run, listed in the legend, and hovering reads it', async () => {
+    await pagina.keyboard.press('0');
+    await pronta(pagina);
+    const chiavi = (await pagina.evaluate(() => window.vista.legend())).map((v) => v.key);
+    for (const k of ['permitted_speed', 'fastest_run', 'run_stops', 'schedule']) assert.ok(chiavi.includes(k), k);
+    await pagina.evaluate(() => document.getElementById('binario').scrollIntoView({ block: 'end' }));
+    await pronta(pagina);
+    const marcia = await pagina.evaluate(() => window.vista.running());
+    assert.ok(marcia.speedBottom > marcia.speedTop && marcia.timeTop >= marcia.speedBottom, JSON.stringify(marcia));
+    // The whole route's run, read at a few pixels' spacing.
+    assert.ok(marcia.points.length > 100, String(marcia.points.length));
+    const punti = marcia.points.map((p) => p.position);
+    assert.ok(Math.min(...punti) < 1000 && Math.max(...punti) > 80000, JSON.stringify([Math.min(...punti), Math.max(...punti)]));
+    const veloce = marcia.points.find((p) => p.kmh > 100);
+    for (const y of [(marcia.speedTop + marcia.speedBottom) / 2, (marcia.timeTop + marcia.timeBottom) / 2]) {
+      await pagina.mouse.move(veloce.x, y);
+      await pagina.waitForSelector('#tooltip:not([hidden])');
+      const testo = await pagina.$eval('#tooltip-testo', (e) => e.textContent);
+      assert.match(testo, new RegExp(`^Fastest run .+\\nat .*km \\(.* m\\)\\n${Math.round(veloce.kmh)} km/h\\n\\d\\d:\\d\\d:\\d\\d, \\d+ min \\d\\d s after leaving `), testo);
+    }
+    await schermata(pagina, 'running-bands.png');
+    await pagina.mouse.move(5, 5);
+    await pagina.evaluate(() => window.scrollTo(0, 0));
+  });
 });
 
 describe('a scenario with an error', () => {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/grafico_svg_elementi.h"
+#include "plot/grafico_svg_marcia.h"
 #include "plot/grafico_svg_pagina.h"
 #include "plot/grafico_svg_testo.h"
 #include "plot/legenda.h"
@@ -1156,6 +1158,188 @@ TEST(GraficoSvg, MarksTheRouteEndAndTheTrackEnd) {
       if (cls == "finebinario" || cls == "finepercorso") {
         EXPECT_GE(e.numero("y2"), grafico::kPagina.asse) << caso.nome;
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gs
+
+// ---------------------------------------------------------------------------
+// The running bands: the speed-distance band and the time-distance diagram.
+
+namespace gs {
+namespace {
+
+// Two legs over the small scenario's 2050 m: the first scheduled at 08:00:00
+// for 2 min and run in 100 s, the second with no scheduled time.
+MarciaCalcolata marcia_piccola(std::vector<TrattoAmmesso> ammessa) {
+  MarciaCalcolata m;
+  m.ammessa = std::move(ammessa);
+  Tratta prima;
+  prima.da = "CAMPO", prima.a = "BORGO";
+  prima.da_m = 0, prima.a_m = 1000, prima.distanza_m = 1000;
+  prima.partenza_s = 8 * 3600, prima.previsto_s = 120, prima.minimo_s = 100;
+  prima.corsa = {{0, 0, 0, FaseCorsa::trazione},
+                 {500, 60, 40, FaseCorsa::crociera},
+                 {800, 60, 58, FaseCorsa::frenatura},
+                 {1000, 0, 100, FaseCorsa::ferma}};
+  Tratta seconda;
+  seconda.da = "BORGO", seconda.a = "VALLE";
+  seconda.da_m = 1000, seconda.a_m = 1900, seconda.distanza_m = 900;
+  seconda.partenza_s = 8 * 3600 + 180, seconda.minimo_s = 90;
+  seconda.corsa = {{1000, 0, 0, FaseCorsa::trazione},
+                   {1500, 90, 50, FaseCorsa::frenatura},
+                   {1900, 0, 90, FaseCorsa::ferma}};
+  m.tratte = {prima, seconda};
+  return m;
+}
+
+double x_di(double metri) { return grafico::kSinistra + metri * grafico::kLarghezzaGrafico / 2050; }
+
+// The path data's points, "M" or "L" before each.
+std::vector<std::pair<char, grafico::Punto>> punti_percorso(std::string_view d) {
+  std::vector<std::pair<char, grafico::Punto>> punti;
+  for (std::size_t i = 0; i < d.size();) {
+    const char comando = d[i++];
+    const std::size_t spazio = d.find(' ', i);
+    const std::size_t fine = d.find_first_of("ML", spazio);
+    const double x = std::stod(std::string(d.substr(i, spazio - i)));
+    const double y = std::stod(std::string(d.substr(spazio + 1, fine - spazio - 1)));
+    punti.push_back({comando, {x, y}});
+    i = fine == std::string_view::npos ? d.size() : fine;
+  }
+  return punti;
+}
+
+std::vector<grafico::Punto> punti_spezzata(std::string_view lista) {
+  std::vector<grafico::Punto> punti;
+  for (std::size_t i = 0; i < lista.size();) {
+    const std::size_t virgola = lista.find(',', i);
+    const std::size_t spazio = std::min(lista.find(' ', virgola), lista.size());
+    punti.emplace_back(std::stod(std::string(lista.substr(i, virgola - i))),
+                       std::stod(std::string(lista.substr(virgola + 1, spazio - virgola - 1))));
+    i = spazio + 1;
+  }
+  return punti;
+}
+
+std::vector<const Elemento*> di_classe(const std::vector<Elemento>& tutti, std::string_view classe) {
+  std::vector<const Elemento*> trovati;
+  for (const Elemento& e : tutti) {
+    if (!e.in_legenda && e.attributo("class") == classe) trovati.push_back(&e);
+  }
+  return trovati;
+}
+
+// The permitted speed holds between exactly the metres its steps give, and
+// breaks off where nothing limits the train.
+TEST(GraficoSvgMarcia, ThePermittedSpeedStepsStandAtTheirKilometres) {
+  const double senza_limite = std::numeric_limits<double>::infinity();
+  struct Caso {
+    const char* nome;
+    std::vector<TrattoAmmesso> ammessa;
+    std::vector<std::pair<char, double>> attesi;  // each point's command and metre
+  };
+  const std::vector<Caso> casi = {
+      {"two steps, then no limit",
+       {{0, 600, 60}, {600, 1400, 100}, {1400, 2050, senza_limite}},
+       {{'M', 0}, {'L', 600}, {'L', 600}, {'L', 1400}}},
+      {"no limit between two steps",
+       {{0, 300, 40}, {300, 900, senza_limite}, {900, 2050, 80}},
+       {{'M', 0}, {'L', 300}, {'M', 900}, {'L', 2050}}},
+  };
+  for (const Caso& caso : casi) {
+    const MarciaCalcolata marcia = marcia_piccola(caso.ammessa);
+    const std::string svg = grafico_svg(scenario_piccolo(), "t", AggiunteGrafico{nullptr, &marcia});
+    controlla_ben_formato(svg, caso.nome);
+    const std::vector<Elemento> tutti = elementi(svg);
+    const auto linee = di_classe(tutti, grafico::regola(grafico::Tratto::velocita_ammessa).classe);
+    ASSERT_EQ(linee.size(), 1u) << caso.nome;
+    const auto punti = punti_percorso(linee.front()->attributo("d"));
+    ASSERT_EQ(punti.size(), caso.attesi.size()) << caso.nome;
+    for (std::size_t i = 0; i < punti.size(); ++i) {
+      EXPECT_EQ(punti[i].first, caso.attesi[i].first) << caso.nome << " point " << i;
+      EXPECT_NEAR(punti[i].second.first, x_di(caso.attesi[i].second), 0.05)
+          << caso.nome << " point " << i;
+    }
+    // Each step is level, a higher speed drawn higher, all within the band.
+    for (std::size_t i = 0; i + 1 < punti.size(); i += 2) {
+      EXPECT_EQ(punti[i].second.second, punti[i + 1].second.second) << caso.nome;
+      EXPECT_GE(punti[i].second.second, grafico::kFasceMarcia.velocita.alto) << caso.nome;
+      EXPECT_LE(punti[i].second.second, grafico::kFasceMarcia.velocita.basso) << caso.nome;
+    }
+    // Both cases' second step is the faster.
+    EXPECT_LT(punti[2].second.second, punti[0].second.second) << caso.nome;
+  }
+}
+
+// Without running times the page is as before; with them each band, mark,
+// legend entry and hover target is there, and the page grows to hold them.
+TEST(GraficoSvgMarcia, BandsLegendAndHoverComeWithTheRunningTimes) {
+  const MarciaCalcolata marcia = marcia_piccola({{0, 600, 60}, {600, 2050, 100}});
+  const std::string senza = grafico_svg(scenario_piccolo(), "t");
+  const std::string con = grafico_svg(scenario_piccolo(), "t", AggiunteGrafico{nullptr, &marcia});
+  controlla_ben_formato(con, "with running times");
+  const std::vector<Elemento> tutti_senza = elementi(senza), tutti_con = elementi(con);
+  struct Marca {
+    grafico::Tratto tratto;
+    std::size_t quante;
+  };
+  // A run per leg in each band; three stops in each; one scheduled leg.
+  for (const auto& [tratto, quante] : {Marca{grafico::Tratto::velocita_ammessa, 1},
+                                       Marca{grafico::Tratto::corsa_veloce, 4},
+                                       Marca{grafico::Tratto::fermate_corsa, 6},
+                                       Marca{grafico::Tratto::orario, 1}}) {
+    const grafico::RegolaDisegno& r = grafico::regola(tratto);
+    EXPECT_EQ(marche_di(tutti_senza, r.classe), 0u) << r.chiave;
+    EXPECT_EQ(marche_di(tutti_con, r.classe), quante) << r.chiave;
+    bool elencata = false;
+    for (const Elemento& e : tutti_con) elencata = elencata || (e.in_legenda && e.testo == r.legenda);
+    EXPECT_TRUE(elencata) << r.chiave;
+  }
+  const auto altezza = [](const std::vector<Elemento>& tutti) {
+    const std::string_view vista = tutti.front().attributo("viewBox");
+    return std::stod(std::string(vista.substr(vista.rfind(' ') + 1)));
+  };
+  EXPECT_EQ(altezza(tutti_senza), grafico::kPagina.altezza);
+  EXPECT_EQ(altezza(tutti_con), grafico::kFasceMarcia.altezza);
+  EXPECT_EQ(senza.find("sensore\" cx"), std::string::npos);
+  // Hovering the run shows position, speed and time: at its cruising point too.
+  EXPECT_NE(con.find("<title>0.500 km &#183; 60 km/h &#183; 08:00:40 (0 min 40 s from CAMPO)"),
+            std::string::npos);
+  EXPECT_NE(con.find("<title>1.500 km &#183; 90 km/h &#183; 08:03:50 (0 min 50 s from BORGO)"),
+            std::string::npos);
+}
+
+// The schedule leaves with the fastest run and arrives below it, later; a leg
+// without a scheduled time draws no schedule.
+TEST(GraficoSvgMarcia, TheScheduleAndTheFastestRunShareTheTimeAxis) {
+  const MarciaCalcolata marcia = marcia_piccola({{0, 2050, 100}});
+  const std::vector<Elemento> tutti =
+      elementi(grafico_svg(scenario_piccolo(), "t", AggiunteGrafico{nullptr, &marcia}));
+  const auto orario = di_classe(tutti, grafico::regola(grafico::Tratto::orario).classe);
+  ASSERT_EQ(orario.size(), 1u);
+  const auto previsto = punti_spezzata(orario.front()->attributo("points"));
+  ASSERT_EQ(previsto.size(), 2u);
+  EXPECT_NEAR(previsto[0].first, x_di(0), 0.05);
+  EXPECT_NEAR(previsto[1].first, x_di(1000), 0.05);
+  const grafico::Fascia& f = grafico::kFasceMarcia.tempo;
+  std::vector<std::vector<grafico::Punto>> corse;
+  for (const Elemento* e : di_classe(tutti, grafico::regola(grafico::Tratto::corsa_veloce).classe)) {
+    const auto punti = punti_spezzata(e->attributo("points"));
+    if (punti.front().second >= f.alto) corse.push_back(punti);
+  }
+  ASSERT_EQ(corse.size(), 2u);
+  EXPECT_NEAR(corse[0].front().second, previsto[0].second, 0.05);
+  EXPECT_LT(corse[0].back().second, previsto[1].second);
+  EXPECT_GT(previsto[1].second, previsto[0].second);
+  // The second leg leaves three minutes after the first: lower on the page.
+  EXPECT_GT(corse[1].front().second, corse[0].back().second);
+  for (const auto& corsa : corse) {
+    for (const auto& [x, y] : corsa) {
+      EXPECT_GE(y, f.alto);
+      EXPECT_LE(y, f.basso);
     }
   }
 }

@@ -191,6 +191,52 @@ TEST(ModelloVista, AScenarioErrorIsADiagnosticNeverAThrow) {
   EXPECT_EQ(trova(m.at("signals"), "position", 4600).at("line"), 63);
 }
 
+// The running times for the page's bands: the permitted speed as steps
+// without gaps, each leg's run inside its stops, never above the permitted
+// speed, its times rising; none for a scenario read with errors.
+TEST(ModelloVista, TheRunningTimesCoverEachLegBeneathThePermittedSpeed) {
+  ScenarioInCartella s;
+  const json marcia = s.modello().at("running");
+  ASSERT_TRUE(marcia.is_object());
+  const json& ammessa = marcia.at("permitted");
+  ASSERT_FALSE(ammessa.empty());
+  EXPECT_EQ(ammessa.front().at("from_m"), 0);
+  for (std::size_t i = 1; i < ammessa.size(); ++i) {
+    EXPECT_EQ(ammessa[i].at("from_m"), ammessa[i - 1].at("to_m")) << i;
+  }
+  const auto ammessa_a = [&ammessa](double metro) {
+    for (const json& t : ammessa) {
+      if (metro >= t.at("from_m").get<double>() && metro < t.at("to_m").get<double>()) {
+        return t.at("kmh").is_null() ? 1e9 : t.at("kmh").get<double>();
+      }
+    }
+    return 1e9;
+  };
+  const json& tratte = marcia.at("legs");
+  ASSERT_EQ(tratte.size(), 15u);
+  EXPECT_EQ(tratte.front().at("from"), "FIRENZE S.M.N.");
+  EXPECT_EQ(tratte.front().at("to"), "FIRENZE RIFREDI");
+  EXPECT_EQ(tratte.front().at("scheduled_s"), 240);
+  EXPECT_TRUE(tratte.back().at("scheduled_s").is_null());  // the last station's time is no arrival
+  for (const json& l : tratte) {
+    const json& corsa = l.at("run");
+    ASSERT_GE(corsa.size(), 2u) << l.at("from");
+    EXPECT_EQ(corsa.front()[0], l.at("from_m"));
+    EXPECT_EQ(corsa.back()[0], l.at("to_m"));
+    EXPECT_NEAR(corsa.back()[2].get<double>(), l.at("fastest_s").get<double>(), 1e-6);
+    for (std::size_t i = 0; i < corsa.size(); ++i) {
+      const double metro = corsa[i][0].get<double>(), kmh = corsa[i][1].get<double>();
+      EXPECT_LE(kmh, ammessa_a(metro) + 1e-6) << l.at("from") << " at " << metro;
+      if (i > 0) {
+        EXPECT_GT(metro, corsa[i - 1][0].get<double>()) << l.at("from");
+        EXPECT_GT(corsa[i][2].get<double>(), corsa[i - 1][2].get<double>()) << l.at("from");
+      }
+    }
+  }
+  s.cambia_riga(kTreno, 64, "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0", true);
+  EXPECT_TRUE(s.modello().at("running").is_null());
+}
+
 TEST(ModelloVista, AMissingOrUnreadableFileIsADiagnosticOfThatFile) {
   struct Caso {
     std::vector<std::string> tolti;
@@ -434,6 +480,7 @@ TEST(ModelloVistaCelle, CompiledFilesAloneHaveNoOwners) {
   const auto da = pagina.find(apertura) + apertura.size();
   const json m = json::parse(pagina.substr(da, pagina.find("</script>", da) - da));
   EXPECT_TRUE(m.at("read_until").is_null());
+  EXPECT_TRUE(m.at("running").is_null());  // compiled files hold no timetable to run
   for (const json& autore : m.at("cells").at("owners")) EXPECT_TRUE(autore.is_null());
   ASSERT_EQ(m.at("stop_markers").size(), 12u);
   for (const json& f : m.at("stop_markers")) {

@@ -44,6 +44,16 @@
   const FONDO_CORSIE = CORSIE[CORSIE.length - 1].basso;
   const corsia = (id) => CORSIE.find((c) => c.id === id);
 
+  // The running bands beneath the km axis, where the model has running times:
+  // the speed-distance band and the time-distance diagram.
+  const MARCIA = (function () {
+    const velocita = { nome: 'Speed-distance', unita: 'km/h', alto: FONDO_CORSIE + ASSE + 8, h: 120 };
+    velocita.basso = velocita.alto + velocita.h;
+    const tempo = { nome: 'Time-distance', unita: 'time of day', alto: velocita.basso + 3 * SPAZIO, h: 180 };
+    tempo.basso = tempo.alto + tempo.h;
+    return { velocita, tempo };
+  })();
+
   // The colours the page draws with that no legend lists.
   const COLORI = {
     griglia: '#e4e4df', celle: '#f0f0ea', evidenza: '#ff00aa', testoStazioni: '#1b3b66',
@@ -94,8 +104,28 @@
     return (r.file || 'an unknown file') + (r.line ? ':' + r.line : '');
   }
 
+  // "08:03:50", a time of day in seconds after midnight.
+  function ora(s) {
+    const t = Math.round(s);
+    return [Math.floor(t / 3600), Math.floor(t / 60) % 60, t % 60]
+      .map((n) => String(n).padStart(2, '0')).join(':');
+  }
+  const durata = (s) => Math.floor(Math.round(s) / 60) + ' min ' +
+    String(Math.round(s) % 60).padStart(2, '0') + ' s';
+
+  function testoMarcia(f) {
+    const { tratta, punto } = f.marcia;
+    const [m, kmh, s] = punto;
+    return 'Fastest run ' + tratta.from + ' \u2192 ' + tratta.to + '\nat ' + dove(m) + '\n' +
+      Math.round(kmh) + ' km/h\n' + ora(tratta.departure_s + s) + ', ' + durata(s) +
+      ' after leaving ' + tratta.from +
+      (tratta.scheduled_s !== null ? '\nscheduled ' + durata(tratta.scheduled_s) + ', fastest ' +
+        durata(tratta.fastest_s || 0) : '\nno scheduled time for this leg');
+  }
+
   function testoCaratteristica(f) {
     const d = f.dati;
+    if (f.tipo === 'marcia') return testoMarcia(f);
     switch (f.tipo) {
       case 'stations':
         return d.name + '\nstation at ' + dove(d.position) + '\nstop zone ' + migliaia(d.stop_start) +
@@ -155,7 +185,7 @@
   // The tooltip's source line: the entry, or who else put it there.
   function fonteCaratteristica(f) {
     if (f.tipo === 'ignoto') return 'reading stopped at ' + lettoFino(f.dati);
-    if (f.tipo === 'gruppo' || f.tipo === 'fine') return '';
+    if (f.tipo === 'gruppo' || f.tipo === 'fine' || f.tipo === 'marcia') return '';
     return fonte(f.dati) || (f.dati.placed_by_compiler ? 'placed by the compile' : 'no source line');
   }
 
@@ -219,6 +249,8 @@
     stato.modello = m;
     if (m.compile.ok) stato.buono = m;
     const L = modelloDisegnato().lunghezza;
+    // Room for the running bands beneath the axis, where there are some.
+    $('riquadro-binario').style.minHeight = modelloDisegnato().running ? MARCIA.tempo.basso + 12 + 'px' : '';
     if (primo) {
       stato.inizio = 0;
       stato.fine = L;
@@ -257,6 +289,10 @@
       case 'route_end': return m.route_length !== null && m.route_length !== undefined;
       case 'track_end': return !!m.track_length;
       case 'unknown': return CORSIE.some((c) => inizioIgnoto(m, c) !== null);
+      case 'permitted_speed': return !!m.running && m.running.permitted.some((t) => t.kmh !== null);
+      case 'fastest_run': return !!m.running && m.running.legs.some((l) => l.run.length > 0);
+      case 'run_stops': return !!m.running && m.running.legs.length > 0;
+      case 'schedule': return !!m.running && m.running.legs.some((l) => l.scheduled_s !== null);
       default: return Array.isArray(m[chiave]) ? quanti(chiave) : true;
     }
   }
@@ -606,6 +642,7 @@
     for (const c of CORSIE) if (c.diagramma) disegnaDiagramma(ctx, m, c, destra);
     disegnaFini(ctx, m, destra);
     disegnaAsse(ctx, passo, destra, m);
+    disegnaMarcia(ctx, m, destra, passo);
     disegnaEvidenza(ctx);
     ctx.restore();
 
@@ -983,6 +1020,138 @@
     ctx.restore();
     for (const f of lista) zona(f, xDi(f.da), xDi(f.a), c.alto, c.basso);
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
+  }
+
+  // ---- The running bands -------------------------------------------------------
+
+  // A band's background, caption, km grid and value scale; `y` maps a value
+  // to the page, `testo` writes a tick's value.
+  function fondoMarcia(ctx, b, destra, passo, valori, y, testo) {
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(SINISTRA, b.alto, destra - SINISTRA, b.h);
+    ctx.fillStyle = '#555';
+    ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
+    ctx.textAlign = 'left';
+    ctx.fillText(b.nome, 8, b.alto + 12);
+    ctx.font = '10px system-ui, "DejaVu Sans", sans-serif';
+    ctx.fillText(b.unita, 8, b.alto + 26);
+    ctx.strokeStyle = COLORI.griglia;
+    ctx.lineWidth = 1;
+    ctx.beginPath();
+    for (let t = Math.ceil(stato.inizio / passo) * passo; t <= stato.fine; t += passo) {
+      const x = Math.round(xDi(t)) + 0.5;
+      ctx.moveTo(x, b.alto);
+      ctx.lineTo(x, b.basso);
+    }
+    ctx.stroke();
+    ctx.textAlign = 'right';
+    for (const v of valori) {
+      const yy = Math.round(y(v)) + 0.5;
+      ctx.strokeStyle = COLORI.griglia;
+      ctx.beginPath();
+      ctx.moveTo(SINISTRA, yy);
+      ctx.lineTo(destra, yy);
+      ctx.stroke();
+      ctx.fillStyle = '#777';
+      ctx.fillText(testo(v), SINISTRA - 6, yy + 3.5);
+    }
+    ctx.textAlign = 'left';
+    ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
+  }
+
+  // The scales of the two bands: speeds from 0 to a round top, times of day
+  // from the first departure to the last arrival, in round minutes.
+  function scaleMarcia(r) {
+    let kmh = 40, da = Infinity, a = -Infinity;
+    for (const t of r.permitted) if (t.kmh !== null) kmh = Math.max(kmh, t.kmh);
+    for (const l of r.legs) {
+      for (const p of l.run) kmh = Math.max(kmh, p[1]);
+      da = Math.min(da, l.departure_s);
+      a = Math.max(a, l.departure_s + (l.scheduled_s || 0),
+        l.departure_s + (l.run.length ? l.run[l.run.length - 1][2] : 0));
+    }
+    if (!isFinite(da)) { da = 0; a = 60; }
+    const passoS = [60, 120, 300, 600, 1200, 1800, 3600, 7200].find((p) => (a - da) / p <= 8) || 14400;
+    const inizio = Math.floor(da / passoS) * passoS;
+    const fine = Math.max(inizio + passoS, Math.ceil(a / passoS) * passoS);
+    const tacche = [];
+    for (let t = inizio; t <= fine; t += passoS) tacche.push(t);
+    return { kmh: passoTondo(kmh, 40), inizio, fine, tacche };
+  }
+
+  function disegnaMarcia(ctx, m, destra, passo) {
+    const r = m.running;
+    if (!r) return;
+    const v = MARCIA.velocita, t = MARCIA.tempo;
+    const s = scaleMarcia(r);
+    const yv = (k) => v.basso - 4 - k / s.kmh * (v.h - 20);
+    // The first time stands below the band's caption.
+    const yt = (secondi) => t.alto + 34 + (secondi - s.inizio) / (s.fine - s.inizio) * (t.h - 42);
+    fondoMarcia(ctx, v, destra, passo, [0, s.kmh / 2, s.kmh], yv, (k) => String(Math.round(k)));
+    fondoMarcia(ctx, t, destra, passo, s.tacche, yt, (x) => ora(x).slice(0, 5));
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(SINISTRA, v.alto, destra - SINISTRA, t.basso - v.alto);
+    ctx.clip();
+    const margine = (stato.fine - stato.inizio) * 0.01;
+    const inVista = (da, a) => a >= stato.inizio - margine && da <= stato.fine + margine;
+    // The stops: a rule through both bands.
+    ctx.strokeStyle = contorno('run_stops');
+    ctx.lineWidth = 1;
+    ctx.beginPath();
+    r.legs.forEach((l, i) => {
+      for (const pos of i === 0 ? [l.from_m, l.to_m] : [l.to_m]) {
+        if (!inVista(pos, pos)) continue;
+        const x = Math.round(xDi(pos)) + 0.5;
+        ctx.moveTo(x, v.alto); ctx.lineTo(x, v.basso);
+        ctx.moveTo(x, t.alto); ctx.lineTo(x, t.basso);
+      }
+    });
+    ctx.stroke();
+    // The permitted speed: a step line, broken where nothing limits the train.
+    ctx.strokeStyle = contorno('permitted_speed');
+    ctx.lineWidth = 1.6;
+    ctx.beginPath();
+    let aperta = false;
+    for (const g of r.permitted) {
+      if (g.kmh === null || !inVista(g.from_m, g.to_m)) { aperta = false; continue; }
+      if (aperta) ctx.lineTo(xDi(g.from_m), yv(g.kmh)); else ctx.moveTo(xDi(g.from_m), yv(g.kmh));
+      ctx.lineTo(xDi(g.to_m), yv(g.kmh));
+      aperta = true;
+    }
+    ctx.stroke();
+    // The schedule: each leg from its departure to its arrival.
+    ctx.strokeStyle = contorno('schedule');
+    ctx.lineWidth = 1.2;
+    ctx.beginPath();
+    for (const l of r.legs) {
+      if (l.scheduled_s === null || !inVista(l.from_m, l.to_m)) continue;
+      ctx.moveTo(xDi(l.from_m), yt(l.departure_s));
+      ctx.lineTo(xDi(l.to_m), yt(l.departure_s + l.scheduled_s));
+    }
+    ctx.stroke();
+    // The fastest run of each leg, in both bands, and where the pointer reads it.
+    ctx.strokeStyle = contorno('fastest_run');
+    ctx.lineWidth = 1.6;
+    for (const l of r.legs) {
+      if (!l.run.length || !inVista(l.from_m, l.to_m)) continue;
+      const velocita = new Path2D(), tempo = new Path2D();
+      let ultimo = -Infinity;
+      l.run.forEach((p, i) => {
+        const x = xDi(p[0]);
+        if (i === 0) { velocita.moveTo(x, yv(p[1])); tempo.moveTo(x, yt(l.departure_s + p[2])); }
+        else { velocita.lineTo(x, yv(p[1])); tempo.lineTo(x, yt(l.departure_s + p[2])); }
+        if (x - ultimo >= 3 && x >= SINISTRA && x <= destra) {
+          ultimo = x;
+          const f = { tipo: 'marcia', da: p[0], a: p[0], pos: p[0], dati: null, marcia: { tratta: l, punto: p } };
+          zona(f, x - 2, x + 2, v.alto, v.basso);
+          zona(f, x - 2, x + 2, t.alto, t.basso);
+        }
+      });
+      ctx.stroke(velocita);
+      ctx.stroke(tempo);
+    }
+    ctx.restore();
   }
 
   // ---- The km axis -----------------------------------------------------------------
@@ -1501,7 +1670,7 @@
     const r = tela.getBoundingClientRect();
     return { x: e.clientX - r.left, y: e.clientY - r.top };
   }
-  function sullAsse(y) { return y > FONDO_CORSIE; }
+  function sullAsse(y) { return y > FONDO_CORSIE && y <= FONDO_CORSIE + ASSE; }
 
   tela.addEventListener('mousemove', (e) => {
     const { x, y } = posizioneLocale(e);
@@ -1658,6 +1827,20 @@
       };
     },
     unknown: () => copia(stato.ignoti),
+    // The running bands on the page and the points of the fastest run the
+    // pointer reads there; null without running times.
+    running: () => {
+      if (!modelloDisegnato() || !modelloDisegnato().running) return null;
+      const r = tela.getBoundingClientRect();
+      const v = MARCIA.velocita, t = MARCIA.tempo;
+      return {
+        speedTop: r.top + v.alto, speedBottom: r.top + v.basso,
+        timeTop: r.top + t.alto, timeBottom: r.top + t.basso,
+        points: stato.zone.filter((z) => z.f.tipo === 'marcia' && z.y0 === v.alto).map((z) => ({
+          x: r.left + (z.x0 + z.x1) / 2, position: z.f.pos, kmh: z.f.marcia.punto[1],
+        })),
+      };
+    },
     legend: () => (stato.legenda || []).map((v) => ({
       key: v.key, text: v.text, symbol: v.symbol,
       fill: (stato.tavolozza[v.key] || v).fill, stroke: (stato.tavolozza[v.key] || v).stroke,

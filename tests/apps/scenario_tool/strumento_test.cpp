@@ -272,6 +272,15 @@ TEST(ScenarioTool, PlotWritesOneSvg) {
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
   EXPECT_EQ(strumento({"plot", d, "-o", dir.file("altro.svg")}).stato, 0);
   EXPECT_TRUE(test::esiste(dir.file("altro.svg")));
+  // The running bands come from the description files' timetable; compiled
+  // files alone hold none to run.
+  EXPECT_NE(svg.find("<polyline class=\"corsa\""), std::string::npos);
+  EXPECT_NE(svg.find("<path class=\"ammessa\""), std::string::npos);
+  for (const std::string& nome : kDescrizioni) std::filesystem::remove(dir.file(nome));
+  ASSERT_EQ(strumento({"plot", d, "-o", dir.file("compilati.svg")}).stato, 0);
+  const std::string compilati = test::leggi_byte(dir.file("compilati.svg"));
+  EXPECT_NE(compilati.find("</svg>"), std::string::npos);
+  EXPECT_EQ(compilati.find("class=\"corsa\""), std::string::npos);
 }
 
 // A name holding a Windows-1252 byte (0xE0, "à") reaches every JSON document

@@ -7,6 +7,7 @@
 #include "base/cartella_di_lavoro.h"
 #include "compiler/lettura_compilati.h"
 #include "plot/grafico_svg.h"
+#include "plot/marcia_grafici.h"
 #include "apps/scenario_tool/commands/argomenti.h"
 #include "analysis/analisi.h"
 #include "analysis/lettura_interrotta.h"
@@ -40,6 +41,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   IdentitaScenario id;
   std::string modello;  // the page's, with --html
   std::optional<LetturaFermata> fermata;  // where reading stopped, for the SVG
+  std::optional<MarciaCalcolata> marcia;  // the running bands, from description files only
   int stato = kStatoOk;
   const ScenarioTrovato trovato = trova_scenario(cartella, scelta);
   id = trovato.id;
@@ -59,6 +61,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     } else {
       scenario = scenario_da_tabelle(*diagnosi.tabelle);
       fermata = fermata_di(diagnosi);
+      marcia = marcia_dei_grafici(diagnosi);
     }
   } else {
     uscite.uscita << "no description files in " << dir << ": drawing the compiled files "
@@ -82,8 +85,9 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     const std::string titolo = id.codice_scenario + " " + id.numero_treno;
     di_ripristini(
         scrivi_al_posto(disco, destinazione,
-                        fermata ? grafico_svg(scenario, titolo, *fermata)
-                                : grafico_svg(scenario, titolo)),
+                        grafico_svg(scenario, titolo,
+                                    AggiunteGrafico{fermata ? &*fermata : nullptr,
+                                                    marcia ? &*marcia : nullptr})),
         uscite, "plot");
   }
   uscite.uscita << "wrote " << destinazione << "\n";
