@@ -207,11 +207,14 @@ Diagnostica* gia_detta(Analisi& a, const Diagnostica& compilazione) {
   return trovata;
 }
 
-// File order: the line file's diagnostics first, then the train file's.
+// File order: the line file's diagnostics first, then the train file's, then
+// the sidecar's.
 void ordina(std::vector<Diagnostica>& diagnostiche, const IdentitaScenario& id) {
   const std::string linea = nome_descrizione_linea(id);
-  const auto chiave = [&linea](const Diagnostica& d) {
-    return std::make_tuple(d.file == linea ? 0 : 1, d.file, d.riga, d.colonna);
+  const std::string accessorio = nome_accessorio(id);
+  const auto chiave = [&](const Diagnostica& d) {
+    return std::make_tuple(d.file == linea ? 0 : d.file == accessorio ? 2 : 1, d.file, d.riga,
+                           d.colonna);
   };
   std::stable_sort(diagnostiche.begin(), diagnostiche.end(),
                    [&chiave](const Diagnostica& x, const Diagnostica& y) { return chiave(x) < chiave(y); });
@@ -258,11 +261,17 @@ std::optional<Diagnostica> diagnostica_compilazione(const Analisi& a) {
   return d;
 }
 
-TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) {
+TestiScenario leggi_descrizioni(const IdentitaScenario& id, const Cartella& cartella) {
   TestiScenario testi;
   testi.id = id;
   testi.linea = leggi_se_presente(cartella.disco(), cartella.file(nome_descrizione_linea(id)));
   testi.treno = leggi_se_presente(cartella.disco(), cartella.file(nome_descrizione_treno(id)));
+  return testi;
+}
+
+TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) {
+  TestiScenario testi = leggi_descrizioni(id, cartella);
+  testi.accessorio = testo_accessorio_cartella(id, cartella);
   return testi;
 }
 
@@ -298,6 +307,11 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     } else if (!file_mancante) {
       a.diagnostiche.push_back(std::move(*d));
     }
+  }
+  if (testi.accessorio) {
+    Accessorio accessorio = leggi_accessorio(nome_accessorio(testi.id), *testi.accessorio);
+    a.accessorio = accessorio.valori;
+    for (Diagnostica& d : accessorio.diagnostiche) a.diagnostiche.push_back(std::move(d));
   }
   ordina(a.diagnostiche, a.id);
   return a;
