@@ -1,5 +1,7 @@
 #include "sidecar/stampa_accessorio.h"
 
+#include <algorithm>
+#include <string_view>
 #include <variant>
 
 #include "base/file_system.h"
@@ -27,6 +29,26 @@ std::string dominio(const ChiaveAccessorio& c) {
   return {};
 }
 
+// `testo` as comment lines of at most kLarghezza bytes, parted at blanks.
+constexpr std::size_t kLarghezza = 79;
+std::string commento(std::string_view testo) {
+  std::string righe;
+  std::string riga = "#";
+  std::size_t inizio = 0;
+  while (inizio < testo.size()) {
+    const std::size_t fine = std::min(testo.find(' ', inizio), testo.size());
+    const std::string_view parola = testo.substr(inizio, fine - inizio);
+    if (riga.size() > 1 && riga.size() + 1 + parola.size() > kLarghezza) {
+      righe += riga + "\n";
+      riga = "#";
+    }
+    riga += " ";
+    riga += parola;
+    inizio = fine + 1;
+  }
+  return righe + riga + "\n";
+}
+
 }  // namespace
 
 std::string testo_accessorio(const ValoriAccessorio& valori) {
@@ -39,13 +61,14 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
       tabella = c.tabella;
       testo += "\n[" + std::string(tabella) + "]\n";
     }
-    testo += "# " + std::string(c.significato) + " (" + dominio(c) + ")";
+    std::string spiegazione = std::string(c.significato) + "; " + dominio(c);
     const ValoreChiave valore = c.valore(valori);
     if (std::holds_alternative<std::monostate>(valore)) {
-      testo += "; left out, " + std::string(c.senza) + "\n";
+      testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ":");
       testo += "# " + std::string(c.nome) + " = " + std::string(c.esempio) + "\n";
     } else {
-      testo += "\n" + std::string(c.nome) + " = " + valore_toml(valore) + "\n";
+      testo += commento(spiegazione);
+      testo += std::string(c.nome) + " = " + valore_toml(valore) + "\n";
     }
   }
   return testo;

@@ -58,22 +58,37 @@ TEST(StampaAccessorio, ReadsBackToTheSameValues) {
   }
 }
 
-TEST(StampaAccessorio, EveryKeyComesUnderItsMeaningAndUnit) {
+// The comment lines right above a key's line, joined by blanks.
+std::string commento_sopra(const std::string& testo, std::size_t riga_chiave) {
+  std::string commento;
+  std::size_t fine = riga_chiave;
+  while (fine > 0) {
+    const std::size_t inizio = testo.rfind('\n', fine - 2) + 1;  // npos + 1 is 0
+    const std::string riga = testo.substr(inizio, fine - 1 - inizio);
+    if (riga.rfind("# ", 0) != 0) break;
+    commento = riga.substr(2) + (commento.empty() ? "" : " ") + commento;
+    fine = inizio;
+  }
+  return commento;
+}
+
+TEST(StampaAccessorio, EveryKeyComesUnderItsMeaningAndUnitOnShortLines) {
   const std::string testo = testo_accessorio(ValoriAccessorio{});
   for (const ChiaveAccessorio& c : chiavi_accessorio()) {
-    const std::string commento = "# " + std::string(c.significato) + " (";
-    const std::size_t dove = testo.find(commento);
-    ASSERT_NE(dove, std::string::npos) << nome_completo(c);
-    const std::string riga_commento = testo.substr(dove, testo.find('\n', dove) - dove);
+    const std::string nome(c.nome);
+    std::size_t riga = testo.find("\n" + nome + " = ");
+    if (riga == std::string::npos) riga = testo.find("\n# " + nome + " = ");  // no value
+    ASSERT_NE(riga, std::string::npos) << nome_completo(c) << ":\n" << testo;
+    std::string commento = commento_sopra(testo, riga + 1);
+    if (commento.rfind(nome + " = ", 0) == 0) commento = commento_sopra(testo, riga);
+    EXPECT_EQ(commento.rfind(std::string(c.significato), 0), 0u) << commento;
     if (!c.unita.empty()) {
-      EXPECT_NE(riga_commento.find("in " + std::string(c.unita) + ","), std::string::npos)
-          << riga_commento;
+      EXPECT_NE(commento.find("in " + std::string(c.unita) + ","), std::string::npos) << commento;
     }
-    // The key comes on the next line: written, or commented out where it has no value.
-    const std::string dopo = testo.substr(testo.find('\n', dove) + 1);
-    EXPECT_TRUE(dopo.rfind(std::string(c.nome) + " = ", 0) == 0 ||
-                dopo.rfind("# " + std::string(c.nome) + " = ", 0) == 0)
-        << nome_completo(c) << ":\n" << dopo.substr(0, 80);
+  }
+  std::size_t inizio = 0;
+  for (std::size_t fine; (fine = testo.find('\n', inizio)) != std::string::npos; inizio = fine + 1) {
+    EXPECT_LE(fine - inizio, 79u) << testo.substr(inizio, fine - inizio);
   }
 }
 
@@ -122,8 +137,8 @@ TEST(ChiaviAccessorio, EveryKeyIsNamedOnce) {
 // ---- The reference ----
 
 TEST(DocumentoAccessorio, DocsHoldsTheGeneratorsOwnOutput) {
-  EXPECT_EQ(test::leggi_byte(std::string(DIRECTORY_SORGENTE) + "/docs/sidecar.md"),
-            documento_accessorio())
+  EXPECT_TRUE(test::leggi_byte(std::string(DIRECTORY_SORGENTE) + "/docs/sidecar.md") ==
+              documento_accessorio())
       << "docs/sidecar.md is stale: scenario_tool explain --sidecar > docs/sidecar.md";
 }
 
