@@ -16,6 +16,8 @@ enum class TipoChiave {
   numero,  // a TOML integer or float, within [minimo, massimo]
   scelta,  // a TOML string, one of `scelte`
   orario,  // a TOML string "HH:MM:SS" or a TOML local time, 00:00:00 to 23:59:59
+  testo,   // a TOML string without control characters, of at most `massimo`
+           // characters (0: any length); a name or a remark
 };
 
 struct ChiaveAccessorio {
@@ -25,7 +27,7 @@ struct ChiaveAccessorio {
   std::string_view unita;    // "t", "kN/(m/s)"; empty for none
   std::string_view significato;
   double minimo = 0;         // numero: the range, both ends included
-  double massimo = 0;
+  double massimo = 0;        // testo: the most characters, 0 for any
   std::span<const std::string_view> scelte;  // scelta: the values allowed
   std::string_view esempio;  // a value as written in TOML
   std::string_view uso;      // where the value goes, in words

@@ -21,6 +21,8 @@ std::string intervallo(const ChiaveAccessorio& c) {
       return testo;
     }
     case TipoChiave::orario: return "`\"00:00:00\"` to `\"23:59:59\"`";
+    case TipoChiave::testo:
+      return c.massimo > 0 ? "at most " + numero_breve(c.massimo) + " characters" : "any";
   }
   return {};
 }
@@ -68,9 +70,9 @@ std::string documento_accessorio() {
        "| Key | Type | Unit | Range | Default | Example | Meaning | Used by |\n"
        "|---|---|---|---|---|---|---|---|\n";
   for (const ChiaveAccessorio& c : chiavi_accessorio()) {
-    const char* tipo = c.tipo == TipoChiave::numero  ? "number"
-                       : c.tipo == TipoChiave::scelta ? "string"
-                                                      : "time";
+    const char* tipo = c.tipo == TipoChiave::numero   ? "number"
+                       : c.tipo == TipoChiave::orario ? "time"
+                                                      : "string";
     o << "| `[" << c.tabella << "]` `" << c.nome << "` | " << tipo << " | "
       << (c.unita.empty() ? "" : std::string(c.unita)) << " | " << intervallo(c) << " | "
       << predefinito(c) << " | `" << c.nome << " = " << c.esempio << "` | " << c.significato

@@ -60,8 +60,9 @@ std::optional<Luogo> primo_non_utf8(std::string_view testo) {
 
 class Lettore {
  public:
-  Lettore(std::string_view nome_file, std::string_view testo)
-      : nome_file_(nome_file), testo_(testo) {}
+  Lettore(std::string_view nome_file, std::string_view testo,
+          std::span<const ChiaveAccessorio> chiavi)
+      : nome_file_(nome_file), testo_(testo), chiavi_(chiavi) {}
 
   Accessorio leggi() {
     if (const auto non_utf8 = primo_non_utf8(testo_)) {
@@ -107,7 +108,8 @@ class Lettore {
   // A key or table of the root.
   void leggi_voce(const toml::key& nome, const toml::node& nodo) {
     const std::string scritto(nome.str());
-    if (tabella_accessorio(scritto)) {
+    if (std::any_of(chiavi_.begin(), chiavi_.end(),
+                    [&](const ChiaveAccessorio& c) { return c.tabella == scritto; })) {
       if (const toml::table* tabella = nodo.as_table()) {
         for (auto&& [chiave, valore] : *tabella) leggi_chiave(scritto, chiave, valore);
       } else {
@@ -120,7 +122,10 @@ class Lettore {
   }
 
   void leggi_chiave(const std::string& tabella, const toml::key& nome, const toml::node& nodo) {
-    const ChiaveAccessorio* chiave = chiave_accessorio(tabella, nome.str());
+    const auto trovata = std::find_if(chiavi_.begin(), chiavi_.end(), [&](const ChiaveAccessorio& c) {
+      return c.tabella == tabella && c.nome == nome.str();
+    });
+    const ChiaveAccessorio* chiave = trovata == chiavi_.end() ? nullptr : &*trovata;
     if (chiave == nullptr) {
       dici_sconosciuta(nome, tabella);
       return;
@@ -169,6 +174,28 @@ class Lettore {
         for (const std::string_view s : chiave.scelte) perche += " \"" + std::string(s) + "\"";
         if (testo == nullptr) perche += ", not " + tipo_in_parole(nodo);
         return std::nullopt;
+      }
+      case TipoChiave::testo: {
+        const auto* testo = nodo.as_string();
+        if (testo == nullptr) {
+          perche = "must be a string, not " + tipo_in_parole(nodo);
+          return std::nullopt;
+        }
+        const std::string& t = testo->get();
+        if (std::any_of(t.begin(), t.end(), [](char c) {
+              return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            })) {
+          perche = "holds a control character (a line break, a tab)";
+          return std::nullopt;
+        }
+        const std::size_t caratteri = static_cast<std::size_t>(std::count_if(
+            t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (chiave.massimo > 0 && static_cast<double>(caratteri) > chiave.massimo) {
+          perche = "is " + std::to_string(caratteri) + " characters long, more than the " +
+                   numero_breve(chiave.massimo) + " it may hold";
+          return std::nullopt;
+        }
+        return t;
       }
       case TipoChiave::orario: {
         if (const auto* ora = nodo.as_time()) {
@@ -228,7 +255,7 @@ class Lettore {
     const std::string scritto(nome.str());
     std::vector<std::string> vicine;
     std::string altrove;  // another table that has a key of this very name
-    for (const ChiaveAccessorio& c : chiavi_accessorio()) {
+    for (const ChiaveAccessorio& c : chiavi_) {
       if (!tabella) {
         if (std::find(vicine.begin(), vicine.end(), c.tabella) == vicine.end()) {
           vicine.emplace_back(c.tabella);
@@ -256,7 +283,7 @@ class Lettore {
   void dici_mancanti() {
     std::string elenco;
     int quante = 0;
-    for (const ChiaveAccessorio& c : chiavi_accessorio()) {
+    for (const ChiaveAccessorio& c : chiavi_) {
       if (std::find(date_.begin(), date_.end(), &c) != date_.end()) continue;
       elenco += (elenco.empty() ? "" : ", ") + nome_completo(c);
       ++quante;
@@ -269,6 +296,7 @@ class Lettore {
 
   std::string_view nome_file_;
   std::string_view testo_;
+  std::span<const ChiaveAccessorio> chiavi_;
   Accessorio risultato_;
   std::vector<const ChiaveAccessorio*> date_;  // the keys given, good or bad
 };
@@ -276,7 +304,12 @@ class Lettore {
 }  // namespace
 
 Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo) {
-  return Lettore(nome_file, testo).leggi();
+  return leggi_accessorio(nome_file, testo, chiavi_accessorio());
+}
+
+Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo,
+                            std::span<const ChiaveAccessorio> chiavi) {
+  return Lettore(nome_file, testo, chiavi).leggi();
 }
 
 std::optional<std::string> testo_accessorio_cartella(const IdentitaScenario& id,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "base/cartella.h"
 #include "model/diagnostica.h"
 #include "model/nomi_file.h"
+#include "sidecar/chiavi_accessorio.h"
 #include "sidecar/valori_accessorio.h"
 
 namespace gs {
@@ -31,6 +33,10 @@ struct Accessorio {
 // default; an unknown key or table is a warning, with the key it may stand
 // for; the keys not given are one information listing them.
 Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo);
+
+// The same by another table of keys: a tool's own, or a test's.
+Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo,
+                            std::span<const ChiaveAccessorio> chiavi);
 
 // The bytes of the sidecar of `id` in `cartella`; none where the name is
 // absent. One that is no regular file, or larger than kByteMassimiAccessorio,

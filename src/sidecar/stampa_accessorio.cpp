@@ -25,6 +25,8 @@ std::string dominio(const ChiaveAccessorio& c) {
       return testo;
     }
     case TipoChiave::orario: return "\"HH:MM:SS\", 00:00:00 to 23:59:59";
+    case TipoChiave::testo:
+      return c.massimo > 0 ? "text of at most " + numero_breve(c.massimo) + " characters" : "text";
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include "sidecar/lettura_accessorio.h"
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -177,6 +178,53 @@ TEST(LetturaAccessorio, HostileBytesGiveDiagnosticsOnly) {
     EXPECT_NO_THROW(letto = leggi_accessorio(kNome, testo)) << testo.substr(0, 40);
     EXPECT_TRUE(con_errori(letto.diagnostiche, true)) << testo.substr(0, 40);
   }
+}
+
+// ---- Keys of other types, by a table of the test's own ----
+
+// Where the test's text key puts its value: the reader knows only the row.
+std::string& testo_letto() {
+  static std::string testo;
+  return testo;
+}
+
+const std::array<ChiaveAccessorio, 1> kChiaviProva = {{
+    {"author", "name", TipoChiave::testo, "", "the author's name", 0, 10, {}, "\"Ada\"",
+     "the notes", "no name", [](const ValoriAccessorio&) -> ValoreChiave { return {}; },
+     [](ValoriAccessorio&, const ValoreChiave& x) { testo_letto() = std::get<std::string>(x); }},
+}};
+
+TEST(LetturaAccessorio, ATextKeyCountsCharactersAndRefusesControls) {
+  struct CasoTesto {
+    std::string riga;
+    std::string letto;        // empty: refused
+    std::string nel_messaggio;
+  };
+  const std::vector<CasoTesto> casi = {
+      {"name = \"Mario\"", "Mario", ""},
+      {"name = \"\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9\"",
+       "\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9", ""},
+      {"name = \"Niccol\xC3\xB2 Rossi\"", "", "13 characters long, more than the 10"},
+      {"name = \"a\\tb\"", "", "control character"},
+      {"name = 5", "", "must be a string, not an integer"},
+  };
+  for (const CasoTesto& caso : casi) {
+    testo_letto().clear();
+    const Accessorio letto = leggi_accessorio(kNome, "[author]\n" + caso.riga + "\n", kChiaviProva);
+    EXPECT_EQ(testo_letto(), caso.letto) << caso.riga;
+    if (caso.letto.empty()) {
+      ASSERT_EQ(letto.diagnostiche.size(), 1u) << caso.riga << "\n" << elenca(letto.diagnostiche);
+      EXPECT_EQ(letto.diagnostiche[0].codice, "sidecar-bad-value");
+      EXPECT_NE(letto.diagnostiche[0].messaggio.find(caso.nel_messaggio), std::string::npos)
+          << elenca(letto.diagnostiche);
+    } else {
+      EXPECT_TRUE(letto.diagnostiche.empty()) << caso.riga << "\n" << elenca(letto.diagnostiche);
+    }
+  }
+  const Accessorio vuoto = leggi_accessorio(kNome, "[author]\nnme = \"x\"\n", kChiaviProva);
+  ASSERT_EQ(vuoto.diagnostiche.size(), 2u) << elenca(vuoto.diagnostiche);
+  EXPECT_EQ(vuoto.diagnostiche[0].messaggio, "1 key not given, each at its default: author.name");
+  EXPECT_NE(vuoto.diagnostiche[1].messaggio.find("did you mean `name`"), std::string::npos);
 }
 
 // ---- The folder ----
