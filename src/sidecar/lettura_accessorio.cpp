@@ -1,8 +1,6 @@
 #include "sidecar/lettura_accessorio.h"
 
 #include <algorithm>
-#include <cmath>
-#include <exception>
 #include <tuple>
 
 #include <toml++/toml.h>
@@ -100,7 +98,8 @@ class Lettore {
   std::string esadecimale(Luogo dove) const {
     std::size_t inizio = 0;
     for (std::int64_t r = 1; r < dove.riga; ++r) inizio = testo_.find('\n', inizio) + 1;
-    const auto byte = static_cast<unsigned char>(testo_[inizio + static_cast<std::size_t>(dove.colonna) - 1]);
+    const std::size_t dove_byte = inizio + static_cast<std::size_t>(dove.colonna) - 1;
+    const auto byte = static_cast<unsigned char>(testo_[dove_byte]);
     static constexpr char kCifre[] = "0123456789ABCDEF";
     return std::string("0x") + kCifre[byte >> 4] + kCifre[byte & 15];
   }

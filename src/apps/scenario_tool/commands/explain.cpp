@@ -208,9 +208,12 @@ int comando_explain(const Argomenti& argomenti, Disco& /*disco*/, Uscite& uscite
   if (argomenti.ha("--grammar") && argomenti.ha("--sidecar")) {
     throw ErroreUso("give --grammar or --sidecar, not both");
   }
-  using Documento = std::string (*)();
-  for (const auto& [opzione, documento] : {std::pair<const char*, Documento>{"--grammar", documento_grammatica},
-                                           std::pair<const char*, Documento>{"--sidecar", documento_accessorio}}) {
+  struct Riferimento {
+    const char* opzione;
+    std::string (*documento)();
+  };
+  for (const auto& [opzione, documento] : {Riferimento{"--grammar", documento_grammatica},
+                                           Riferimento{"--sidecar", documento_accessorio}}) {
     if (!argomenti.ha(opzione)) continue;
     if (argomenti.ha("--all") || !argomenti.posizionali.empty()) {
       throw ErroreUso(std::string(opzione) + " takes no CODE and no --all");
