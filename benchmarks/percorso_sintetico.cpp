@@ -164,7 +164,7 @@ std::vector<std::string> treno_sintetico() {
 }
 
 TestiScenario testi_sintetici() {
-  return TestiScenario{kSintetico, testo(linea_sintetica()), testo(treno_sintetico())};
+  return TestiScenario{kSintetico, testo(linea_sintetica()), testo(treno_sintetico()), std::nullopt};
 }
 
 void scrivi_descrizioni_sintetiche(const Cartella& cartella) {

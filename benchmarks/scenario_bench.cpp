@@ -73,7 +73,7 @@ void compila_sintetico(const CartellaProva& dir, TabelleScenario& tab) {
 // The embedded scenario's two description texts, as genera_scenario writes them.
 TestiScenario testi_incorporati() {
   return TestiScenario{identita_incorporata(), testo_documento(righe_linea()),
-                       testo_documento(righe_treno())};
+                       testo_documento(righe_treno()), std::nullopt};
 }
 
 // Reads texts into fresh tables (the profile traced), as the compile reads them.

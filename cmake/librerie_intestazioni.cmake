@@ -37,3 +37,21 @@ endfunction()
 gs_libreria_intestazioni(CLI11 CLI11::CLI11 CLI libcli11-dev 2.1)
 gs_libreria_intestazioni(nlohmann_json nlohmann_json::nlohmann_json nlohmann nlohmann-json3-dev 3)
 gs_libreria_intestazioni(Boost Boost::headers boost libboost-dev 1.74)
+
+# toml++ (the sidecar's TOML). Debian's package also builds a shared library,
+# which its own target links and turns header-only off for; the programs link
+# statically and the Windows build cannot link a Linux library, so every build
+# takes the headers alone, compiled in (TOML_HEADER_ONLY=1), behind
+# tomlplusplus::intestazioni.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(tomlplusplus 3.3 CONFIG REQUIRED)
+  get_target_property(gs_toml_cartelle tomlplusplus::tomlplusplus INTERFACE_INCLUDE_DIRECTORIES)
+  add_library(tomlplusplus::intestazioni INTERFACE IMPORTED)
+  set_target_properties(tomlplusplus::intestazioni PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${gs_toml_cartelle}"
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${gs_toml_cartelle}")
+else()
+  gs_libreria_intestazioni(tomlplusplus tomlplusplus::intestazioni toml++ libtomlplusplus-dev)
+endif()
+set_property(TARGET tomlplusplus::intestazioni APPEND PROPERTY
+  INTERFACE_COMPILE_DEFINITIONS TOML_HEADER_ONLY=1)

@@ -29,11 +29,11 @@ _scenario_tool() {
     compile)
       flags="--no-profile --json --write-on-error" valued="--code --train --out" plain=directory
       ;;
-    explain) flags="--all --grammar --markdown" valued="" plain="" ;;
+    explain) flags="--all --grammar --markdown --sidecar" valued="" plain="" ;;
     dump) flags="--json --raw" valued="" plain=file ;;
     diff) flags="--json" valued="--code --train" plain=file ;;  # two folders or two files
     plot) flags="--html" valued="--code --train -o" plain=directory ;;
-    timetable) flags="--json" valued="--code --train" plain=directory ;;
+    timetable) flags="--json --print-train" valued="--code --train" plain=directory ;;
     serve) flags="" valued="--code --train --port" plain=directory ;;
     lsp) flags="--stdio --view" valued="--errors-url --port" plain="" ;;
     help)

@@ -298,7 +298,7 @@ void compila(const Cartella& cartella, const Descrizioni& d, Raccolta& raccolta,
     controlla_esito(cartella, id, *tab, esito);
 
     // What check does, on the same bytes.
-    TestiScenario testi{id, std::string(d.linea), std::nullopt};
+    TestiScenario testi{id, std::string(d.linea), std::nullopt, std::nullopt};
     if (d.con_treno) testi.treno = std::string(d.treno);
     const Analisi analisi = analizza(testi, j);
     confronta(cartella, id, d, *tab, esito, analisi);

@@ -208,11 +208,14 @@ Diagnostica* gia_detta(Analisi& a, const Diagnostica& compilazione) {
   return trovata;
 }
 
-// File order: the line file's diagnostics first, then the train file's.
+// File order: the line file's diagnostics first, then the train file's, then
+// the sidecar's.
 void ordina(std::vector<Diagnostica>& diagnostiche, const IdentitaScenario& id) {
   const std::string linea = nome_descrizione_linea(id);
-  const auto chiave = [&linea](const Diagnostica& d) {
-    return std::make_tuple(d.file == linea ? 0 : 1, d.file, d.riga, d.colonna);
+  const std::string accessorio = nome_accessorio(id);
+  const auto chiave = [&](const Diagnostica& d) {
+    return std::make_tuple(d.file == linea ? 0 : d.file == accessorio ? 2 : 1, d.file, d.riga,
+                           d.colonna);
   };
   std::stable_sort(diagnostiche.begin(), diagnostiche.end(),
                    [&chiave](const Diagnostica& x, const Diagnostica& y) { return chiave(x) < chiave(y); });
@@ -259,11 +262,17 @@ std::optional<Diagnostica> diagnostica_compilazione(const Analisi& a) {
   return d;
 }
 
-TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) {
+TestiScenario leggi_descrizioni(const IdentitaScenario& id, const Cartella& cartella) {
   TestiScenario testi;
   testi.id = id;
   testi.linea = leggi_se_presente(cartella.disco(), cartella.file(nome_descrizione_linea(id)));
   testi.treno = leggi_se_presente(cartella.disco(), cartella.file(nome_descrizione_treno(id)));
+  return testi;
+}
+
+TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) {
+  TestiScenario testi = leggi_descrizioni(id, cartella);
+  testi.accessorio = testo_accessorio_cartella(id, cartella);
   return testi;
 }
 
@@ -300,13 +309,28 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
       a.diagnostiche.push_back(std::move(*d));
     }
   }
+  if (testi.accessorio) {
+    Accessorio accessorio = leggi_accessorio(nome_accessorio(testi.id), *testi.accessorio);
+    a.accessorio = accessorio.valori;
+    for (Diagnostica& d : accessorio.diagnostiche) a.diagnostiche.push_back(std::move(d));
+  }
+  // The timetable held against the fastest run, with the sidecar's train.
   if (a.esito.riuscita()) {
+    const std::optional<std::int64_t> arrivo =
+        a.accessorio.arrivo ? std::optional<std::int64_t>(a.accessorio.arrivo->secondi) : std::nullopt;
     const MarciaCalcolata marcia =
-        calcola_marcia(percorso_da_tabelle(*a.tabelle, *a.registro), DatiTrenoFisici{}, std::nullopt);
+        calcola_marcia(percorso_da_tabelle(*a.tabelle, *a.registro), a.accessorio.treno, arrivo);
     for (Diagnostica& d : diagnostiche_marcia(marcia, nome_treno)) a.diagnostiche.push_back(std::move(d));
   }
   ordina(a.diagnostiche, a.id);
   return a;
+}
+
+bool Analisi::errori_nelle_descrizioni() const {
+  const std::string accessorio = nome_accessorio(id);
+  return std::any_of(diagnostiche.begin(), diagnostiche.end(), [&accessorio](const Diagnostica& d) {
+    return d.gravita == Gravita::errore && d.file != accessorio;
+  });
 }
 
 Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j) {

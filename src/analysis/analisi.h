@@ -1,7 +1,8 @@
-// One analysis of a scenario's two description texts: the exact compile run
-// once on the bytes (its tables, its outcome, its placement log) and the
-// tolerant pass, merged into one list of diagnostics: each mistake once, at
-// its own line, in file and line order. Every front end takes this result.
+// One analysis of a scenario's two description texts and its sidecar: the
+// exact compile run once on the bytes (its tables, its outcome, its placement
+// log), the tolerant pass and the sidecar's reader, merged into one list of
+// diagnostics: each mistake once, at its own line, in file and line order.
+// Every front end takes this result.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +18,17 @@
 #include "reader/registro_posa.h"
 #include "model/tabelle.h"
 #include "analysis/verifica.h"
+#include "sidecar/lettura_accessorio.h"
 
 namespace gs {
 
-// The two description files' bytes; none where a file is missing.
+// The two description files' bytes and the sidecar's; none where a file is
+// missing.
 struct TestiScenario {
   IdentitaScenario id;
   std::optional<std::string> linea;
   std::optional<std::string> treno;
+  std::optional<std::string> accessorio;  // CODE_TRAIN.toml, UTF-8
 };
 
 struct Analisi {
@@ -33,19 +37,28 @@ struct Analisi {
   EsitoCompilazione esito;           // the exact compile, nothing written
   std::unique_ptr<TabelleScenario> tabelle = std::make_unique<TabelleScenario>();
   std::unique_ptr<RegistroPosa> registro = std::make_unique<RegistroPosa>();
+  ValoriAccessorio accessorio;       // the sidecar's values in use, defaults without one
   std::vector<Diagnostica> diagnostiche;  // all of them, in file and line order
 
   bool con_errori(bool severo = false) const { return gs::con_errori(diagnostiche, severo); }
+  // Whether the description files themselves hold an error: the sidecar's
+  // errors leave their route whole (its bad values give way to defaults).
+  bool errori_nelle_descrizioni() const;
 };
 
-// Reads both description files of `id` from `cartella` (a missing one is
-// none; one that is not a regular file, or too large, throws ErroreFile).
+// Reads both description files of `id` from `cartella`, and its sidecar (a
+// missing one is none; one that is not a regular file, or too large, throws
+// ErroreFile).
 TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella);
+
+// The description files alone, as leggi_testi reads them: what the compile
+// takes, whatever the sidecar holds.
+TestiScenario leggi_descrizioni(const IdentitaScenario& id, const Cartella& cartella);
 
 // Analyses the texts, compiling them in memory with profile flag `j`.
 Analisi analizza(const TestiScenario& testi, std::int32_t j);
 
-// Both: the files of `id` in `cartella`, analysed.
+// Both: the files of `id` in `cartella`, the sidecar too, analysed.
 Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j);
 
 // The exact compile's scenario error (or missing track) as a diagnostic at

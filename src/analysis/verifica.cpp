@@ -11,6 +11,7 @@
 #include "language/grammatica.h"
 #include "language/lessico.h"
 #include "language/lettore_campi.h"
+#include "base/somiglianza.h"
 #include "language/righe_descrizione.h"
 #include "model/tabelle.h"
 #include "analysis/controllo_descrizioni.h"

@@ -57,11 +57,4 @@ std::vector<Campo> gettoni(const std::vector<Campo>& campi, std::size_t da, std:
 std::string minuscolo(std::string_view t);
 std::string senza_spazi_in_coda(std::string_view t);
 
-// The edit distance between two texts.
-std::size_t distanza(std::string_view a, std::string_view b);
-
-// The closest of `candidati` to `scritto`, if it is close enough to be a slip.
-std::optional<std::string> somigliante(std::string_view scritto,
-                                       const std::vector<std::string>& candidati);
-
 }  // namespace gs

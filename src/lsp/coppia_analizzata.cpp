@@ -8,6 +8,7 @@
 #include "lsp/coppia_descrizioni.h"
 #include "lsp/uri.h"
 #include "reader/memorizza_dati.h"
+#include "sidecar/lettura_accessorio.h"
 
 namespace gs::lsp {
 namespace {
@@ -104,6 +105,13 @@ std::optional<CoppiaAnalizzata> analizza_coppia(const std::string& uri, const Do
   testi.id = id;
   testi.linea = byte_analizzati(coppia.linea);
   testi.treno = byte_analizzati(coppia.treno);
+  // The sidecar as saved: the train whose running times the checks hold
+  // against the timetable.
+  try {
+    testi.accessorio = testo_accessorio_cartella(id, Cartella(disco, file->cartella));
+  } catch (const ErroreFile&) {
+    // Unreadable: the checks take the default train, as without one.
+  }
   coppia.analisi = analizza(testi, 1);
   return coppia;
 }

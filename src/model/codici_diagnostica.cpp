@@ -12,7 +12,7 @@ constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
 constexpr GravitaCodice kInformazione{false, false, true, {}};
 
-constexpr std::array<VoceDiagnostica, 37> kVoci{{
+constexpr std::array<VoceDiagnostica, 42> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -197,6 +197,34 @@ constexpr std::array<VoceDiagnostica, 37> kVoci{{
      senza_esempio("every scenario error the compile sets has a name of its own in the table "
                    "of scenario errors, and check reports it under that name"),
      "See explain for the scenario error's number."},
+    {"sidecar-bad-value", kErrore,
+     "a sidecar key whose value has the wrong type (a string where a number goes) or lies out "
+     "of the key's range: the value is not used, the key takes its default",
+     esempio("a braking deceleration of 0 m/s^2",
+             aggiungi(F::accessorio, "[train]", "braking_ms2 = 0")),
+     "Write a value of the key's type within its range (docs/sidecar.md lists them)."},
+    {"sidecar-missing-keys", {false, false, true, {}},
+     "keys the sidecar does not give, listed once: each takes its default",
+     esempio("a sidecar that gives the train's rank alone",
+             sostituisci(F::accessorio, "rank", "rank = \"C\"")),
+     "Nothing, where the defaults suit the train; otherwise give the keys."},
+    {"sidecar-not-utf-8", kErrore,
+     "the sidecar holds bytes that are not UTF-8, usually Windows-1252 text: a TOML file is "
+     "UTF-8, so it is not read and every key takes its default",
+     esempio("a sidecar that starts with the letter a-grave saved as Windows-1252",
+             anteponi(F::accessorio, "\xE0")),
+     "Save the sidecar as UTF-8 (the description files stay Windows-1252)."},
+    {"sidecar-syntax", kErrore,
+     "the sidecar is not TOML (a value without quotes, a key given twice, a table left open): it "
+     "is not read, every key takes its default",
+     esempio("a unit written after a number",
+             aggiungi(F::accessorio, "[train]", "power_kw = 4200 kW")),
+     "Mend the text where the message points; units belong in the key's name, not the value."},
+    {"sidecar-unknown-key", kAvviso,
+     "a key or table the sidecar does not have, often a misspelt one: it is passed over",
+     esempio("a misspelt locomotive mass",
+             aggiungi(F::accessorio, "[train]", "locomotive_mas_t = 84.0")),
+     "Spell the key as the hint says, or remove it."},
     {"slowdown-without-board",
      {true, true, false,
       "a warning as a rule; an error where the slowdown asks for approach cells (f_ta), which "

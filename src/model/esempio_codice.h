@@ -1,6 +1,6 @@
 // The example that goes with each code of the catalogues (scenario errors and
 // diagnostics): what it is, in words, and the edits of a small valid
-// scenario's two description files that give it. explain shows both; a test
+// scenario's two description files (or its sidecar) that give it. explain shows both; a test
 // makes every example on such a scenario and checks that its code comes.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 namespace gs {
 
-enum class FileEsempio { linea, treno };
+enum class FileEsempio { linea, treno, accessorio };  // accessorio: the sidecar
 
 enum class AzioneEsempio {
   nessuna,      // an unused slot

@@ -27,5 +27,6 @@ std::string nome_profilo_linea(const IdentitaScenario& id) {
 }
 std::string nome_file_scenario(const IdentitaScenario& id) { return per_treno(id, ".sim"); }
 std::string nome_file_percorso(const IdentitaScenario& id) { return per_treno(id, ".dat"); }
+std::string nome_accessorio(const IdentitaScenario& id) { return per_treno(id, ".toml"); }
 
 }  // namespace gs

@@ -1,5 +1,5 @@
 // The scenario identity (scenario code and train number) and the names it
-// gives to the eight files of a run.
+// gives to the eight files of a run and to the sidecar beside them.
 #pragma once
 
 #include <string>
@@ -22,5 +22,6 @@ std::string nome_scheda_treno(const IdentitaScenario& id);
 std::string nome_profilo_linea(const IdentitaScenario& id);     // CODE_linea.dat
 std::string nome_file_scenario(const IdentitaScenario& id);     // CODE_TRAIN.sim
 std::string nome_file_percorso(const IdentitaScenario& id);     // CODE_TRAIN.dat
+std::string nome_accessorio(const IdentitaScenario& id);        // CODE_TRAIN.toml, the sidecar
 
 }  // namespace gs

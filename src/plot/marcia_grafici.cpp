@@ -7,15 +7,15 @@ namespace gs {
 
 std::optional<MarciaCalcolata> marcia_dei_grafici(const Analisi& diagnosi) {
   // A route read only up to an error would run a train over zeros.
-  if (diagnosi.con_errori() || !diagnosi.esito.percorso_presente || !diagnosi.tabelle ||
+  if (diagnosi.errori_nelle_descrizioni() || !diagnosi.esito.percorso_presente || !diagnosi.tabelle ||
       !diagnosi.registro) {
     return std::nullopt;
   }
-  // The train the pictures run: the default preset until a sidecar file's
-  // values come in here.
-  const DatiTrenoFisici treno{};
-  return calcola_marcia(percorso_da_tabelle(*diagnosi.tabelle, *diagnosi.registro), treno,
-                        std::nullopt);
+  // The train of the scenario's sidecar, its defaults where it has none.
+  const ValoriAccessorio& valori = diagnosi.accessorio;
+  const std::optional<std::int64_t> arrivo =
+      valori.arrivo ? std::optional<std::int64_t>(valori.arrivo->secondi) : std::nullopt;
+  return calcola_marcia(percorso_da_tabelle(*diagnosi.tabelle, *diagnosi.registro), valori.treno, arrivo);
 }
 
 }  // namespace gs

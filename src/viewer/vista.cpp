@@ -76,6 +76,8 @@ std::string modello_vista(const Cartella& cartella, const IdentitaScenario& id) 
     const std::string& percorso = errore.percorso();
     const std::string nome = percorso == cartella.file(nome_descrizione_treno(id))
                                  ? nome_descrizione_treno(id)
+                             : percorso == cartella.file(nome_accessorio(id))
+                                 ? nome_accessorio(id)
                                  : nome_descrizione_linea(id);
     ingresso.diagnostiche = {file_illeggibile(nome, errore)};
   } catch (const std::exception& errore) {

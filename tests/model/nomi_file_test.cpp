@@ -22,6 +22,7 @@ TEST(NomiFile, TheEightFilesOfTheEmbeddedScenario) {
   EXPECT_EQ(nome_profilo_linea(id), "Brisca_Nolte_linea.dat");
   EXPECT_EQ(nome_file_scenario(id), "Brisca_Nolte_52806.sim");
   EXPECT_EQ(nome_file_percorso(id), "Brisca_Nolte_52806.dat");
+  EXPECT_EQ(nome_accessorio(id), "Brisca_Nolte_52806.toml");
 }
 
 TEST(NomiFile, NamesFollowTheIdentity) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/errore_file.h"
+#include "base/somiglianza.h"
 #include "language/righe_descrizione.h"
 #include "base/testo_utf8.h"
 #include "base/versione.h"
@@ -19,13 +20,14 @@ const std::vector<Comando>& comandi() {
   static const std::vector<Comando> tabella = {
       {"init",
        {{"DIR"}, {"--force"}, {"--code", "--train"}},
-       "write the embedded scenario's description files and driver documents",
+       "write the embedded scenario's description files, driver documents and sidecar",
        "usage: scenario_tool init DIR [--code CODE] [--train NUMBER] [--force]\n"
        "\n"
-       "Writes the embedded scenario's line and train description files, and the three\n"
-       "driver documents, into DIR (made if missing), named CODE_linea.txt,\n"
-       "CODE_NUMBER-.txt, CODE_NUMBER_note.txt, CODE_NUMBER_rallentamenti.txt and\n"
-       "CODE_NUMBER_scheda_treno.txt. CODE defaults to Brisca_Nolte, NUMBER to 52806.\n"
+       "Writes the embedded scenario's line and train description files, the three\n"
+       "driver documents and the sidecar into DIR (made if missing), named CODE_linea.txt,\n"
+       "CODE_NUMBER-.txt, CODE_NUMBER_note.txt, CODE_NUMBER_rallentamenti.txt,\n"
+       "CODE_NUMBER_scheda_treno.txt and CODE_NUMBER.toml (the train's physical data, every\n"
+       "key at its default). CODE defaults to Brisca_Nolte, NUMBER to 52806.\n"
        "Existing files are left alone unless --force is given.\n",
        comando_init},
       {"check",
@@ -35,7 +37,8 @@ const std::vector<Comando>& comandi() {
        "\n"
        "Checks CODE_linea.txt and CODE_NUMBER-.txt in DIR line by line and reports every\n"
        "problem as FILE:LINE:COL: error|warning: message [code]; then compiles them in\n"
-       "memory and adds the scenario error, if any, at the line it comes from. Nothing is\n"
+       "memory and adds the scenario error, if any, at the line it comes from, and the\n"
+       "problems of the sidecar CODE_NUMBER.toml where there is one. Nothing is\n"
        "written. An error: the compile fails, or the compiled scenario would not be what\n"
        "the files say; a warning: it compiles as written but looks wrong.\n"
        "--json         print one object: diagnostics, error_code, errors, warnings\n"
@@ -59,11 +62,12 @@ const std::vector<Comando>& comandi() {
        "Exit status: 0 compiled, 1 scenario error, 2 usage or file-system error.\n",
        comando_compile},
       {"explain",
-       {{"CODE"}, {"--all", "--grammar", "--markdown"}, {}, 1},
+       {{"CODE"}, {"--all", "--grammar", "--markdown", "--sidecar"}, {}, 1},
        "what a scenario error or a diagnostic code means, or the files' grammar",
        "usage: scenario_tool explain CODE\n"
        "       scenario_tool explain --all [--markdown]\n"
        "       scenario_tool explain --grammar [--markdown]\n"
+       "       scenario_tool explain --sidecar\n"
        "\n"
        "Tells what a scenario error (by its number or its name, such as 16 or\n"
        "signal-cell-taken) or a diagnostic code of check (such as unknown-keyword) means,\n"
@@ -71,7 +75,9 @@ const std::vector<Comando>& comandi() {
        "code; with --markdown as the table docs/errors.md holds. --grammar prints the\n"
        "reference to the two description files (every entry, its keywords and fields, the\n"
        "cell it lands on and the cells the compile adds) in Markdown, as\n"
-       "docs/description-files.md holds it.\n",
+       "docs/description-files.md holds it. --sidecar prints the reference to the sidecar\n"
+       "CODE_NUMBER.toml (every key, its unit, range, default and an example), as\n"
+       "docs/sidecar.md holds it.\n",
        comando_explain},
       {"dump",
        {{"FILE"}, {"--json", "--raw"}, {}},
@@ -119,9 +125,9 @@ const std::vector<Comando>& comandi() {
        "         the diagnostics); FILE defaults to DIR/CODE_NUMBER.html\n",
        comando_plot},
       {"timetable",
-       {{"DIR"}, {"--json"}, {"--code", "--train"}},
+       {{"DIR"}, {"--json", "--print-train"}, {"--code", "--train"}},
        "whether the train can keep its timetable: each leg's fastest run and slack",
-       "usage: scenario_tool timetable DIR [--code CODE] [--train NUMBER] [--json]\n"
+       "usage: scenario_tool timetable DIR [--code CODE] [--train NUMBER] [--json | --print-train]\n"
        "\n"
        "Compiles the scenario CODE_NUMBER in DIR in memory and, for each leg between\n"
        "consecutive stops (every station whose stop time `ac` is not 0, and the last),\n"
@@ -130,9 +136,12 @@ const std::vector<Comando>& comandi() {
        "the curves, never above the permitted speed, braking for every lower limit and\n"
        "for the stop. Prints the distance, the two times and the slack in seconds, in\n"
        "percent of the fastest time and in minutes per 100 km, and the verdict. The\n"
-       "last station's time fields are no arrival: its leg is shown, not judged.\n"
-       "The train's physical data are the documented defaults (docs/running-times.md).\n"
-       "--json   print one object: format_version, train, legs, passing\n"
+       "last station's time fields are no arrival: its leg is judged only against the\n"
+       "arrival the sidecar CODE_NUMBER.toml gives ([timetable] arrival).\n"
+       "The train's physical data are the sidecar's, its documented defaults where it\n"
+       "gives none (docs/sidecar.md); a mistake in it is said, and its default used.\n"
+       "--json          print one object: format_version, train, legs, passing\n"
+       "--print-train   print the train's data in use, as the sidecar's TOML\n"
        "Exit status: 0 done, 1 the description files do not compile, 2 usage or file error.\n",
        comando_timetable},
       {"serve",

@@ -145,8 +145,10 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
 
   const std::int32_t j = argomenti.ha("--no-profile") ? 0 : 1;
   // Checked and compiled in memory first: on any error nothing is written,
-  // unless the author asks for the files all the same.
-  const Analisi diagnosi = analizza_cartella(id, descrizioni, j);
+  // unless the author asks for the files all the same. The description files
+  // alone: the sidecar feeds the authors' tools, never the compiled files, so
+  // nothing in it (not even a file that cannot be read) changes the compile.
+  const Analisi diagnosi = analizza(leggi_descrizioni(id, descrizioni), j);
   const EsitoCompilazione& esito = diagnosi.esito;
   const bool con_errori = diagnosi.con_errori();
   const bool da_scrivere = (!con_errori || argomenti.ha("--write-on-error")) &&

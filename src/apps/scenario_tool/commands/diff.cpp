@@ -43,7 +43,7 @@ const char* nome_tipo(TipoCompilato tipo) {
 // files would hold it; a compile that fails is trouble, with its cause.
 LatoConfronto da_descrizioni(const IdentitaScenario& id, const Cartella& cartella) {
   const std::string& dir = cartella.percorso;
-  Analisi diagnosi = analizza_cartella(id, cartella, 1);
+  Analisi diagnosi = analizza(leggi_descrizioni(id, cartella), 1);  // the sidecar compiles to nothing
   if (!diagnosi.esito.riuscita()) {
     std::string messaggio("the description files in ");
     messaggio += testo_visibile(dir);

@@ -1,8 +1,8 @@
 // scenario_tool explain: what a scenario error code or a diagnostic code means,
 // how grave it is, an example that gives it and the usual fix; --all
-// --markdown writes the whole catalogue, as docs/errors.md holds it, and
+// --markdown writes the whole catalogue, as docs/errors.md holds it,
 // --grammar the description files' reference, as docs/description-files.md
-// holds it.
+// holds it, and --sidecar the sidecar's, as docs/sidecar.md holds it.
 #include <algorithm>
 #include <charconv>
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "model/codici_diagnostica.h"
 #include "model/codici_errore.h"
 #include "language/documento_grammatica.h"
+#include "sidecar/documento_accessorio.h"
 #include "apps/scenario_tool/commands/argomenti.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
@@ -23,7 +24,12 @@ namespace {
 // ---- Examples in words ----
 
 std::string nome_file(FileEsempio file) {
-  return file == FileEsempio::linea ? "line file" : "train file";
+  switch (file) {
+    case FileEsempio::linea: return "line file";
+    case FileEsempio::treno: return "train file";
+    case FileEsempio::accessorio: return "sidecar";
+  }
+  return {};
 }
 
 std::string esadecimale(std::string_view byte) {
@@ -169,6 +175,9 @@ void scrivi_catalogo(std::ostream& o) {
        "a warning. The scenario that `scenario_tool init` writes checks with no error and no\n"
        "warning. Every scenario error below is an error; a diagnostic that can come with two\n"
        "severities says when each applies.\n\n"
+       "The `sidecar-` codes concern the sidecar `CODE_NUMBER.toml` ([sidecar.md](sidecar.md)):\n"
+       "an error there is a value the authors' tools cannot use (its default is used instead).\n"
+       "`check` reports them; `compile` never reads the sidecar, so they never stop it.\n\n"
        "## Examples\n\n"
        "Each example is a few lines added to, or changed in, a small valid scenario (a line\n"
        "file and a train file that check with no error and no warning); a test makes every\n"
@@ -196,11 +205,20 @@ void scrivi_catalogo(std::ostream& o) {
 }
 
 int comando_explain(const Argomenti& argomenti, Disco& /*disco*/, Uscite& uscite) {
-  if (argomenti.ha("--grammar")) {
+  if (argomenti.ha("--grammar") && argomenti.ha("--sidecar")) {
+    throw ErroreUso("give --grammar or --sidecar, not both");
+  }
+  struct Riferimento {
+    const char* opzione;
+    std::string (*documento)();
+  };
+  for (const auto& [opzione, documento] : {Riferimento{"--grammar", documento_grammatica},
+                                           Riferimento{"--sidecar", documento_accessorio}}) {
+    if (!argomenti.ha(opzione)) continue;
     if (argomenti.ha("--all") || !argomenti.posizionali.empty()) {
-      throw ErroreUso("--grammar takes no CODE and no --all");
+      throw ErroreUso(std::string(opzione) + " takes no CODE and no --all");
     }
-    uscite.uscita << documento_grammatica();
+    uscite.uscita << documento();
     return kStatoOk;
   }
   if (argomenti.ha("--all")) {
@@ -212,7 +230,9 @@ int comando_explain(const Argomenti& argomenti, Disco& /*disco*/, Uscite& uscite
     for (const VoceDiagnostica& v : voci_diagnostica()) spiega_diagnostica(v, uscite.uscita);
     return kStatoOk;
   }
-  if (argomenti.posizionali.size() != 1) throw ErroreUso("give one CODE, or --all, or --grammar");
+  if (argomenti.posizionali.size() != 1) {
+    throw ErroreUso("give one CODE, or --all, or --grammar, or --sidecar");
+  }
   const std::string& codice = argomenti.posizionali.front();
   std::int32_t n = 0;
   const auto [fine, errore] = std::from_chars(codice.data(), codice.data() + codice.size(), n);

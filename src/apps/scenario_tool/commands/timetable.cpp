@@ -16,6 +16,7 @@
 #include "model/stati_uscita.h"
 #include "model/unita_reali.h"
 #include "running/marcia.h"
+#include "sidecar/stampa_accessorio.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
 namespace gs {
@@ -150,17 +151,28 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
   const Analisi diagnosi = analizza_cartella(id, cartella, 1);
-  if (diagnosi.con_errori() || !diagnosi.esito.percorso_presente) {
+  if (argomenti.ha("--print-train")) {
+    uscite.uscita << testo_accessorio(diagnosi.accessorio);
+    return kStatoOk;
+  }
+  // A sidecar's mistakes are said; its bad values have given way to defaults.
+  const std::string accessorio = nome_accessorio(id);
+  for (const Diagnostica& d : diagnosi.diagnostiche) {
+    if (d.file == accessorio && d.gravita != Gravita::informazione) uscite.errori << testo_diagnostica(d) << "\n";
+  }
+  if (diagnosi.errori_nelle_descrizioni() || !diagnosi.esito.percorso_presente) {
     for (const Diagnostica& d : diagnosi.diagnostiche) {
-      if (d.gravita == Gravita::errore) uscite.errori << testo_diagnostica(d) << "\n";
+      if (d.gravita == Gravita::errore && d.file != accessorio) uscite.errori << testo_diagnostica(d) << "\n";
     }
     uscite.errori << "scenario_tool timetable: " << id.codice_scenario << " " << id.numero_treno
                   << " does not compile; 'scenario_tool check' tells why\n";
     return kStatoErroreScenario;
   }
-  const DatiTrenoFisici treno{};
+  const DatiTrenoFisici& treno = diagnosi.accessorio.treno;
+  const std::optional<std::int64_t> arrivo =
+      diagnosi.accessorio.arrivo ? std::optional<std::int64_t>(diagnosi.accessorio.arrivo->secondi) : std::nullopt;
   const PercorsoMarcia percorso = percorso_da_tabelle(*diagnosi.tabelle, *diagnosi.registro);
-  const MarciaCalcolata marcia = calcola_marcia(percorso, treno, std::nullopt);
+  const MarciaCalcolata marcia = calcola_marcia(percorso, treno, arrivo);
   if (argomenti.ha("--json")) {
     scrivi_documento(documento_orario(percorso, treno, marcia), uscite.uscita);
   } else {

@@ -81,6 +81,13 @@ const std::vector<std::string> kTreno = {
     "[fine]",
 };
 
+// A sidecar that gives the rank alone: the examples of its codes edit it.
+const std::vector<std::string> kAccessorio = {
+    "[train]",
+    "rank = \"B\"",
+    "[timetable]",
+};
+
 // One description file as the example leaves it.
 struct Descrizione {
   std::vector<std::string> righe;
@@ -160,12 +167,17 @@ struct Esito {
 Esito verifica_esempio(const EsempioCodice& esempio) {
   Descrizione linea{kLinea, {}, false};
   Descrizione treno{kTreno, {}, false};
+  Descrizione accessorio{kAccessorio, {}, false};
   for (const ModificaEsempio& m : esempio.modifiche) {
-    applica(m.file == FileEsempio::linea ? linea : treno, m);
+    applica(m.file == FileEsempio::linea   ? linea
+            : m.file == FileEsempio::treno ? treno
+                                           : accessorio,
+            m);
   }
   test::CartellaTemporanea dir;
   for (const auto& [d, nome] : {std::pair{&linea, nome_descrizione_linea(kId)},
-                                std::pair{&treno, nome_descrizione_treno(kId)}}) {
+                                std::pair{&treno, nome_descrizione_treno(kId)},
+                                std::pair{&accessorio, nome_accessorio(kId)}}) {
     if (d->omessa) continue;
     std::string byte = d->prefisso;
     for (const std::string& riga : d->righe) byte += riga + "\r\n";
@@ -279,13 +291,15 @@ INSTANTIATE_TEST_SUITE_P(Catalogo, EsempioErrore, ::testing::ValuesIn(voci_error
 
 // ---- The catalogue against the analysis ----
 
-// Every code the tolerant pass and the analysis write has a row: a code
+// Every code the tolerant pass, the analysis and the sidecar's reader write has a row: a code
 // written as a string of its own, words joined by hyphens.
 TEST(EsempiExplain, EveryCodeTheAnalysisWritesHasARow) {
   const std::filesystem::path sorgente = std::filesystem::path(DIRECTORY_SORGENTE) / "src";
   std::vector<std::filesystem::path> file;
-  for (const auto& voce : std::filesystem::directory_iterator(sorgente / "analysis")) {
-    if (voce.path().extension() == ".cpp") file.push_back(voce.path());
+  for (const char* stanza : {"analysis", "sidecar"}) {
+    for (const auto& voce : std::filesystem::directory_iterator(sorgente / stanza)) {
+      if (voce.path().extension() == ".cpp") file.push_back(voce.path());
+    }
   }
   const std::regex codice("\"([a-z0-9]+(?:-[a-z0-9]+)+)\"");
   int trovati = 0;

@@ -82,5 +82,24 @@ TEST_F(Orario, DescriptionFilesThatDoNotCompileAreAScenarioError) {
   EXPECT_NE(esito.errori.find("does not compile"), std::string::npos) << esito.errori;
 }
 
+// The sidecar's train runs the legs: a weak locomotive makes some too tight,
+// an arrival judges the last leg, and a bad value is said and gives way to
+// its default; --print-train shows what is in use.
+TEST_F(Orario, TheSidecarsTrainAndArrivalAreTheOnesInUse) {
+  test::scrivi_byte(dir_.file("Brisca_Nolte_52806.toml"),
+                    "[train]\npower_kw = 900\ncoach_mass_t = \"heavy\"\n[timetable]\narrival = \"19:30:00\"\n");
+  const test::EsitoProgramma esito = test::esegui_strumento({"timetable", dir_.percorso().string()});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  EXPECT_NE(esito.uscita.find("too tight"), std::string::npos) << esito.uscita;
+  EXPECT_EQ(esito.uscita.find("not judged"), std::string::npos) << esito.uscita;
+  EXPECT_NE(esito.errori.find("Brisca_Nolte_52806.toml:3:"), std::string::npos) << esito.errori;
+
+  const test::EsitoProgramma treno =
+      test::esegui_strumento({"timetable", dir_.percorso().string(), "--print-train"});
+  ASSERT_EQ(treno.stato, 0) << treno.errori;
+  EXPECT_NE(treno.uscita.find("power_kw = 900"), std::string::npos) << treno.uscita;
+  EXPECT_NE(treno.uscita.find("arrival = \"19:30:00\""), std::string::npos) << treno.uscita;
+}
+
 }  // namespace
 }  // namespace gs

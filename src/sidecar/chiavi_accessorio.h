@@ -1,0 +1,61 @@
+// The one table of the sidecar's keys: for each its TOML table and name, type,
+// unit, meaning, range, an example, where its value goes, and how it is taken
+// from and put into the values. The reader, the printer and the reference in
+// docs/ read it; a new key is a new row.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sidecar/valori_accessorio.h"
+
+namespace gs {
+
+enum class TipoChiave {
+  numero,  // a TOML integer or float, within [minimo, massimo]
+  scelta,  // a TOML string, one of `scelte`
+  orario,  // a TOML string "HH:MM:SS" or a TOML local time, 00:00:00 to 23:59:59
+  testo,   // a TOML string without control characters, of at most `massimo`
+           // characters (0: any length); a name or a remark
+};
+
+struct ChiaveAccessorio {
+  std::string_view tabella;  // "train"
+  std::string_view nome;     // "rank"
+  TipoChiave tipo = TipoChiave::numero;
+  std::string_view unita;    // "t", "kN/(m/s)"; empty for none
+  std::string_view significato;
+  double minimo = 0;         // numero: the range, both ends included
+  double massimo = 0;        // testo: the most characters, 0 for any
+  std::span<const std::string_view> scelte;  // scelta: the values allowed
+  std::string_view esempio;  // a value as written in TOML
+  std::string_view uso;      // where the value goes, in words
+  std::string_view senza;    // for a key without default: what its absence means
+  ValoreChiave (*valore)(const ValoriAccessorio&);
+  void (*assegna)(ValoriAccessorio&, const ValoreChiave&);
+};
+
+// Every key, tables in the order the sidecar writes them.
+std::span<const ChiaveAccessorio> chiavi_accessorio();
+
+// The row of `tabella`.`nome`; nullptr for none.
+const ChiaveAccessorio* chiave_accessorio(std::string_view tabella, std::string_view nome);
+
+// Whether some row lies in the table `tabella`.
+bool tabella_accessorio(std::string_view tabella);
+
+// "train.rank", as messages name a key.
+std::string nome_completo(const ChiaveAccessorio& chiave);
+
+// A value as TOML writes it: a number in its shortest exact form with a
+// decimal point ("72.0", "0.0075"), a text quoted, a time "HH:MM:SS" quoted.
+std::string valore_toml(const ValoreChiave& valore);
+
+// A number in its shortest exact form, as the ranges are shown ("1000", "0.05").
+std::string numero_breve(double numero);
+
+// "HH:MM:SS".
+std::string testo_ora(OraDelGiorno ora);
+
+}  // namespace gs

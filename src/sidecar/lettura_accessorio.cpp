@@ -1,0 +1,329 @@
+#include "sidecar/lettura_accessorio.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include <toml++/toml.h>
+
+#include "base/disco.h"
+#include "base/somiglianza.h"
+#include "base/testo_utf8.h"
+#include "sidecar/chiavi_accessorio.h"
+
+namespace gs {
+namespace {
+
+// A place in the sidecar: line from 1, column from 1 in bytes.
+struct Luogo {
+  std::int64_t riga = 0;
+  std::int64_t colonna = 0;
+};
+
+// toml++ counts a line's columns in characters; the diagnostics in bytes.
+Luogo luogo(std::string_view testo, const toml::source_position& p) {
+  if (p.line == 0) return {};
+  std::size_t inizio = 0;
+  for (std::uint32_t riga = 1; riga < p.line && inizio < testo.size(); ++riga) {
+    const std::size_t a_capo = testo.find('\n', inizio);
+    if (a_capo == std::string_view::npos) break;
+    inizio = a_capo + 1;
+  }
+  std::size_t byte = inizio;
+  for (std::uint32_t carattere = 1; carattere < p.column && byte < testo.size(); ++carattere) {
+    byte += std::max<std::size_t>(1, sequenza_utf8_multibyte(testo.substr(byte)));
+  }
+  return {static_cast<std::int64_t>(p.line), static_cast<std::int64_t>(byte - inizio + 1)};
+}
+
+// The first byte that is no part of UTF-8 text; none for valid text.
+std::optional<Luogo> primo_non_utf8(std::string_view testo) {
+  std::int64_t riga = 1;
+  std::size_t inizio_riga = 0;
+  for (std::size_t i = 0; i < testo.size();) {
+    const auto byte = static_cast<unsigned char>(testo[i]);
+    if (byte < 0x80) {
+      if (byte == '\n') {
+        ++riga;
+        inizio_riga = i + 1;
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t lunga = sequenza_utf8_multibyte(testo.substr(i));
+    if (lunga == 0) return Luogo{riga, static_cast<std::int64_t>(i - inizio_riga + 1)};
+    i += lunga;
+  }
+  return std::nullopt;
+}
+
+class Lettore {
+ public:
+  Lettore(std::string_view nome_file, std::string_view testo,
+          std::span<const ChiaveAccessorio> chiavi)
+      : nome_file_(nome_file), testo_(testo), chiavi_(chiavi) {}
+
+  Accessorio leggi() {
+    if (const auto non_utf8 = primo_non_utf8(testo_)) {
+      dici(Gravita::errore, *non_utf8, "sidecar-not-utf-8",
+           "byte " + esadecimale(*non_utf8) +
+               " is not UTF-8 text: the sidecar is TOML, which is UTF-8 (the description files "
+               "are Windows-1252); it is not read, every key takes its default");
+      return std::move(risultato_);
+    }
+    toml::table radice;
+    try {
+      radice = toml::parse(testo_, std::string(nome_file_));
+    } catch (const toml::parse_error& errore) {
+      dici(Gravita::errore, luogo(testo_, errore.source().begin), "sidecar-syntax",
+           "not TOML: " + testo_visibile(errore.description()) +
+               "; the sidecar is not read, every key takes its default");
+      return std::move(risultato_);
+    }
+    for (auto&& [nome, nodo] : radice) leggi_voce(nome, nodo);
+    dici_mancanti();
+    std::stable_sort(risultato_.diagnostiche.begin(), risultato_.diagnostiche.end(),
+                     [](const Diagnostica& a, const Diagnostica& b) {
+                       return std::tie(a.riga, a.colonna) < std::tie(b.riga, b.colonna);
+                     });
+    return std::move(risultato_);
+  }
+
+ private:
+  void dici(Gravita gravita, Luogo dove, std::string codice, std::string messaggio) {
+    risultato_.diagnostiche.push_back(diagnostica(gravita, std::string(nome_file_), dove.riga,
+                                                  dove.colonna, std::move(codice),
+                                                  std::move(messaggio)));
+  }
+
+  std::string esadecimale(Luogo dove) const {
+    std::size_t inizio = 0;
+    for (std::int64_t r = 1; r < dove.riga; ++r) inizio = testo_.find('\n', inizio) + 1;
+    const std::size_t dove_byte = inizio + static_cast<std::size_t>(dove.colonna) - 1;
+    const auto byte = static_cast<unsigned char>(testo_[dove_byte]);
+    static constexpr char kCifre[] = "0123456789ABCDEF";
+    return std::string("0x") + kCifre[byte >> 4] + kCifre[byte & 15];
+  }
+
+  // A key or table of the root.
+  void leggi_voce(const toml::key& nome, const toml::node& nodo) {
+    const std::string scritto(nome.str());
+    if (std::any_of(chiavi_.begin(), chiavi_.end(),
+                    [&](const ChiaveAccessorio& c) { return c.tabella == scritto; })) {
+      if (const toml::table* tabella = nodo.as_table()) {
+        for (auto&& [chiave, valore] : *tabella) leggi_chiave(scritto, chiave, valore);
+      } else {
+        dici(Gravita::errore, luogo(testo_, nome.source().begin), "sidecar-bad-value",
+             "`" + scritto + "` is a table of keys, written [" + scritto + "]; it is not read");
+      }
+      return;
+    }
+    dici_sconosciuta(nome, nodo.is_table() ? std::nullopt : std::optional<std::string>(""));
+  }
+
+  void leggi_chiave(const std::string& tabella, const toml::key& nome, const toml::node& nodo) {
+    const auto trovata = std::find_if(chiavi_.begin(), chiavi_.end(), [&](const ChiaveAccessorio& c) {
+      return c.tabella == tabella && c.nome == nome.str();
+    });
+    const ChiaveAccessorio* chiave = trovata == chiavi_.end() ? nullptr : &*trovata;
+    if (chiave == nullptr) {
+      dici_sconosciuta(nome, tabella);
+      return;
+    }
+    date_.push_back(chiave);
+    std::string perche;
+    const std::optional<ValoreChiave> valore = valore_di(*chiave, nodo, perche);
+    if (!valore) {
+      dici(Gravita::errore, luogo(testo_, nodo.source().begin), "sidecar-bad-value",
+           nome_completo(*chiave) + " " + perche + ": " + default_in_parole(*chiave));
+      return;
+    }
+    chiave->assegna(risultato_.valori, *valore);
+  }
+
+  // The value `nodo` gives the key, or none with the reason in `perche`.
+  static std::optional<ValoreChiave> valore_di(const ChiaveAccessorio& chiave,
+                                               const toml::node& nodo, std::string& perche) {
+    switch (chiave.tipo) {
+      case TipoChiave::numero: {
+        double numero = 0;
+        if (const auto* intero = nodo.as_integer()) {
+          numero = static_cast<double>(intero->get());
+        } else if (const auto* decimale = nodo.as_floating_point()) {
+          numero = decimale->get();
+        } else {
+          perche = "must be a number, not " + tipo_in_parole(nodo);
+          return std::nullopt;
+        }
+        if (!(numero >= chiave.minimo && numero <= chiave.massimo)) {  // NaN too
+          perche = "is " + numero_breve(numero) + ", out of its range " +
+                   numero_breve(chiave.minimo) + " to " + numero_breve(chiave.massimo);
+          return std::nullopt;
+        }
+        return numero;
+      }
+      case TipoChiave::scelta: {
+        const auto* testo = nodo.as_string();
+        const auto ammessa = [&](std::string_view s) {
+          return testo != nullptr && testo->get() == s;
+        };
+        if (std::any_of(chiave.scelte.begin(), chiave.scelte.end(), ammessa)) {
+          return testo->get();
+        }
+        perche = "must be one of";
+        for (const std::string_view s : chiave.scelte) perche += " \"" + std::string(s) + "\"";
+        if (testo == nullptr) perche += ", not " + tipo_in_parole(nodo);
+        return std::nullopt;
+      }
+      case TipoChiave::testo: {
+        const auto* testo = nodo.as_string();
+        if (testo == nullptr) {
+          perche = "must be a string, not " + tipo_in_parole(nodo);
+          return std::nullopt;
+        }
+        const std::string& t = testo->get();
+        if (std::any_of(t.begin(), t.end(), [](char c) {
+              return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            })) {
+          perche = "holds a control character (a line break, a tab)";
+          return std::nullopt;
+        }
+        const std::size_t caratteri = static_cast<std::size_t>(std::count_if(
+            t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (chiave.massimo > 0 && static_cast<double>(caratteri) > chiave.massimo) {
+          perche = "is " + std::to_string(caratteri) + " characters long, more than the " +
+                   numero_breve(chiave.massimo) + " it may hold";
+          return std::nullopt;
+        }
+        return t;
+      }
+      case TipoChiave::orario: {
+        if (const auto* ora = nodo.as_time()) {
+          const toml::time t = ora->get();
+          if (t.nanosecond == 0) return OraDelGiorno{t.hour * 3600 + t.minute * 60 + t.second};
+        } else if (const auto* testo = nodo.as_string()) {
+          if (const auto letta = ora_da_testo(testo->get())) return *letta;
+        }
+        perche = "must be a time of day \"HH:MM:SS\" from 00:00:00 to 23:59:59, in whole seconds";
+        return std::nullopt;
+      }
+    }
+    return std::nullopt;
+  }
+
+  static std::optional<OraDelGiorno> ora_da_testo(std::string_view t) {
+    const auto cifre = [&t](std::size_t i) {
+      return t[i] >= '0' && t[i] <= '9' && t[i + 1] >= '0' && t[i + 1] <= '9';
+    };
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':' || !cifre(0) || !cifre(3) || !cifre(6)) {
+      return std::nullopt;
+    }
+    const auto due = [&t](std::size_t i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
+    const int ore = due(0), minuti = due(3), secondi = due(6);
+    if (ore > 23 || minuti > 59 || secondi > 59) return std::nullopt;
+    return OraDelGiorno{ore * 3600 + minuti * 60 + secondi};
+  }
+
+  static std::string tipo_in_parole(const toml::node& nodo) {
+    switch (nodo.type()) {
+      case toml::node_type::string: return "a string";
+      case toml::node_type::integer: return "an integer";
+      case toml::node_type::floating_point: return "a float";
+      case toml::node_type::boolean: return "a boolean";
+      case toml::node_type::table: return "a table";
+      case toml::node_type::array: return "an array";
+      case toml::node_type::date: return "a date";
+      case toml::node_type::time: return "a time";
+      case toml::node_type::date_time: return "a date and time";
+      case toml::node_type::none: break;
+    }
+    return "nothing";
+  }
+
+  static std::string default_in_parole(const ChiaveAccessorio& chiave) {
+    const ValoreChiave predefinito = chiave.valore(ValoriAccessorio{});
+    if (std::holds_alternative<std::monostate>(predefinito)) {
+      return "it is not used: " + std::string(chiave.senza);
+    }
+    return "the default " + valore_toml(predefinito) + " is used";
+  }
+
+  // A key or table the sidecar does not have, with what it may stand for: a
+  // table of the root (`tabella` none), a key of the root (`tabella` empty)
+  // or a key of a known table.
+  void dici_sconosciuta(const toml::key& nome, const std::optional<std::string>& tabella) {
+    const std::string scritto(nome.str());
+    std::vector<std::string> vicine;
+    std::string altrove;  // another table that has a key of this very name
+    for (const ChiaveAccessorio& c : chiavi_) {
+      if (!tabella) {
+        if (std::find(vicine.begin(), vicine.end(), c.tabella) == vicine.end()) {
+          vicine.emplace_back(c.tabella);
+        }
+      } else if (c.tabella == *tabella) {
+        vicine.emplace_back(c.nome);
+      } else if (c.nome == scritto) {
+        altrove = c.tabella;
+      }
+    }
+    const std::string visibile = testo_visibile(scritto);
+    std::string messaggio = !tabella          ? "the sidecar has no table [" + visibile + "]"
+                            : tabella->empty() ? "the sidecar has no key `" + visibile +
+                                                     "` outside a table"
+                                               : "[" + *tabella + "] has no key `" + visibile + "`";
+    if (!altrove.empty()) {
+      messaggio += ": it belongs in [" + altrove + "]";
+    } else if (const auto simile = somigliante(scritto, vicine)) {
+      messaggio += !tabella ? ": did you mean [" + *simile + "]?" : ": did you mean `" + *simile + "`?";
+    }
+    dici(Gravita::avviso, luogo(testo_, nome.source().begin), "sidecar-unknown-key",
+         messaggio + "; it is passed over");
+  }
+
+  void dici_mancanti() {
+    std::string elenco;
+    int quante = 0;
+    for (const ChiaveAccessorio& c : chiavi_) {
+      if (std::find(date_.begin(), date_.end(), &c) != date_.end()) continue;
+      elenco += (elenco.empty() ? "" : ", ") + nome_completo(c);
+      ++quante;
+    }
+    if (quante == 0) return;
+    dici(Gravita::informazione, {}, "sidecar-missing-keys",
+         std::to_string(quante) + (quante == 1 ? " key" : " keys") +
+             " not given, each at its default: " + elenco);
+  }
+
+  std::string_view nome_file_;
+  std::string_view testo_;
+  std::span<const ChiaveAccessorio> chiavi_;
+  Accessorio risultato_;
+  std::vector<const ChiaveAccessorio*> date_;  // the keys given, good or bad
+};
+
+}  // namespace
+
+Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo) {
+  return leggi_accessorio(nome_file, testo, chiavi_accessorio());
+}
+
+Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo,
+                            std::span<const ChiaveAccessorio> chiavi) {
+  return Lettore(nome_file, testo, chiavi).leggi();
+}
+
+std::optional<std::string> testo_accessorio_cartella(const IdentitaScenario& id,
+                                                     const Cartella& cartella) {
+  const std::string percorso = cartella.file(nome_accessorio(id));
+  if (!cartella.disco().stato(percorso, Disco::Collegamenti::non_seguire).presente()) {
+    return std::nullopt;
+  }
+  return cartella.disco().leggi(percorso, kByteMassimiAccessorio);
+}
+
+Accessorio leggi_accessorio_cartella(const IdentitaScenario& id, const Cartella& cartella) {
+  const std::optional<std::string> testo = testo_accessorio_cartella(id, cartella);
+  if (!testo) return {};
+  return leggi_accessorio(nome_accessorio(id), *testo);
+}
+
+}  // namespace gs

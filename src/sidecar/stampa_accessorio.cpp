@@ -1,0 +1,86 @@
+#include "sidecar/stampa_accessorio.h"
+
+#include <algorithm>
+#include <string_view>
+#include <variant>
+
+#include "base/file_system.h"
+#include "sidecar/chiavi_accessorio.h"
+
+namespace gs {
+namespace {
+
+// "one of "A", "B", "C"", "in t, 1 to 1000", ...: what a key takes.
+std::string dominio(const ChiaveAccessorio& c) {
+  switch (c.tipo) {
+    case TipoChiave::numero: {
+      std::string testo = c.unita.empty() ? "" : "in " + std::string(c.unita) + ", ";
+      return testo + "from " + numero_breve(c.minimo) + " to " + numero_breve(c.massimo);
+    }
+    case TipoChiave::scelta: {
+      std::string testo = "one of";
+      for (std::size_t i = 0; i < c.scelte.size(); ++i) {
+        testo += (i == 0 ? " \"" : ", \"") + std::string(c.scelte[i]) + "\"";
+      }
+      return testo;
+    }
+    case TipoChiave::orario: return "\"HH:MM:SS\", 00:00:00 to 23:59:59";
+    case TipoChiave::testo:
+      return c.massimo > 0 ? "text of at most " + numero_breve(c.massimo) + " characters" : "text";
+  }
+  return {};
+}
+
+// `testo` as comment lines of at most kLarghezza bytes, parted at blanks.
+constexpr std::size_t kLarghezza = 79;
+std::string commento(std::string_view testo) {
+  std::string righe;
+  std::string riga = "#";
+  std::size_t inizio = 0;
+  while (inizio < testo.size()) {
+    const std::size_t fine = std::min(testo.find(' ', inizio), testo.size());
+    const std::string_view parola = testo.substr(inizio, fine - inizio);
+    if (riga.size() > 1 && riga.size() + 1 + parola.size() > kLarghezza) {
+      righe += riga + "\n";
+      riga = "#";
+    }
+    riga += " ";
+    riga += parola;
+    inizio = fine + 1;
+  }
+  return righe + riga + "\n";
+}
+
+}  // namespace
+
+std::string testo_accessorio(const ValoriAccessorio& valori) {
+  std::string testo =
+      "# The scenario's sidecar: what its description files do not say. TOML, UTF-8.\n"
+      "# A key left out takes its default; docs/sidecar.md lists every key.\n";
+  std::string_view tabella;
+  for (const ChiaveAccessorio& c : chiavi_accessorio()) {
+    if (c.tabella != tabella) {
+      tabella = c.tabella;
+      testo += "\n[" + std::string(tabella) + "]\n";
+    }
+    std::string spiegazione = std::string(c.significato) + "; " + dominio(c);
+    const ValoreChiave valore = c.valore(valori);
+    if (std::holds_alternative<std::monostate>(valore)) {
+      testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ":");
+      testo += "# " + std::string(c.nome) + " = " + std::string(c.esempio) + "\n";
+    } else {
+      testo += commento(spiegazione);
+      testo += std::string(c.nome) + " = " + valore_toml(valore) + "\n";
+    }
+  }
+  return testo;
+}
+
+void scrivi_accessorio(const ValoriAccessorio& valori, const Cartella& cartella,
+                       const std::string& nome) {
+  FileUscita file = sostituisci(cartella.disco(), cartella.file(nome));
+  file.scrivi(testo_accessorio(valori));
+  file.chiudi();
+}
+
+}  // namespace gs

@@ -1,0 +1,151 @@
+// The sidecar as the author meets it: init writes it, check reports its
+// problems at their lines among the description files' own, and compile is
+// the same with any sidecar or none (files, output, exit status).
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "aiuti_test.h"
+#include "model/nomi_file.h"
+#include "programmi.h"
+#include "sidecar/lettura_accessorio.h"
+#include "sidecar/stampa_accessorio.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+
+const IdentitaScenario kId = identita_incorporata();
+
+// A folder that init filled.
+struct Scenario {
+  test::CartellaTemporanea dir;
+  Scenario() {
+    const test::EsitoProgramma init = test::esegui_strumento({"init", dir.percorso().string()});
+    EXPECT_EQ(init.stato, 0) << init.errori;
+  }
+  std::string accessorio() const { return dir.file(nome_accessorio(kId)); }
+};
+
+TEST(AccessorioInit, WritesTheDefaultsWhichCheckTakesWithoutAWarning) {
+  Scenario s;
+  EXPECT_EQ(test::leggi_byte(s.accessorio()), testo_accessorio(ValoriAccessorio{}));
+  const test::EsitoProgramma check =
+      test::esegui_strumento({"check", s.dir.percorso().string(), "--strict", "--json"});
+  EXPECT_EQ(check.stato, 0) << check.uscita;
+  // The arrival alone is left out, and said so.
+  const auto json = nlohmann::json::parse(check.uscita);
+  int del_file = 0;
+  for (const auto& d : json.at("diagnostics")) {
+    if (d.at("file") != nome_accessorio(kId)) continue;
+    ++del_file;
+    EXPECT_EQ(d.at("code"), "sidecar-missing-keys");
+    EXPECT_EQ(d.at("message"), "1 key not given, each at its default: timetable.arrival");
+  }
+  EXPECT_EQ(del_file, 1);
+}
+
+TEST(AccessorioInit, AnAuthorsSidecarIsNotReplacedWithoutForce) {
+  test::CartellaTemporanea dir;
+  test::scrivi_byte(dir.file(nome_accessorio(kId)), "[train]\nrank = \"A\"\n");
+  const test::EsitoProgramma init = test::esegui_strumento({"init", dir.percorso().string()});
+  EXPECT_NE(init.stato, 0);
+  EXPECT_NE(init.errori.find(nome_accessorio(kId)), std::string::npos) << init.errori;
+  EXPECT_EQ(test::leggi_byte(dir.file(nome_accessorio(kId))), "[train]\nrank = \"A\"\n");
+}
+
+TEST(AccessorioCheck, ShowsTheSidecarsProblemsAtTheirLinesAfterTheDescriptionFiles) {
+  Scenario s;
+  test::scrivi_byte(s.accessorio(), "[train]\nrank = \"A\"\npower_kw = -5\nlocomotiv_mass_t = 80\n");
+  const test::EsitoProgramma check = test::esegui_strumento({"check", s.dir.percorso().string()});
+  EXPECT_EQ(check.stato, 1) << check.uscita;
+  const std::string nome = nome_accessorio(kId);
+  EXPECT_NE(check.uscita.find(nome + ":3:12: error: train.power_kw is -5"), std::string::npos)
+      << check.uscita;
+  EXPECT_NE(check.uscita.find(nome + ":4:1: warning: [train] has no key `locomotiv_mass_t`: did "
+                                     "you mean `locomotive_mass_t`?"),
+            std::string::npos)
+      << check.uscita;
+  EXPECT_NE(check.uscita.find("1 error, 1 warning"), std::string::npos) << check.uscita;
+  // The sidecar's come last, in line order.
+  const std::size_t informazione = check.uscita.find(nome + ": note: 11 keys not given");
+  ASSERT_NE(informazione, std::string::npos) << check.uscita;
+  EXPECT_LT(informazione, check.uscita.find(nome + ":3:"));
+  EXPECT_EQ(check.uscita.find(nome_descrizione_treno(kId), informazione), std::string::npos);
+
+  const test::EsitoProgramma json =
+      test::esegui_strumento({"check", s.dir.percorso().string(), "--json"});
+  const auto documento = nlohmann::json::parse(json.uscita);
+  EXPECT_EQ(documento.at("errors"), 1);
+  EXPECT_TRUE(documento.at("error_code").is_null());
+}
+
+// What compile gives, its folder's path written as DIR.
+struct Compilato {
+  int stato = -1;
+  std::string uscita;
+  std::string errori;
+  std::string json;
+  std::map<std::string, std::string> file;
+};
+
+std::string senza_percorso(std::string testo, const std::string& percorso) {
+  for (std::size_t i; (i = testo.find(percorso)) != std::string::npos;) {
+    testo.replace(i, percorso.size(), "DIR");
+  }
+  return testo;
+}
+
+Compilato compila(const Scenario& s) {
+  const std::string dir = s.dir.percorso().string();
+  const std::string uscita = s.dir.file("uscita");
+  Compilato c;
+  for (const bool json : {false, true}) {
+    fs::remove_all(uscita);
+    std::vector<std::string> argomenti = {"compile", dir, "--out", uscita};
+    if (json) argomenti.push_back("--json");
+    const test::EsitoProgramma esito = test::esegui_strumento(argomenti);
+    (json ? c.json : c.uscita) = senza_percorso(esito.uscita, dir);
+    if (!json) c.errori = senza_percorso(esito.errori, dir);
+    c.stato = esito.stato;
+  }
+  for (const auto& voce : fs::directory_iterator(uscita)) {
+    c.file[voce.path().filename().string()] = test::leggi_byte(voce.path().string());
+  }
+  return c;
+}
+
+TEST(AccessorioCompile, IsTheSameWithAnySidecarOrNone) {
+  Scenario s;
+  fs::remove(s.accessorio());
+  const Compilato senza = compila(s);
+  ASSERT_EQ(senza.stato, 0) << senza.errori;
+  ASSERT_EQ(senza.file.size(), 3u);
+
+  const std::vector<std::pair<std::string, std::string>> accessori = {
+      {"a bad value", "[train]\npower_kw = -5\n"},
+      {"not TOML", "[train\n"},
+      {"not UTF-8", "# \xE0\n"},
+      {"too large", std::string(kByteMassimiAccessorio + 1, '#')},
+  };
+  for (const auto& [caso, testo] : accessori) {
+    test::scrivi_byte(s.accessorio(), testo);
+    const Compilato con = compila(s);
+    EXPECT_EQ(con.stato, 0) << caso;
+    EXPECT_EQ(con.uscita, senza.uscita) << caso;
+    EXPECT_EQ(con.errori, senza.errori) << caso;
+    EXPECT_EQ(con.json, senza.json) << caso;
+    EXPECT_TRUE(con.file == senza.file) << caso;
+  }
+  fs::remove(s.accessorio());
+  fs::create_directory(s.accessorio());
+  EXPECT_EQ(compila(s).uscita, senza.uscita) << "a directory by the sidecar's name";
+}
+
+}  // namespace
+}  // namespace gs
