@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <tuple>
 
+// toml++ checks invariants of its own with assert; a few hostile inputs (a
+// header of "[[[") break one that its parser then turns into a parse error
+// anyway. A sidecar is answered with diagnostics in every build, never an
+// abort, so those checks stay out of debug builds too.
+#define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
 #include "base/disco.h"
