@@ -65,8 +65,12 @@ TEST(ServizioVista, AnnouncesANewModelSoonAfterADescriptionFileIsSavedAndWritesN
 
   // The author saves the train file, a line longer.
   disco.scrivi_file(treno, *disco.byte(treno) + "\r\n");
-  const auto prima = disco.file_in("/d");
   EXPECT_TRUE(eventi.attendi("data: 2\n\n", 2000ms)) << eventi.ricevuto();
+  // Then the sidecar, whose train runs the timetable's bands.
+  const std::string accessorio = "/d/" + nome_accessorio(identita_incorporata());
+  disco.scrivi_file(accessorio, *disco.byte(accessorio) + "\n");
+  const auto prima = disco.file_in("/d");
+  EXPECT_TRUE(eventi.attendi("data: 3\n\n", 2000ms)) << eventi.ricevuto();
 
   vista.ferma();
   filo.join();
