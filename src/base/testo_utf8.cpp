@@ -131,4 +131,37 @@ std::string testo_visibile(std::string_view testo) {
   return uscita;
 }
 
+std::optional<std::string> testo_windows1252(std::string_view utf8, std::string& impossibile) {
+  std::string uscita;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto primo = static_cast<unsigned char>(utf8[i]);
+    if (primo < 0x80) {
+      uscita += utf8[i++];
+      continue;
+    }
+    const std::size_t lunga = sequenza_utf8(utf8.substr(i));
+    if (lunga == 0) {
+      impossibile = std::string(utf8.substr(i, 1));
+      return std::nullopt;
+    }
+    char32_t carattere = primo & (0xFF >> (lunga + 1));
+    for (std::size_t k = 1; k < lunga; ++k) {
+      carattere = (carattere << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    bool trovato = false;
+    for (unsigned byte = 0x80; byte <= 0xFF && !trovato; ++byte) {
+      if (carattere_windows1252(static_cast<unsigned char>(byte)) == carattere) {
+        uscita += static_cast<char>(byte);
+        trovato = true;
+      }
+    }
+    if (!trovato) {
+      impossibile = std::string(utf8.substr(i, lunga));
+      return std::nullopt;
+    }
+    i += lunga;
+  }
+  return uscita;
+}
+
 }  // namespace gs

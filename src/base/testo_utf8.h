@@ -2,6 +2,7 @@
 // are Windows-1252 bytes, the SVG and JSON documents want UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ void aggiungi_utf8(std::string& uscita, char32_t carattere);
 
 // Windows-1252 text as UTF-8, every byte converted.
 std::string testo_utf8(std::string_view windows1252);
+
+// UTF-8 text as Windows-1252, for a document that is read in that character
+// set. Where a character has no Windows-1252 byte (or the text is not
+// UTF-8), none, and `impossibile` holds that character's bytes.
+std::optional<std::string> testo_windows1252(std::string_view utf8, std::string& impossibile);
 
 // The length (2 to 4) of the valid multi-byte UTF-8 sequence `testo` starts
 // with, or 0 when it starts with none.

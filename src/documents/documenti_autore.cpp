@@ -1,19 +1,306 @@
 #include "documents/documenti_autore.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "base/arrotondamento.h"
+#include "base/somiglianza.h"
+#include "base/testo_utf8.h"
+#include "documents/colonne.h"
 #include "documents/dati_note.h"
 #include "documents/dati_rallentamenti.h"
-#include "documents/dati_scheda.h"
+#include "documents/scheda_autore.h"
+#include "running/marcia.h"
+#include "running/percorso_marcia.h"
+#include "sidecar/chiavi_accessorio.h"
 
 namespace gs {
+namespace {
+
+// The train file's points the documents show, as the file writes them.
+struct StazioneDocumento {
+  std::string nome;      // as the train file writes it
+  std::string mostrato;  // as the documents show it
+  std::int64_t posizione_m = 0;
+  std::int64_t sosta_s = 0;
+  std::int64_t partenza_s = 0;
+  const VoceLetta* voce = nullptr;
+};
+
+struct Rallentamento {
+  std::int64_t x = 0, v = 0, l = 0, f_tt = 0;
+};
+
+class Compositore {
+ public:
+  explicit Compositore(const Analisi& analisi)
+      : analisi_(analisi), testi_(analisi.accessorio.documenti) {}
+
+  DocumentiAutore componi() {
+    raccogli();
+    DocumentiAutore risultato;
+    std::vector<DocumentoAutore> documenti;
+    documenti.push_back({nome_note(analisi_.id), righe_note(testi_)});
+    documenti.push_back({nome_rallentamenti(analisi_.id), ordine()});
+    std::vector<RigaScheda> righe = righe_scheda();
+    try {
+      documenti.push_back({nome_scheda_treno(analisi_.id), righe_scheda_autore(titolo(), righe)});
+    } catch (const std::length_error&) {
+      dici(Gravita::errore, voce_treno_prima(), "document-too-long",
+           "the timetable sheet would have " + std::to_string(righe.size() + 17) +
+               " lines, more than the 1000 a document holds: name fewer landmarks");
+    }
+    risultato.diagnostiche = std::move(diagnostiche_);
+    if (!con_errori(risultato.diagnostiche)) risultato.documenti = std::move(documenti);
+    return risultato;
+  }
+
+ private:
+  void dici(Gravita gravita, const VoceLetta* voce, std::string codice, std::string messaggio) {
+    diagnostiche_.push_back(diagnostica(gravita, voce ? voce->file : nome_descrizione_treno(analisi_.id),
+                                        voce ? voce->riga : 0, voce ? voce->colonna : 0,
+                                        std::move(codice), std::move(messaggio)));
+  }
+
+  void dici_accessorio(Gravita gravita, const std::string& chiave, std::string codice,
+                       std::string messaggio) {
+    const auto riga = analisi_.accessorio.righe.find(chiave);
+    diagnostiche_.push_back(diagnostica(gravita, nome_accessorio(analisi_.id),
+                                        riga == analisi_.accessorio.righe.end() ? 0 : riga->second,
+                                        0, std::move(codice), std::move(messaggio)));
+  }
+
+  const VoceLetta* voce_treno_prima() const {
+    for (const VoceLetta& v : analisi_.registro->voci) {
+      if (v.tipo == TipoVoce::stazione) return &v;
+    }
+    return nullptr;
+  }
+
+  static std::int64_t campo(const VoceLetta& v, std::string_view nome) {
+    return valore_campo(v, nome).value_or(0);
+  }
+
+  void raccogli() {
+    std::optional<std::int64_t> limite_prima;
+    for (const VoceLetta& v : analisi_.registro->voci) {
+      switch (v.tipo) {
+        case TipoVoce::stazione: raccogli_stazione(v); break;
+        case TipoVoce::velocita: {
+          const std::int64_t kmh = campo(v, "speed");
+          if (limite_prima != kmh) limiti_[campo(v, "position")] = kmh;
+          limite_prima = kmh;
+          limite_massimo_ = std::max(limite_massimo_, kmh);
+          break;
+        }
+        case TipoVoce::rallentamento:
+          rallentamenti_.push_back({campo(v, "position"), campo(v, "v"), campo(v, "l"), campo(v, "f_tt")});
+          break;
+        case TipoVoce::massa_frenata: percentuale_ = campo(v, "braked mass"); break;
+        case TipoVoce::vetture: vetture_ = campo(v, "coaches"); break;
+        default: break;
+      }
+    }
+    std::sort(rallentamenti_.begin(), rallentamenti_.end(),
+              [](const Rallentamento& a, const Rallentamento& b) { return a.x < b.x; });
+    controlla_nomi_stazioni();
+    if (const std::optional<MarciaCalcolata> m = marcia()) marcia_ = *m;
+  }
+
+  void raccogli_stazione(const VoceLetta& v) {
+    StazioneDocumento s;
+    s.nome = v.nome;
+    const auto mostrato = testi_.nomi_stazioni.find(v.nome);
+    s.mostrato = mostrato == testi_.nomi_stazioni.end() ? v.nome : mostrato->second;
+    s.posizione_m = campo(v, "position");
+    s.sosta_s = campo(v, "ac");
+    s.partenza_s = (campo(v, "hours") * 60 + campo(v, "minutes")) * 60 + campo(v, "seconds");
+    s.voce = &v;
+    if (s.mostrato.size() > static_cast<std::size_t>(kLarghezzaNomeScheda)) {
+      dici(Gravita::errore, &v, "document-name-too-long",
+           "the station's name \"" + testo_utf8(v.nome) + "\" is " + std::to_string(v.nome.size()) +
+               " characters long; the timetable sheet's column holds " +
+               numero_breve(kLarghezzaNomeScheda) + ": give it a shorter name under "
+               "[station_names] in the sidecar");
+    }
+    stazioni_.push_back(std::move(s));
+  }
+
+  // A name under [station_names] that no station of the train file has.
+  void controlla_nomi_stazioni() {
+    std::vector<std::string> nomi;
+    for (const StazioneDocumento& s : stazioni_) nomi.push_back(s.nome);
+    for (const auto& [nome, mostrato] : testi_.nomi_stazioni) {
+      if (std::find(nomi.begin(), nomi.end(), nome) != nomi.end()) continue;
+      std::string messaggio = "[station_names] names \"" + testo_utf8(nome) +
+                              "\", which is no station of the train file";
+      if (const auto simile = somigliante(nome, nomi)) {
+        messaggio += ": did you mean \"" + testo_utf8(*simile) + "\"?";
+      }
+      dici_accessorio(Gravita::avviso, "station_names." + nome, "document-unknown-station",
+                      messaggio + "; it is passed over");
+    }
+  }
+
+  std::optional<MarciaCalcolata> marcia() const {
+    if (!analisi_.esito.percorso_presente || !analisi_.tabelle || !analisi_.registro) {
+      return std::nullopt;
+    }
+    const std::optional<std::int64_t> arrivo =
+        analisi_.accessorio.arrivo ? std::optional<std::int64_t>(analisi_.accessorio.arrivo->secondi)
+                                   : std::nullopt;
+    return calcola_marcia(percorso_da_tabelle(*analisi_.tabelle, *analisi_.registro),
+                          analisi_.accessorio.treno, arrivo);
+  }
+
+  // ---- The notes and the slowdown order ----
+
+  std::string nome_linea() const {
+    if (!testi_.linea.empty() || stazioni_.empty()) return testi_.linea;
+    return stazioni_.front().mostrato + " " + stazioni_.back().mostrato;
+  }
+
+  ListaRighe ordine() const {
+    std::vector<VoceOrdine> voci;
+    for (std::size_t i = 0; i < rallentamenti_.size(); ++i) voci.push_back(voce_ordine(i));
+    return righe_ordine(nome_linea(), analisi_.id.numero_treno, voci);
+  }
+
+  VoceOrdine voce_ordine(std::size_t i) const {
+    const Rallentamento& r = rallentamenti_[i];
+    VoceOrdine v{{}, {}, r.x, r.v, r.l, {}};
+    const StazioneDocumento* dentro = nullptr;
+    const StazioneDocumento* prima = nullptr;
+    const StazioneDocumento* dopo = nullptr;
+    for (const StazioneDocumento& s : stazioni_) {
+      if (s.posizione_m >= r.x && s.posizione_m <= r.x + r.l && dentro == nullptr) dentro = &s;
+      if (s.posizione_m < r.x) prima = &s;
+      if (s.posizione_m > r.x + r.l && dopo == nullptr) dopo = &s;
+    }
+    if (dentro != nullptr) {
+      v.fra = dentro->mostrato;
+    } else {
+      v.fra = prima ? prima->mostrato : "";
+      v.e = dopo ? dopo->mostrato : "";
+    }
+    std::string lettere;
+    const auto aggiungi = [&lettere](char c) {
+      lettere += lettere.empty() ? "" : " ";
+      lettere += c;
+    };
+    if (r.f_tt != 0) aggiungi('A');
+    if (dentro != nullptr) aggiungi('B');
+    const bool contiguo_prima = i > 0 && rallentamenti_[i - 1].x + rallentamenti_[i - 1].l == r.x;
+    const bool contiguo_dopo = i + 1 < rallentamenti_.size() && r.x + r.l == rallentamenti_[i + 1].x;
+    if (contiguo_prima || contiguo_dopo) aggiungi('D');
+    v.prescrizioni = lettere;
+    return v;
+  }
+
+  // ---- The timetable sheet ----
+
+  TitoloScheda titolo() const {
+    TitoloScheda t;
+    const std::string numero = testi_.numero.empty() ? analisi_.id.numero_treno : testi_.numero;
+    t.treno = testi_.categoria.empty() ? numero : testi_.categoria + " n. " + numero;
+    t.origine = !testi_.origine.empty() || stazioni_.empty() ? testi_.origine : stazioni_.front().mostrato;
+    t.destinazione = !testi_.destinazione.empty() || stazioni_.empty() ? testi_.destinazione
+                                                                        : stazioni_.back().mostrato;
+    t.classe = testi_.classe;
+    if (t.classe.empty() && limite_massimo_ > 0) {
+      static constexpr const char* kRanghi[] = {"A", "B", "C"};
+      t.classe = "V" + std::to_string(limite_massimo_) + " " +
+                 kRanghi[static_cast<int>(analisi_.accessorio.treno.rango)];
+    }
+    t.percentuale = std::to_string(percentuale_) + "%";
+    t.classificazione = testi_.classificazione;
+    t.massa = testi_.massa_frenata;
+    if (t.massa.empty()) {
+      const double tonnellate = massa_treno(analisi_.accessorio.treno, static_cast<std::int32_t>(vetture_)) *
+                                static_cast<double>(percentuale_) / 100.0;
+      t.massa = std::to_string(static_cast<std::int64_t>(arrotonda_pari(tonnellate))) + "T";
+    }
+    for (std::string* testo : {&t.origine, &t.destinazione}) {
+      if (testo->size() > static_cast<std::size_t>(kLarghezzaEstremoScheda)) {
+        testo->clear();  // said below, at the station
+      }
+    }
+    return t;
+  }
+
+  std::vector<RigaScheda> righe_scheda() {
+    std::map<std::int64_t, RigaScheda> per_posizione;
+    for (const auto& [posizione, kmh] : limiti_) {
+      RigaScheda& r = per_posizione[posizione];
+      r.posizione_m = posizione;
+      r.limite_kmh = kmh;
+    }
+    for (const auto& [chiave, nome] : testi_.riferimenti) {
+      const std::int64_t posizione = std::stoll(chiave);
+      RigaScheda& r = per_posizione[posizione];
+      r.posizione_m = posizione;
+      r.nome = nome;
+    }
+    for (auto& [posizione, r] : per_posizione) {
+      if (r.nome.empty()) r.nome = "Km " + chilometri(posizione);
+      r.orario = campo_passaggio(passaggio(posizione));
+    }
+    for (std::size_t i = 0; i < stazioni_.size(); ++i) {
+      const StazioneDocumento& s = stazioni_[i];
+      RigaScheda& r = per_posizione[s.posizione_m];
+      r.posizione_m = s.posizione_m;
+      r.nome = s.mostrato;
+      r.orario = orario_stazione(i);
+    }
+    std::vector<RigaScheda> righe;
+    for (auto& [posizione, r] : per_posizione) righe.push_back(std::move(r));
+    return righe;
+  }
+
+  // When the fastest run passes a point, to the nearest half minute.
+  std::string passaggio(std::int64_t posizione_m) const {
+    if (!marcia_) return "";
+    const std::optional<double> orario = orario_in(*marcia_, static_cast<std::int32_t>(posizione_m));
+    if (!orario) return "";
+    return orario_scheda(static_cast<std::int64_t>(arrotonda_pari(*orario / 30.0)) * 30);
+  }
+
+  std::string orario_stazione(std::size_t i) {
+    const StazioneDocumento& s = stazioni_[i];
+    if (i == 0) return campo_partenza(orario_scheda(s.partenza_s));
+    if (i + 1 == stazioni_.size()) {
+      if (analisi_.accessorio.arrivo) return campo_arrivo(orario_scheda(analisi_.accessorio.arrivo->secondi));
+      return campo_arrivo(passaggio(s.posizione_m));
+    }
+    if (s.sosta_s == 0) return campo_passaggio(orario_scheda(s.partenza_s));
+    if (s.partenza_s % 60 != 0) {
+      dici(Gravita::errore, s.voce, "document-time-not-shown",
+           "the departure from " + testo_utf8(s.nome) + " at " + orario_scheda(s.partenza_s) +
+               " has seconds, and the timetable sheet shows a stop's departure in whole "
+               "minutes: the sheet would tell the driver another time");
+    }
+    return campo_fermata(orario_scheda(s.partenza_s - s.sosta_s), orario_scheda(s.partenza_s));
+  }
+
+  const Analisi& analisi_;
+  const TestiDocumenti& testi_;
+  std::vector<StazioneDocumento> stazioni_;
+  std::map<std::int64_t, std::int64_t> limiti_;  // the train's limit changes, by position
+  std::vector<Rallentamento> rallentamenti_;
+  std::int64_t limite_massimo_ = 0;
+  std::int64_t percentuale_ = 0;
+  std::int64_t vetture_ = 0;
+  std::optional<MarciaCalcolata> marcia_;
+  std::vector<Diagnostica> diagnostiche_;
+};
+
+}  // namespace
 
 DocumentiAutore documenti_autore(const Analisi& analisi) {
-  DocumentiAutore risultato;
-  if (analisi.errori_nelle_descrizioni()) return risultato;
-  // For now the embedded documents: the author's are being written.
-  risultato.documenti.push_back({nome_note(analisi.id), righe_note(kAutoreNote, kEmailAutoreNote)});
-  risultato.documenti.push_back({nome_rallentamenti(analisi.id), righe_rallentamenti()});
-  risultato.documenti.push_back({nome_scheda_treno(analisi.id), righe_scheda()});
-  return risultato;
+  if (analisi.errori_nelle_descrizioni() || !analisi.registro) return {};
+  return Compositore(analisi).componi();
 }
 
 void scrivi_documenti_autore(const DocumentiAutore& documenti, const Cartella& cartella) {

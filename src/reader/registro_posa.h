@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ struct VoceLetta {
   std::vector<std::int64_t> righe;   // the line of each number
   std::vector<std::int64_t> colonne;  // and its column
 };
+
+// The number of the field the grammar names `nome` ("position", "ac"), as
+// the entry wrote it; none where the entry has no such field or stopped short.
+std::optional<std::int64_t> valore_campo(const VoceLetta& voce, std::string_view nome);
 
 // Where an entry stands, as editors jump to it: "FILE:LINE".
 std::string luogo_voce(const VoceLetta& voce);

@@ -192,4 +192,27 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
   return marcia;
 }
 
+std::optional<double> orario_in(const MarciaCalcolata& marcia, std::int32_t posizione_m) {
+  if (marcia.tratte.empty()) return std::nullopt;
+  const Tratta& prima = marcia.tratte.front();
+  if (posizione_m <= prima.da_m) return static_cast<double>(prima.partenza_s);
+  for (const Tratta& t : marcia.tratte) {
+    if (posizione_m > t.a_m) continue;
+    if (!t.minimo_s || t.corsa.empty()) return std::nullopt;
+    const auto dopo = std::lower_bound(
+        t.corsa.begin(), t.corsa.end(), posizione_m,
+        [](const PuntoCorsa& p, std::int32_t m) { return p.posizione_m < m; });
+    if (dopo == t.corsa.end()) return static_cast<double>(t.partenza_s) + *t.minimo_s;
+    if (dopo == t.corsa.begin() || dopo->posizione_m == posizione_m) {
+      return static_cast<double>(t.partenza_s) + dopo->tempo_s;
+    }
+    const PuntoCorsa& prima_punto = *(dopo - 1);
+    const double quota = static_cast<double>(posizione_m - prima_punto.posizione_m) /
+                         static_cast<double>(dopo->posizione_m - prima_punto.posizione_m);
+    return static_cast<double>(t.partenza_s) + prima_punto.tempo_s +
+           quota * (dopo->tempo_s - prima_punto.tempo_s);
+  }
+  return std::nullopt;
+}
+
 }  // namespace gs

@@ -72,6 +72,12 @@ struct MarciaCalcolata {
 double lunghezza_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
 double massa_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
 
+// When the fastest run passes `posizione_m`, seconds after midnight (not
+// wrapped): the departure of the leg that holds it plus the time the run
+// takes to get there. At a stop, the arrival; before the first stop, its
+// departure; none past the last stop or where the leg cannot be run.
+std::optional<double> orario_in(const MarciaCalcolata& marcia, std::int32_t posizione_m);
+
 // The calculation over the whole route. A stop is every station whose stop
 // time is not 0, and the last station; the last leg is judged only against
 // `arrivo_finale_s` (seconds after midnight), the last station's own time

@@ -13,20 +13,10 @@
 namespace gs {
 namespace {
 
-// The index of the number named `nome` among the entry's fields, as the
-// grammar lists them.
-std::size_t indice_campo(TipoVoce tipo, std::string_view nome) {
-  const auto campi = voce_grammatica(tipo).campi;
-  for (std::size_t i = 0; i < campi.size(); ++i) {
-    if (campi[i].nome == nome) return i;
-  }
-  return campi.size();
-}
-
 std::optional<double> valore_di(const VoceLetta& voce, std::string_view nome) {
-  const std::size_t i = indice_campo(voce.tipo, nome);
-  if (i >= voce.valori.size()) return std::nullopt;
-  return static_cast<double>(voce.valori[i]);
+  const std::optional<std::int64_t> valore = valore_campo(voce, nome);
+  if (!valore) return std::nullopt;
+  return static_cast<double>(*valore);
 }
 
 // Steps of a cell field along the cells that carry line data: one step where

@@ -1,5 +1,8 @@
 #include "sidecar/chiavi_accessorio.h"
 
+#include "base/testo_utf8.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -19,6 +22,44 @@ constexpr ChiaveAccessorio numero_treno(std::string_view nome, std::string_view 
           {},
           [](const ValoriAccessorio& v) -> ValoreChiave { return v.treno.*membro; },
           [](ValoriAccessorio& v, const ValoreChiave& x) { v.treno.*membro = std::get<double>(x); }};
+}
+
+// A text of the documents. One without a default is none while empty.
+template <std::string TestiDocumenti::*membro, bool kConPredefinito>
+ValoreChiave testo_documento(const ValoriAccessorio& v) {
+  const std::string& t = v.documenti.*membro;
+  if (!kConPredefinito && t.empty()) return std::monostate{};
+  return t;
+}
+
+template <std::string TestiDocumenti::*membro>
+void assegna_testo_documento(ValoriAccessorio& v, const ValoreChiave& x) {
+  v.documenti.*membro = std::get<std::string>(x);
+}
+
+template <std::string TestiDocumenti::*membro, bool kConPredefinito = false>
+constexpr ChiaveAccessorio testo(std::string_view tabella, std::string_view nome,
+                                 std::string_view significato, double massimo,
+                                 std::string_view esempio, std::string_view uso,
+                                 std::string_view senza = {},
+                                 TipoChiave tipo = TipoChiave::testo) {
+  return {tabella, nome, tipo, "", significato, 0, massimo, {}, esempio, uso, senza,
+          testo_documento<membro, kConPredefinito>, assegna_testo_documento<membro>};
+}
+
+template <MappaNomi TestiDocumenti::*membro>
+constexpr ChiaveAccessorio nomi(std::string_view tabella, std::string_view chiavi,
+                                TipoChiave tipo, std::string_view significato,
+                                std::string_view esempio, std::string_view uso,
+                                std::string_view senza) {
+  return {tabella, chiavi, tipo, "", significato, 0, kLarghezzaNomeScheda, {}, esempio, uso, senza,
+          [](const ValoriAccessorio& v) -> ValoreChiave {
+            if ((v.documenti.*membro).empty()) return std::monostate{};
+            return v.documenti.*membro;
+          },
+          [](ValoriAccessorio& v, const ValoreChiave& x) {
+            v.documenti.*membro = std::get<MappaNomi>(x);
+          }};
 }
 
 ValoreChiave rango(const ValoriAccessorio& v) {
@@ -42,8 +83,9 @@ void assegna_arrivo(ValoriAccessorio& v, const ValoreChiave& x) {
 }
 
 using D = DatiTrenoFisici;
+using T = TestiDocumenti;
 
-const std::array<ChiaveAccessorio, 13> kChiavi = {{
+const std::array<ChiaveAccessorio, 27> kChiavi = {{
     {"train", "rank", TipoChiave::scelta, "",
      "the train's speed rank: the column of the line's speed boards it reads", 0, 0, kRanghi,
      "\"A\"", "running times: the boards' speed that binds the train", {}, rango, assegna_rango},
@@ -89,16 +131,69 @@ const std::array<ChiaveAccessorio, 13> kChiavi = {{
      "arrival",
      0, 0, {}, "\"12:17:00\"", "running times: the scheduled time of the last leg",
      "the last leg shows the computed arrival and is not judged", arrivo, assegna_arrivo},
+    testo<&T::linea>("line", "name", "the line's name as the slowdown order shows it", 71,
+                     "\"Firenze Pisa\"", "slowdown order: the line it is for",
+                     "the order names the first and the last station as the sheet shows them"),
+    testo<&T::origine>("sheet", "origin", "the origin as the timetable sheet's title shows it",
+                       kLarghezzaEstremoScheda, "\"FIRENZE S.M.N.\"", "timetable sheet: \"da:\"",
+                       "the sheet shows the first station's name"),
+    testo<&T::destinazione>("sheet", "destination",
+                            "the destination as the timetable sheet's title shows it",
+                            kLarghezzaEstremoScheda, "\"PISA C.le\"", "timetable sheet: \"a:\"",
+                            "the sheet shows the last station's name"),
+    testo<&T::categoria, true>("sheet", "category", "the train's category, before its number", 8,
+                               "\"TRENO\"", "timetable sheet: the train's box"),
+    testo<&T::numero>("sheet", "number", "the train's number as the sheet shows it", 7, "\"117\"",
+                      "timetable sheet: the train's box",
+                      "the sheet shows the scenario's train number"),
+    testo<&T::classe>("sheet", "class_box", "the class box: the train's top speed and rank", 14,
+                      "\"V160 B\"", "timetable sheet: the box at the right of the title",
+                      "the sheet shows \"V\", the train's highest limit, a blank and [train] rank"),
+    testo<&T::classificazione, true>("sheet", "classification", "the train's classification",
+                                     19, "\"REGIONALE\"",
+                                     "timetable sheet: the CLASSIFICAZIONE box"),
+    testo<&T::massa_frenata>("sheet", "braked_mass", "the braked mass as the sheet shows it", 13,
+                             "\"300T\"", "timetable sheet: the MASSA BLOCCATA box",
+                             "the sheet shows the train's mass from [train] times the train "
+                             "file's braked-mass percentage, in whole tonnes, and \"T\""),
+    testo<&T::autore, true>("author", "name", "the scenario's author", 0, "\"Ada Rossi\"",
+                            "notes: the first line and the signature"),
+    testo<&T::email, true>("author", "email", "the author's e-mail address", 0,
+                           "\"ada.rossi@example.org\"", "notes: the second line"),
+    testo<&T::fonte>("notes", "source", "where the timetable comes from, as a sentence", 0,
+                     "\"Treno ricavato dall'orario ufficiale del 1995.\"",
+                     "notes: the line after the author's", "the notes say nothing of it"),
+    testo<&T::osservazioni>("notes", "remarks",
+                            "free remarks, each line of the text a line of the notes", 0,
+                            "\"Ferma in tutte le stazioni.\\nImpegnativo da guidare.\"",
+                            "notes: the lines before the signature", "the notes have none",
+                            TipoChiave::paragrafo),
+    nomi<&T::nomi_stazioni>(
+        "station_names", "a station's name as the train file writes it", TipoChiave::nomi,
+        "the station's name on the timetable sheet and the slowdown order",
+        "\"MONTELUPO\" = \"MONTELUPO F.no\"", "timetable sheet and slowdown order",
+        "each station shows its name as the train file writes it"),
+    nomi<&T::riferimenti>(
+        "landmarks", "a position in whole metres", TipoChiave::nomi_metri,
+        "a point the timetable sheet lists by name: a speed board, a sign, a limit's change, a "
+        "bridge",
+        "22150 = \"P.te fiume Arno Km 22.15\"",
+        "timetable sheet: one row at that position, with its passing time",
+        "the sheet lists the stations and the train's limit changes, named \"Km\" and the "
+        "kilometre"),
 }};
 
-// A TOML basic string: quotes, backslashes and control characters escaped.
-std::string stringa_toml(std::string_view testo) {
+// A TOML basic string of Windows-1252 text: UTF-8, with quotes, backslashes
+// and control characters escaped.
+std::string stringa_toml(std::string_view windows1252) {
   std::string risultato = "\"";
-  for (const char c : testo) {
+  for (const char c : testo_utf8(windows1252)) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       risultato += '\\';
       risultato += c;
+    } else if (c == '\n') {
+      risultato += "\\n";
     } else if (byte < 0x20 || byte == 0x7F) {
       std::array<char, 8> codice{};
       std::snprintf(codice.data(), codice.size(), "\\u%04X", byte);
@@ -144,6 +239,15 @@ std::string testo_ora(OraDelGiorno ora) {
   std::snprintf(testo.data(), testo.size(), "%02d:%02d:%02d", ora.secondi / 3600,
                 ora.secondi / 60 % 60, ora.secondi % 60);
   return testo.data();
+}
+
+std::string chiave_toml(std::string_view windows1252) {
+  const bool nuda = !windows1252.empty() &&
+                    std::all_of(windows1252.begin(), windows1252.end(), [](char c) {
+                      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                             (c >= '0' && c <= '9') || c == '_' || c == '-';
+                    });
+  return nuda ? std::string(windows1252) : stringa_toml(windows1252);
 }
 
 std::string valore_toml(const ValoreChiave& valore) {

@@ -12,17 +12,25 @@
 
 namespace gs {
 
+// The widest name the timetable sheet's column holds, and the widest origin or
+// destination its title holds.
+inline constexpr double kLarghezzaNomeScheda = 27;
+inline constexpr double kLarghezzaEstremoScheda = 26;
+
 enum class TipoChiave {
   numero,  // a TOML integer or float, within [minimo, massimo]
   scelta,  // a TOML string, one of `scelte`
   orario,  // a TOML string "HH:MM:SS" or a TOML local time, 00:00:00 to 23:59:59
   testo,   // a TOML string without control characters, of at most `massimo`
-           // characters (0: any length); a name or a remark
+           // characters (0: any length) of Windows-1252
+  paragrafo,  // the same, with line breaks between its lines
+  nomi,       // a table of texts as `testo`, by any key (a station's name)
+  nomi_metri, // a table of texts as `testo`, by a position in whole metres
 };
 
 struct ChiaveAccessorio {
   std::string_view tabella;  // "train"
-  std::string_view nome;     // "rank"
+  std::string_view nome;     // "rank"; for a table of names, what its keys are
   TipoChiave tipo = TipoChiave::numero;
   std::string_view unita;    // "t", "kN/(m/s)"; empty for none
   std::string_view significato;
@@ -49,8 +57,13 @@ bool tabella_accessorio(std::string_view tabella);
 std::string nome_completo(const ChiaveAccessorio& chiave);
 
 // A value as TOML writes it: a number in its shortest exact form with a
-// decimal point ("72.0", "0.0075"), a text quoted, a time "HH:MM:SS" quoted.
+// decimal point ("72.0", "0.0075"), a text quoted (Windows-1252 made UTF-8),
+// a time "HH:MM:SS" quoted; nothing for a table of names.
 std::string valore_toml(const ValoreChiave& valore);
+
+// A key as TOML writes it: bare where it may be ("22150", "SIGNA"), else
+// quoted as a string ("\"S.DONNINO\"").
+std::string chiave_toml(std::string_view windows1252);
 
 // A number in its shortest exact form, as the ranges are shown ("1000", "0.05").
 std::string numero_breve(double numero);

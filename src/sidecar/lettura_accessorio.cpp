@@ -112,9 +112,14 @@ class Lettore {
   // A key or table of the root.
   void leggi_voce(const toml::key& nome, const toml::node& nodo) {
     const std::string scritto(nome.str());
-    if (std::any_of(chiavi_.begin(), chiavi_.end(),
-                    [&](const ChiaveAccessorio& c) { return c.tabella == scritto; })) {
+    const auto riga = std::find_if(chiavi_.begin(), chiavi_.end(),
+                                   [&](const ChiaveAccessorio& c) { return c.tabella == scritto; });
+    if (riga != chiavi_.end()) {
       if (const toml::table* tabella = nodo.as_table()) {
+        if (di_nomi(*riga)) {
+          leggi_nomi(*riga, *tabella);
+          return;
+        }
         for (auto&& [chiave, valore] : *tabella) leggi_chiave(scritto, chiave, valore);
       } else {
         dici(Gravita::errore, luogo(testo_, nome.source().begin), "sidecar-bad-value",
@@ -123,6 +128,54 @@ class Lettore {
       return;
     }
     dici_sconosciuta(nome, nodo.is_table() ? std::nullopt : std::optional<std::string>(""));
+  }
+
+  static bool di_nomi(const ChiaveAccessorio& chiave) {
+    return chiave.tipo == TipoChiave::nomi || chiave.tipo == TipoChiave::nomi_metri;
+  }
+
+  // A table of names: each key a station's name or a position in metres,
+  // each value a name. A bad key or value is an error and is passed over.
+  void leggi_nomi(const ChiaveAccessorio& riga, const toml::table& tabella) {
+    date_.push_back(&riga);
+    MappaNomi nomi;
+    for (auto&& [chiave, nodo] : tabella) {
+      const Luogo dove_chiave = luogo(testo_, chiave.source().begin);
+      std::string impossibile;
+      const std::optional<std::string> scritta = testo_windows1252(chiave.str(), impossibile);
+      const std::string mostrata = testo_visibile(std::string(chiave.str()));
+      if (!scritta) {
+        dici(Gravita::errore, dove_chiave, "sidecar-bad-value",
+             "[" + std::string(riga.tabella) + "] `" + mostrata + "` holds \"" +
+                 testo_visibile(impossibile) +
+                 "\", which Windows-1252 documents cannot hold; it is passed over");
+        continue;
+      }
+      if (riga.tipo == TipoChiave::nomi_metri && !metri_interi(*scritta)) {
+        dici(Gravita::errore, dove_chiave, "sidecar-bad-value",
+             "[" + std::string(riga.tabella) + "] `" + mostrata +
+                 "` is no position: its keys are whole metres from the line's origin, such as "
+                 "22150; it is passed over");
+        continue;
+      }
+      std::string perche;
+      const std::optional<ValoreChiave> valore = valore_testo(riga, nodo, false, perche);
+      if (!valore) {
+        dici(Gravita::errore, luogo(testo_, nodo.source().begin), "sidecar-bad-value",
+             "[" + std::string(riga.tabella) + "] `" + mostrata + "` " + perche +
+                 "; it is passed over");
+        continue;
+      }
+      nomi[*scritta] = std::get<std::string>(*valore);
+      risultato_.valori.righe[std::string(riga.tabella) + "." + *scritta] = dove_chiave.riga;
+    }
+    riga.assegna(risultato_.valori, nomi);
+  }
+
+  static bool metri_interi(std::string_view chiave) {
+    return !chiave.empty() && chiave.size() <= 9 &&
+           std::all_of(chiave.begin(), chiave.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           (chiave.size() == 1 || chiave.front() != '0');
   }
 
   void leggi_chiave(const std::string& tabella, const toml::key& nome, const toml::node& nodo) {
@@ -143,6 +196,7 @@ class Lettore {
       return;
     }
     chiave->assegna(risultato_.valori, *valore);
+    risultato_.valori.righe[nome_completo(*chiave)] = luogo(testo_, nome.source().begin).riga;
   }
 
   // The value `nodo` gives the key, or none with the reason in `perche`.
@@ -179,28 +233,12 @@ class Lettore {
         if (testo == nullptr) perche += ", not " + tipo_in_parole(nodo);
         return std::nullopt;
       }
-      case TipoChiave::testo: {
-        const auto* testo = nodo.as_string();
-        if (testo == nullptr) {
-          perche = "must be a string, not " + tipo_in_parole(nodo);
-          return std::nullopt;
-        }
-        const std::string& t = testo->get();
-        if (std::any_of(t.begin(), t.end(), [](char c) {
-              return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-            })) {
-          perche = "holds a control character (a line break, a tab)";
-          return std::nullopt;
-        }
-        const std::size_t caratteri = static_cast<std::size_t>(std::count_if(
-            t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-        if (chiave.massimo > 0 && static_cast<double>(caratteri) > chiave.massimo) {
-          perche = "is " + std::to_string(caratteri) + " characters long, more than the " +
-                   numero_breve(chiave.massimo) + " it may hold";
-          return std::nullopt;
-        }
-        return t;
-      }
+      case TipoChiave::testo:
+      case TipoChiave::paragrafo:
+        return valore_testo(chiave, nodo, chiave.tipo == TipoChiave::paragrafo, perche);
+      case TipoChiave::nomi:
+      case TipoChiave::nomi_metri:
+        break;  // read as a table, by leggi_nomi
       case TipoChiave::orario: {
         if (const auto* ora = nodo.as_time()) {
           const toml::time t = ora->get();
@@ -213,6 +251,38 @@ class Lettore {
       }
     }
     return std::nullopt;
+  }
+
+  // A TOML string as Windows-1252 text, with no control character but the
+  // line breaks of a paragraph, of at most `chiave.massimo` characters.
+  static std::optional<ValoreChiave> valore_testo(const ChiaveAccessorio& chiave,
+                                                  const toml::node& nodo, bool a_capo,
+                                                  std::string& perche) {
+    const auto* testo = nodo.as_string();
+    if (testo == nullptr) {
+      perche = "must be a string, not " + tipo_in_parole(nodo);
+      return std::nullopt;
+    }
+    std::string impossibile;
+    const std::optional<std::string> t = testo_windows1252(testo->get(), impossibile);
+    if (!t) {
+      perche = "holds \"" + testo_visibile(impossibile) +
+               "\", which Windows-1252 documents cannot hold";
+      return std::nullopt;
+    }
+    if (std::any_of(t->begin(), t->end(), [a_capo](char c) {
+          return (static_cast<unsigned char>(c) < 0x20 && !(a_capo && c == '\n')) || c == 0x7F;
+        })) {
+      perche = a_capo ? "holds a control character (a tab, a carriage return)"
+                      : "holds a control character (a line break, a tab)";
+      return std::nullopt;
+    }
+    if (chiave.massimo > 0 && static_cast<double>(t->size()) > chiave.massimo) {
+      perche = "is " + std::to_string(t->size()) + " characters long, more than the " +
+               numero_breve(chiave.massimo) + " its place in the documents holds";
+      return std::nullopt;
+    }
+    return *t;
   }
 
   static std::optional<OraDelGiorno> ora_da_testo(std::string_view t) {
@@ -288,7 +358,7 @@ class Lettore {
     std::string elenco;
     int quante = 0;
     for (const ChiaveAccessorio& c : chiavi_) {
-      if (std::find(date_.begin(), date_.end(), &c) != date_.end()) continue;
+      if (std::find(date_.begin(), date_.end(), &c) != date_.end() || di_nomi(c)) continue;
       elenco += (elenco.empty() ? "" : ", ") + nome_completo(c);
       ++quante;
     }

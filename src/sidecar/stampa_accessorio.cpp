@@ -26,7 +26,12 @@ std::string dominio(const ChiaveAccessorio& c) {
     }
     case TipoChiave::orario: return "\"HH:MM:SS\", 00:00:00 to 23:59:59";
     case TipoChiave::testo:
+    case TipoChiave::paragrafo:
       return c.massimo > 0 ? "text of at most " + numero_breve(c.massimo) + " characters" : "text";
+    case TipoChiave::nomi:
+    case TipoChiave::nomi_metri:
+      return "each key " + std::string(c.nome) + ", each name of at most " +
+             numero_breve(c.massimo) + " characters";
   }
   return {};
 }
@@ -65,9 +70,15 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
     }
     std::string spiegazione = std::string(c.significato) + "; " + dominio(c);
     const ValoreChiave valore = c.valore(valori);
-    if (std::holds_alternative<std::monostate>(valore)) {
+    if (const MappaNomi* nomi = std::get_if<MappaNomi>(&valore)) {
+      testo += commento(spiegazione);
+      for (const auto& [chiave, nome] : *nomi) {
+        testo += chiave_toml(chiave) + " = " + valore_toml(nome) + "\n";
+      }
+    } else if (std::holds_alternative<std::monostate>(valore)) {
       testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ":");
-      testo += "# " + std::string(c.nome) + " = " + std::string(c.esempio) + "\n";
+      const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;
+      testo += "# " + (di_nomi ? "" : std::string(c.nome) + " = ") + std::string(c.esempio) + "\n";
     } else {
       testo += commento(spiegazione);
       testo += std::string(c.nome) + " = " + valore_toml(valore) + "\n";

@@ -73,7 +73,7 @@ TEST(AccessorioCheck, ShowsTheSidecarsProblemsAtTheirLinesAfterTheDescriptionFil
       << check.uscita;
   EXPECT_NE(check.uscita.find("1 error, 1 warning"), std::string::npos) << check.uscita;
   // The sidecar's come last, in line order.
-  const std::size_t informazione = check.uscita.find(nome + ": note: 11 keys not given");
+  const std::size_t informazione = check.uscita.find(nome + ": note: 23 keys not given");
   ASSERT_NE(informazione, std::string::npos) << check.uscita;
   EXPECT_LT(informazione, check.uscita.find(nome + ":3:"));
   EXPECT_EQ(check.uscita.find(nome_descrizione_treno(kId), informazione), std::string::npos);

@@ -53,7 +53,8 @@ std::string tutte_tranne(std::vector<std::string> tenute = {}) {
   for (const ChiaveAccessorio& c : chiavi_accessorio()) {
     if (c.tabella != tabella) testo += "[" + std::string(tabella = c.tabella) + "]\n";
     if (std::find(tenute.begin(), tenute.end(), nome_completo(c)) != tenute.end()) continue;
-    testo += std::string(c.nome) + " = " + std::string(c.esempio) + "\n";
+    const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;
+    testo += (di_nomi ? "" : std::string(c.nome) + " = ") + std::string(c.esempio) + "\n";
   }
   return testo;
 }
@@ -61,7 +62,7 @@ std::string tutte_tranne(std::vector<std::string> tenute = {}) {
 const std::vector<Caso>& casi() {
   static const std::vector<Caso> tutti = {
       {"EveryKeyGivenSaysNothing", tutte_tranne(), {}},
-      {"AnEmptyFileListsEveryKeyOnce", "", {{"sidecar-missing-keys", 0, I, 0, "13 keys"}}},
+      {"AnEmptyFileListsEveryKeyOnce", "", {{"sidecar-missing-keys", 0, I, 0, "25 keys"}}},
       {"TheKeysLeftOutAreOneInformation",
        tutte_tranne({"train.power_kw", "timetable.arrival"}),
        {{"sidecar-missing-keys", 0, I, 0, "train.power_kw, timetable.arrival"}}},
@@ -203,7 +204,8 @@ TEST(LetturaAccessorio, ATextKeyCountsCharactersAndRefusesControls) {
   const std::vector<CasoTesto> casi = {
       {"name = \"Mario\"", "Mario", ""},
       {"name = \"\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9\"",
-       "\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2\xC3\xB9", ""},
+       "\xE0\xE8\xEC\xF2\xF9\xE0\xE8\xEC\xF2\xF9", ""},  // as the documents hold it
+      {"name = \"\xC5\x81\xC3\xB3" "d\xC5\xBA\"", "", "Windows-1252 documents cannot hold"},
       {"name = \"Niccol\xC3\xB2 Rossi\"", "", "13 characters long, more than the 10"},
       {"name = \"a\\tb\"", "", "control character"},
       {"name = 5", "", "must be a string, not an integer"},

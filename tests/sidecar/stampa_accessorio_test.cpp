@@ -3,6 +3,7 @@
 // reference in docs/ is the generator's own output and names every key.
 #include "sidecar/stampa_accessorio.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,19 @@ TEST(StampaAccessorio, ReadsBackToTheSameValues) {
   }
 }
 
-// The comment lines right above a key's line, joined by blanks.
+bool di_nomi(const ChiaveAccessorio& c) {
+  return c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;
+}
+
+// The comment lines right above a key's line, joined by blanks; a key left
+// out ("# arrival = ...") ends them.
 std::string commento_sopra(const std::string& testo, std::size_t riga_chiave) {
   std::string commento;
   std::size_t fine = riga_chiave;
   while (fine > 0) {
     const std::size_t inizio = testo.rfind('\n', fine - 2) + 1;  // npos + 1 is 0
     const std::string riga = testo.substr(inizio, fine - 1 - inizio);
-    if (riga.rfind("# ", 0) != 0) break;
+    if (riga.rfind("# ", 0) != 0 || std::regex_search(riga, std::regex("^# [^ ]+ = "))) break;
     commento = riga.substr(2) + (commento.empty() ? "" : " ") + commento;
     fine = inizio;
   }
@@ -76,8 +82,12 @@ TEST(StampaAccessorio, EveryKeyComesUnderItsMeaningAndUnitOnShortLines) {
   const std::string testo = testo_accessorio(ValoriAccessorio{});
   for (const ChiaveAccessorio& c : chiavi_accessorio()) {
     const std::string nome(c.nome);
-    std::size_t riga = testo.find("\n" + nome + " = ");
-    if (riga == std::string::npos) riga = testo.find("\n# " + nome + " = ");  // no value
+    const std::size_t tabella = testo.find("\n[" + std::string(c.tabella) + "]\n");
+    ASSERT_NE(tabella, std::string::npos) << nome_completo(c);
+    const std::size_t valore = testo.find("\n" + nome + " = ", tabella);
+    const std::size_t senza = testo.find("\n# " + nome + " = ", tabella);  // no value
+    std::size_t riga = std::min(valore, senza);
+    if (di_nomi(c)) riga = testo.find("\n# " + std::string(c.esempio) + "\n", tabella);
     ASSERT_NE(riga, std::string::npos) << nome_completo(c) << ":\n" << testo;
     std::string commento = commento_sopra(testo, riga + 1);
     if (commento.rfind(nome + " = ", 0) == 0) commento = commento_sopra(testo, riga);
@@ -118,8 +128,9 @@ TEST(ChiaviAccessorio, EveryDefaultAndExampleIsAValueItsKeyTakes) {
     }
     EXPECT_TRUE(std::holds_alternative<std::monostate>(valore) == !c.senza.empty())
         << nome_completo(c) << ": a key without default says what its absence means";
-    const std::string esempio =
-        "[" + std::string(c.tabella) + "]\n" + std::string(c.nome) + " = " + std::string(c.esempio);
+    const std::string esempio = "[" + std::string(c.tabella) + "]\n" +
+                                (di_nomi(c) ? "" : std::string(c.nome) + " = ") +
+                                std::string(c.esempio);
     const Accessorio letto = leggi_accessorio("x.toml", esempio);
     EXPECT_FALSE(con_errori(letto.diagnostiche, true)) << esempio;
     EXPECT_NE(c.valore(letto.valori), ValoreChiave{}) << esempio;
@@ -151,7 +162,10 @@ TEST(DocumentoAccessorio, ExplainPrintsIt) {
 TEST(DocumentoAccessorio, EveryKeyHasItsRowWithUnitAndDefault) {
   const std::string documento = documento_accessorio();
   for (const ChiaveAccessorio& c : chiavi_accessorio()) {
-    const std::string inizio = "| `[" + std::string(c.tabella) + "]` `" + std::string(c.nome) + "` |";
+    const std::string inizio = "| `[" + std::string(c.tabella) + "]` " +
+                               (di_nomi(c) ? "any: " + std::string(c.nome)
+                                           : "`" + std::string(c.nome) + "`") +
+                               " |";
     const std::size_t dove = documento.find(inizio);
     ASSERT_NE(dove, std::string::npos) << nome_completo(c);
     const std::string riga = documento.substr(dove, documento.find('\n', dove) - dove);
