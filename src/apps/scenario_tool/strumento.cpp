@@ -152,7 +152,8 @@ const std::vector<Comando>& comandi() {
        "Serves the live viewer of the scenario CODE_NUMBER in DIR on this machine only,\n"
        "at http://127.0.0.1:N/ (N defaults to 8806; --port 0 takes any free port). The\n"
        "page shows the scenario compiled in memory from CODE_linea.txt and\n"
-       "CODE_NUMBER-.txt with its diagnostics, and follows every save of either file.\n"
+       "CODE_NUMBER-.txt with its diagnostics, and follows every save of either file\n"
+       "and of the sidecar CODE_NUMBER.toml, whose train runs the running times.\n"
        "The first line printed gives the address. Nothing is written into DIR.\n"
        "Ctrl-C stops it.\n"
        "Exit status: 0 stopped, 2 usage or file error, or the port is taken.\n",
