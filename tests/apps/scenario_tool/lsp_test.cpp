@@ -18,12 +18,8 @@ namespace {
 
 using nlohmann::json;
 
-using test::cambio;
-using test::kLinea;
-using test::kRigaLunghezza;
-using test::kRigaPendenza;
-using test::kTreno;
-using test::misspelt;
+// The embedded pair's names and lines, cambio and misspelt.
+using namespace test;
 using Sessione = test::SessioneLsp;
 
 std::string cornice(const std::string& corpo) {

@@ -31,12 +31,8 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-using test::cambio;
-using test::kLinea;
-using test::kRigaLunghezza;
-using test::kRigaPendenza;
-using test::kTreno;
-using test::misspelt;
+// The embedded pair's names and lines, cambio and misspelt.
+using namespace test;
 
 // Line `n` (from 0) of a text whose lines end in CR LF.
 std::string riga_di(const std::string& testo, int n) {
