@@ -23,8 +23,14 @@ std::string nome_per_intestazione(const IdentitaScenario& id) {
 // Comment lines hold a hyphen where the reader expects a keyword, and no
 // comma and no keyword; after the general section the reader passes over at
 // most two in a row, so no section here holds more.
+// The heading and the lines on comments both files open with, then `corpo`.
 std::string testo(const std::string& intestazione, std::initializer_list<std::string_view> corpo) {
-  std::vector<std::string_view> righe{intestazione};
+  std::vector<std::string_view> righe{
+      intestazione,
+      "- The reader skips everything above the general section header.",
+      "- A line that starts with a hyphen is a comment: keep it free of commas",
+      "- and of the words that start entries.",
+  };
   righe.insert(righe.end(), corpo.begin(), corpo.end());
   return testo_documento(lista_righe(righe));
 }
@@ -35,11 +41,9 @@ std::string testo_scheletro_linea(const IdentitaScenario& id) {
   return testo(
       "- The line of scenario " + nome_per_intestazione(id) + ": the track with no train.",
       {
-          "- The reader skips everything above the general section header.",
-          "- A line that starts with a hyphen is a comment: keep it free of commas",
-          "- and of the words that start entries. An entry is its keyword then its",
-          "- numbers separated by commas. Positions are metres from the start of",
-          "- the line: write them as multiples of 50 (the track is laid in 50 m cells).",
+          "- An entry is its keyword then its numbers separated by commas.",
+          "- Positions are metres from the start of the line: write them as",
+          "- multiples of 50 (the track is laid in cells of 50 m).",
           "- docs/description-files.md describes every entry.",
           "inizio_dati",
           "[generale]",
@@ -81,10 +85,8 @@ std::string testo_scheletro_treno(const IdentitaScenario& id) {
   return testo(
       "- The train of scenario " + nome_per_intestazione(id) + " on its line.",
       {
-          "- The reader skips everything above the general section header.",
-          "- A line that starts with a hyphen is a comment: keep it free of commas",
-          "- and of the words that start entries. After two comment lines in a row",
-          "- the reader reads the next line whatever it holds: never write three.",
+          "- After two comment lines in a row the reader reads the next line",
+          "- whatever it holds: never write three.",
           "- Positions are metres from the start of the line as in the line file.",
           "inizio_dati",
           "[generale]",
