@@ -24,7 +24,7 @@ _scenario_tool() {
   # arguments are: a directory, a file, or neither.
   local flags valued plain
   case ${COMP_WORDS[1]} in
-    init) flags="--force" valued="--code --train" plain=directory ;;
+    init) flags="--force --skeleton" valued="--code --train" plain=directory ;;
     check) flags="--json --strict" valued="--code --train" plain=directory ;;
     compile)
       flags="--no-profile --json --write-on-error" valued="--code --train --out" plain=directory

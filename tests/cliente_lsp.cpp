@@ -13,6 +13,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "base/testo_utf8.h"
+#include "programmi.h"
+
 extern char** environ;
 
 namespace gs::test {
@@ -173,6 +178,72 @@ std::optional<int> ClienteLsp::stato(std::chrono::milliseconds limite) {
     // Keep reading, so that a server with more to say is never stuck writing it.
     if (!leggi(std::chrono::milliseconds(10))) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+nlohmann::json cambio(int riga, int da, int a, const std::string& testo) {
+  return {{"range", {{"start", {{"line", riga}, {"character", da}}}, {"end", {{"line", riga}, {"character", a}}}}},
+          {"text", testo}};
+}
+
+std::string misspelt(const std::string& testo) {
+  std::string t = testo;
+  t.replace(t.find("pendenza  , 500 "), 8, "pendenzza");
+  return t;
+}
+
+namespace {
+
+std::vector<std::string> comando_lsp(const std::vector<std::string>& opzioni) {
+  std::vector<std::string> c{SCENARIO_TOOL_EXE, "lsp"};
+  c.insert(c.end(), opzioni.begin(), opzioni.end());
+  return c;
+}
+
+}  // namespace
+
+SessioneLsp::SessioneLsp(const std::vector<std::string>& opzioni) : cliente_(comando_lsp(opzioni)) {
+  EXPECT_EQ(esegui_strumento({"init", dir_.percorso().string()}).stato, 0);
+}
+
+std::string SessioneLsp::uri(const std::string& nome) const { return "file://" + dir_.file(nome); }
+
+std::string SessioneLsp::testo(const std::string& nome) const { return testo_utf8(leggi_byte(dir_.file(nome))); }
+
+nlohmann::json SessioneLsp::inizializza(const nlohmann::json& capacita) {
+  const int id = cliente_.richiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr},
+                                                  {"capabilities", capacita}});
+  const auto risposta = cliente_.risposta(id);
+  EXPECT_TRUE(risposta.has_value());
+  cliente_.notifica("initialized", nlohmann::json::object());
+  return risposta ? (*risposta)["result"] : nlohmann::json();
+}
+
+void SessioneLsp::apri(const std::string& nome, const std::string& testo, int versione) {
+  cliente_.notifica("textDocument/didOpen",
+                    {{"textDocument", {{"uri", uri(nome)}, {"languageId", "plaintext"},
+                                       {"version", versione}, {"text", testo}}}});
+}
+
+void SessioneLsp::cambia(const std::string& nome, int versione, const nlohmann::json& cambiamenti) {
+  cliente_.notifica("textDocument/didChange",
+                    {{"textDocument", {{"uri", uri(nome)}, {"version", versione}}},
+                     {"contentChanges", cambiamenti}});
+}
+
+void SessioneLsp::chiudi_documento(const std::string& nome) {
+  cliente_.notifica("textDocument/didClose", {{"textDocument", {{"uri", uri(nome)}}}});
+}
+
+bool SessioneLsp::risponde() {
+  const auto r = cliente_.risposta(cliente_.richiedi("prova/eco", nlohmann::json::object()));
+  return r && (*r)["error"]["code"] == -32601;
+}
+
+int SessioneLsp::chiudi() {
+  const auto r = cliente_.risposta(cliente_.richiedi("shutdown", nullptr));
+  EXPECT_TRUE(r && (*r)["result"].is_null());
+  cliente_.notifica("exit", nullptr);
+  return cliente_.stato().value_or(-1);
 }
 
 }  // namespace gs::test

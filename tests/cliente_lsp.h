@@ -2,7 +2,8 @@
 // pipes, messages framed on its input, frames read from its output as they
 // come, the answer to a request and the diagnostics of a file awaited with a
 // time limit. Writing never blocks the reading, so a server that answers
-// while it is sent a long burst never stalls the client.
+// while it is sent a long burst never stalls the client. And the session the
+// end-to-end tests share: `scenario_tool lsp` editing the pair init writes.
 #pragma once
 
 #ifndef _WIN32
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "aiuti_test.h"
 
 namespace gs::test {
 
@@ -59,6 +62,47 @@ class ClienteLsp {
   int prossimo_id_ = 1;
   std::string letto_;
   std::vector<nlohmann::json> ricevuti_;
+};
+
+// The embedded pair as init writes it: its files, and the lines (from 0) of
+// its first gradient after 500 m and of the route length.
+inline const std::string kLinea = "Brisca_Nolte_linea.txt";
+inline const std::string kTreno = "Brisca_Nolte_52806-.txt";
+constexpr int kRigaPendenza = 15;  // "pendenza  , 500    , 0"
+constexpr int kRigaLunghezza = 5;  // "lunghezza percorso,    82000"
+
+// An incremental change: characters [da, a) of line `riga` become `testo`.
+nlohmann::json cambio(int riga, int da, int a, const std::string& testo);
+
+// The line file's text with the keyword at kRigaPendenza misspelt "pendenzza".
+std::string misspelt(const std::string& testo);
+
+// A scenario folder written by init, and `scenario_tool lsp OPZIONI` started
+// to edit it: what an editor sends about the pair's documents.
+class SessioneLsp {
+ public:
+  explicit SessioneLsp(const std::vector<std::string>& opzioni = {});
+
+  ClienteLsp& cliente() { return cliente_; }
+  std::string uri(const std::string& nome) const;
+  // The file as the editor shows it: its Windows-1252 bytes read as characters.
+  std::string testo(const std::string& nome) const;
+  std::string percorso(const std::string& nome) const { return dir_.file(nome); }
+
+  // initialize and initialized; the result of initialize (null without one).
+  nlohmann::json inizializza(const nlohmann::json& capacita = nlohmann::json::object());
+  void apri(const std::string& nome, const std::string& testo, int versione = 1);
+  void cambia(const std::string& nome, int versione, const nlohmann::json& cambiamenti);
+  void chiudi_documento(const std::string& nome);
+
+  // The server still answers: a request of no method gets MethodNotFound.
+  bool risponde();
+  // shutdown and exit; the exit status (-1 when it did not exit).
+  int chiudi();
+
+ private:
+  CartellaTemporanea dir_;
+  ClienteLsp cliente_;
 };
 
 }  // namespace gs::test

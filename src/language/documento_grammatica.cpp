@@ -487,8 +487,10 @@ void scrivi_introduzione(std::ostream& o) {
        "reader and `check` read; a test keeps this file equal to its output.\n\n"
        "A scenario is two text files in one folder: the line description file `CODE_linea.txt`\n"
        "and the train description file `CODE_NUMBER-.txt` (mind the hyphen). `scenario_tool init\n"
-       "DIR` writes the embedded scenario's pair as a starting point. `scenario_tool check DIR`\n"
-       "reports every problem at its line (see [errors.md](errors.md)).\n\n";
+       "DIR` writes the embedded scenario's pair as a starting point, and `scenario_tool init DIR\n"
+       "--skeleton --code CODE --train NUMBER` a small new pair whose comment lines explain each\n"
+       "section. `scenario_tool check DIR` reports every problem at its line (see\n"
+       "[errors.md](errors.md)).\n\n";
 }
 
 void scrivi_lettura(std::ostream& o) {

@@ -3,16 +3,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "running/marcia_json.h"
+
 namespace gs {
 namespace {
 
 // The run's points at least this far apart, each change of phase and the
 // last kept: the page draws and hovers them, and the model stays small.
 constexpr std::int32_t kPassoCorsaM = 50;
-
-DocumentoJson reale_o_nullo(const std::optional<double>& valore) {
-  return valore ? DocumentoJson(*valore) : DocumentoJson(nullptr);
-}
 
 DocumentoJson ammessa(const MarciaCalcolata& marcia) {
   DocumentoJson lista = DocumentoJson::array();
@@ -50,17 +48,7 @@ DocumentoJson corsa(const std::vector<PuntoCorsa>& punti) {
 DocumentoJson tratte(const MarciaCalcolata& marcia) {
   DocumentoJson lista = DocumentoJson::array();
   for (const Tratta& t : marcia.tratte) {
-    DocumentoJson l;
-    l["from"] = stringa_json(t.da);
-    l["to"] = stringa_json(t.a);
-    l["from_line"] = t.da_riga;
-    l["to_line"] = t.a_riga;
-    l["from_m"] = t.da_m;
-    l["to_m"] = t.a_m;
-    l["departure_s"] = t.partenza_s;
-    l["scheduled_s"] = t.previsto_s ? DocumentoJson(*t.previsto_s) : DocumentoJson(nullptr);
-    l["fastest_s"] = reale_o_nullo(t.minimo_s);
-    l["kept"] = t.rispettata ? DocumentoJson(*t.rispettata) : DocumentoJson(nullptr);
+    DocumentoJson l = tratta_json(t, FormaTratta::vista);
     l["run"] = corsa(t.corsa);
     lista.push_back(std::move(l));
   }

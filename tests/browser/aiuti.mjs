@@ -8,12 +8,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
+import { avviaChromium } from '../chromium.mjs';
 
 const qui = path.dirname(fileURLToPath(import.meta.url));
 export const radice = path.resolve(qui, '..', '..');
 export const strumento = process.env.SCENARIO_TOOL || path.join(radice, 'build', 'bin', 'scenario_tool');
 export const cartellaSchermate = process.env.GS_SCREENSHOTS || path.join(radice, 'build', 'screenshots');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 export const LINEA = 'Brisca_Nolte_linea.txt';
 export const TRENO = 'Brisca_Nolte_52806-.txt';
@@ -55,22 +55,8 @@ export function paginaAutonoma(dir) {
   return { file, stato: r.stato };
 }
 
-export async function avviaBrowser() {
-  const profilo = fs.mkdtempSync(path.join(os.tmpdir(), 'vista-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--user-data-dir=' + profilo],
-    defaultViewport: { width: 1400, height: 950 },
-  });
-  const chiudi = browser.close.bind(browser);
-  browser.close = async () => {
-    await chiudi();
-    fs.rmSync(profilo, { recursive: true, force: true });
-  };
-  return browser;
+export function avviaBrowser() {
+  return avviaChromium(puppeteer, { viewport: { width: 1400, height: 950 }, prefisso: 'vista' });
 }
 
 // Opens `url` in a new page and waits for the first drawing; page errors fail.

@@ -16,7 +16,6 @@ const qui = path.dirname(fileURLToPath(import.meta.url));
 export const radice = path.resolve(qui, '..', '..');
 export const strumento = process.env.SCENARIO_TOOL || path.join(radice, 'build', 'bin', 'scenario_tool');
 export const estensione = path.join(radice, 'editors', 'vscode');
-export const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 export const LINEA = 'Brisca_Nolte_linea.txt';
 export const TRENO = 'Brisca_Nolte_52806-.txt';

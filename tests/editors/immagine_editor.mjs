@@ -5,10 +5,10 @@
 // (a squiggle and the message), drawn as HTML and taken by headless Chromium.
 // Run by scripts/picture_editor: node immagine_editor.mjs OUT.png
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { ClienteLsp, LINEA, TRENO, chromium, grammatica, righe, scenarioIncorporato, tokenizza } from './aiuti.mjs';
+import { avviaChromium } from '../chromium.mjs';
+import { ClienteLsp, LINEA, TRENO, grammatica, righe, scenarioIncorporato, tokenizza } from './aiuti.mjs';
 
 const uscita = path.resolve(process.argv[2] || 'editor.png');
 
@@ -110,14 +110,8 @@ body { margin: 0; background: #1e1e1e; font-family: 'DejaVu Sans Mono', monospac
 <div class="stato"><span>⊗ ${errori}  ⚠ ${avvisi}   (and ${note} information)</span><span>scenario_tool lsp</span><span style="margin-left:auto">Ln ${indice + 1}   Windows 1252   CRLF   Scenario train description</span></div>
 </div></body></html>`;
 
-const profilo = fs.mkdtempSync(path.join(os.tmpdir(), 'editori-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profilo],
-  defaultViewport: { width: 1200, height: 900, deviceScaleFactor: 1 },
-});
+const browser = await avviaChromium(puppeteer, {
+  viewport: { width: 1200, height: 900, deviceScaleFactor: 1 }, prefisso: 'editori' });
 try {
   const p = await browser.newPage();
   await p.setContent(pagina);
@@ -127,5 +121,4 @@ try {
   console.log('wrote ' + uscita);
 } finally {
   await browser.close();
-  fs.rmSync(profilo, { recursive: true, force: true });
 }

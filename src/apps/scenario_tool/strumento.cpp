@@ -19,16 +19,21 @@ namespace gs {
 const std::vector<Comando>& comandi() {
   static const std::vector<Comando> tabella = {
       {"init",
-       {{"DIR"}, {"--force"}, {"--code", "--train"}},
+       {{"DIR"}, {"--force", "--skeleton"}, {"--code", "--train"}},
        "write the embedded scenario's description files, driver documents and sidecar",
        "usage: scenario_tool init DIR [--code CODE] [--train NUMBER] [--force]\n"
+       "       scenario_tool init DIR --skeleton --code CODE --train NUMBER [--force]\n"
        "\n"
        "Writes the embedded scenario's line and train description files, the three\n"
        "driver documents and the sidecar into DIR (made if missing), named CODE_linea.txt,\n"
        "CODE_NUMBER-.txt, CODE_NUMBER_note.txt, CODE_NUMBER_rallentamenti.txt,\n"
        "CODE_NUMBER_scheda_treno.txt and CODE_NUMBER.toml (the train's physical data, every\n"
        "key at its default). CODE defaults to Brisca_Nolte, NUMBER to 52806.\n"
-       "Existing files are left alone unless --force is given.\n",
+       "Existing files are left alone unless --force is given.\n"
+       "--skeleton   write a small new scenario to start from instead: a 6 km line with\n"
+       "             two stations, a signal, a speed limit and a gradient, every section\n"
+       "             explained in comment lines; it checks clean and compiles. Needs\n"
+       "             --code and --train.\n",
        comando_init},
       {"check",
        {{"DIR"}, {"--json", "--strict"}, {"--code", "--train"}},
@@ -152,7 +157,8 @@ const std::vector<Comando>& comandi() {
        "Serves the live viewer of the scenario CODE_NUMBER in DIR on this machine only,\n"
        "at http://127.0.0.1:N/ (N defaults to 8806; --port 0 takes any free port). The\n"
        "page shows the scenario compiled in memory from CODE_linea.txt and\n"
-       "CODE_NUMBER-.txt with its diagnostics, and follows every save of either file.\n"
+       "CODE_NUMBER-.txt with its diagnostics, and follows every save of either file\n"
+       "and of the sidecar CODE_NUMBER.toml, whose train runs the running times.\n"
        "The first line printed gives the address. Nothing is written into DIR.\n"
        "Ctrl-C stops it.\n"
        "Exit status: 0 stopped, 2 usage or file error, or the port is taken.\n",

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "aiuti_test.h"
-#include "base/testo_utf8.h"
 #include "cliente_lsp.h"
 #include "programmi.h"
 
@@ -19,84 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-// The misspelt keyword and where it stands in the embedded line file.
-constexpr int kRigaPendenza = 15;  // "pendenza  , 500    , 0"
-constexpr int kRigaLunghezza = 5;  // "lunghezza percorso,    82000"
-const std::string kLinea = "Brisca_Nolte_linea.txt";
-const std::string kTreno = "Brisca_Nolte_52806-.txt";
+// The embedded pair's names and lines, cambio and misspelt.
+using namespace test;
+using Sessione = test::SessioneLsp;
 
 std::string cornice(const std::string& corpo) {
   return "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
-}
-
-// A scenario folder written by init, and a server to edit it with.
-class Sessione {
- public:
-  explicit Sessione(const std::vector<std::string>& opzioni = {}) : cliente_(comando(opzioni)) {
-    EXPECT_EQ(test::esegui_strumento({"init", dir_.percorso().string()}).stato, 0);
-  }
-
-  test::ClienteLsp& cliente() { return cliente_; }
-  std::string uri(const std::string& nome) const { return "file://" + dir_.file(nome); }
-  // The file as the editor shows it: its Windows-1252 bytes read as characters.
-  std::string testo(const std::string& nome) const { return testo_utf8(test::leggi_byte(dir_.file(nome))); }
-  std::string percorso(const std::string& nome) const { return dir_.file(nome); }
-
-  json inizializza(const json& capacita = json::object()) {
-    const int id = cliente_.richiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr},
-                                                    {"capabilities", capacita}});
-    const auto risposta = cliente_.risposta(id);
-    EXPECT_TRUE(risposta.has_value());
-    cliente_.notifica("initialized", json::object());
-    return risposta ? (*risposta)["result"] : json();
-  }
-
-  void apri(const std::string& nome, const std::string& testo, int versione = 1) {
-    cliente_.notifica("textDocument/didOpen",
-                      {{"textDocument", {{"uri", uri(nome)}, {"languageId", "plaintext"},
-                                         {"version", versione}, {"text", testo}}}});
-  }
-
-  void cambia(const std::string& nome, int versione, const json& cambiamenti) {
-    cliente_.notifica("textDocument/didChange",
-                      {{"textDocument", {{"uri", uri(nome)}, {"version", versione}}},
-                       {"contentChanges", cambiamenti}});
-  }
-
-  // The server still answers: a request of no method gets MethodNotFound.
-  bool risponde() {
-    const int id = cliente_.richiedi("prova/eco", json::object());
-    const auto r = cliente_.risposta(id);
-    return r && (*r)["error"]["code"] == -32601;
-  }
-
-  int chiudi() {
-    const auto r = cliente_.risposta(cliente_.richiedi("shutdown", nullptr));
-    EXPECT_TRUE(r && (*r)["result"].is_null());
-    cliente_.notifica("exit", nullptr);
-    return cliente_.stato().value_or(-1);
-  }
-
- private:
-  static std::vector<std::string> comando(const std::vector<std::string>& opzioni) {
-    std::vector<std::string> c{SCENARIO_TOOL_EXE, "lsp"};
-    c.insert(c.end(), opzioni.begin(), opzioni.end());
-    return c;
-  }
-
-  test::CartellaTemporanea dir_;
-  test::ClienteLsp cliente_;
-};
-
-json cambio(int riga, int da, int a, const std::string& testo) {
-  return {{"range", {{"start", {{"line", riga}, {"character", da}}}, {"end", {{"line", riga}, {"character", a}}}}},
-          {"text", testo}};
-}
-
-std::string misspelt(const std::string& testo) {
-  std::string t = testo;
-  t.replace(t.find("pendenza  , 500 "), 8, "pendenzza");
-  return t;
 }
 
 bool ha_codice(const json& diagnostiche, const std::string& codice) {

@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include "aiuti_test.h"
-#include "base/testo_utf8.h"
 #include "cliente_http.h"
 #include "cliente_lsp.h"
 #include "programmi.h"
@@ -32,21 +31,8 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-constexpr int kRigaPendenza = 15;  // from 0: "pendenza  , 500    , 0"
-constexpr int kRigaLunghezza = 5;  // "lunghezza percorso,    82000"
-const std::string kLinea = "Brisca_Nolte_linea.txt";
-const std::string kTreno = "Brisca_Nolte_52806-.txt";
-
-json cambio(int riga, int da, int a, const std::string& testo) {
-  return {{"range", {{"start", {{"line", riga}, {"character", da}}}, {"end", {{"line", riga}, {"character", a}}}}},
-          {"text", testo}};
-}
-
-std::string misspelt(const std::string& testo) {
-  std::string t = testo;
-  t.replace(t.find("pendenza  , 500 "), 8, "pendenzza");
-  return t;
-}
+// The embedded pair's names and lines, cambio and misspelt.
+using namespace test;
 
 // Line `n` (from 0) of a text whose lines end in CR LF.
 std::string riga_di(const std::string& testo, int n) {
@@ -89,29 +75,20 @@ struct ModelloLetto {
 
 // A scenario folder written by init, and a language server with a viewer to
 // edit it with.
-class SessioneVista {
+class SessioneVista : public test::SessioneLsp {
  public:
   explicit SessioneVista(const std::vector<std::string>& opzioni = {"--view", "--port", "0"})
-      : cliente_(comando(opzioni)) {
-    EXPECT_EQ(test::esegui_strumento({"init", dir_.percorso().string()}).stato, 0);
-  }
+      : SessioneLsp(opzioni) {}
 
-  test::ClienteLsp& cliente() { return cliente_; }
-  std::string uri(const std::string& nome) const { return "file://" + dir_.file(nome); }
-  std::string testo(const std::string& nome) const { return testo_utf8(test::leggi_byte(dir_.file(nome))); }
-  std::string percorso(const std::string& nome) const { return dir_.file(nome); }
   std::uint16_t porta() const { return porta_; }
 
   // Initializes, and learns the viewer's port from the address the server
   // shows and logs.
   void inizializza(const json& capacita = json::object()) {
-    const int id = cliente_.richiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr},
-                                                    {"capabilities", capacita}});
-    ASSERT_TRUE(cliente_.risposta(id).has_value());
-    cliente_.notifica("initialized", json::object());
+    SessioneLsp::inizializza(capacita);
     std::vector<std::string> detti;
     for (const char* metodo : {"window/showMessage", "window/logMessage"}) {
-      const auto annuncio = cliente_.attendi([metodo](const json& m) {
+      const auto annuncio = cliente().attendi([metodo](const json& m) {
         return m.value("method", "") == metodo &&
                m["params"]["message"].get<std::string>().find("viewer at") != std::string::npos;
       });
@@ -124,20 +101,6 @@ class SessioneVista {
     ASSERT_TRUE(std::regex_search(detti[1], trovato, std::regex(R"(http://127\.0\.0\.1:(\d+)/)")))
         << detti[1];
     porta_ = static_cast<std::uint16_t>(std::stoi(trovato[1]));
-  }
-
-  void apri(const std::string& nome, const std::string& testo, int versione = 1) {
-    cliente_.notifica("textDocument/didOpen",
-                      {{"textDocument", {{"uri", uri(nome)}, {"languageId", "plaintext"},
-                                         {"version", versione}, {"text", testo}}}});
-  }
-  void cambia(const std::string& nome, int versione, const json& cambiamenti) {
-    cliente_.notifica("textDocument/didChange",
-                      {{"textDocument", {{"uri", uri(nome)}, {"version", versione}}},
-                       {"contentChanges", cambiamenti}});
-  }
-  void chiudi_documento(const std::string& nome) {
-    cliente_.notifica("textDocument/didClose", {{"textDocument", {{"uri", uri(nome)}}}});
   }
 
   // The first model after generation `dopo` that satisfies `adatto`, fetched
@@ -155,28 +118,7 @@ class SessioneVista {
     return std::nullopt;
   }
 
-  // The server still answers: a request of no method gets MethodNotFound.
-  bool risponde() {
-    const auto r = cliente_.risposta(cliente_.richiedi("prova/eco", json::object()));
-    return r && (*r)["error"]["code"] == -32601;
-  }
-
-  int chiudi() {
-    const auto r = cliente_.risposta(cliente_.richiedi("shutdown", nullptr));
-    EXPECT_TRUE(r && (*r)["result"].is_null());
-    cliente_.notifica("exit", nullptr);
-    return cliente_.stato().value_or(-1);
-  }
-
  private:
-  static std::vector<std::string> comando(const std::vector<std::string>& opzioni) {
-    std::vector<std::string> c{SCENARIO_TOOL_EXE, "lsp"};
-    c.insert(c.end(), opzioni.begin(), opzioni.end());
-    return c;
-  }
-
-  test::CartellaTemporanea dir_;
-  test::ClienteLsp cliente_;
   std::uint16_t porta_ = 0;
 };
 

@@ -1,21 +1,76 @@
 // scenario_tool init: the embedded scenario as a starting point for a new one,
-// with its sidecar at the defaults.
+// or with --skeleton a small new one, with its sidecar at the defaults.
+#include <optional>
 #include <vector>
 
+#include "analysis/analisi.h"
+#include "documents/documenti_autore.h"
 #include "embedded/file_della_corsa.h"
+#include "embedded/scheletro.h"
 #include "base/cartella_di_lavoro.h"
 #include "base/errore_file.h"
+#include "base/file_system.h"
 #include "model/stati_uscita.h"
 #include "sidecar/stampa_accessorio.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
 namespace gs {
+namespace {
+
+// The skeleton's description files and the documents written from them.
+struct Scheletro {
+  TestiScenario testi;
+  DocumentiAutore documenti;
+};
+
+// The skeleton analysed as init writes it, sidecar included; none, with its
+// diagnostics said, should it not check clean.
+std::optional<Scheletro> prepara_scheletro(const IdentitaScenario& id, const std::string& accessorio,
+                                           Uscite& uscite) {
+  Scheletro s{{id, testo_scheletro_linea(id), testo_scheletro_treno(id), accessorio}, {}};
+  const Analisi analisi = analizza(s.testi, 1);
+  s.documenti = documenti_autore(analisi);
+  if (!analisi.con_errori(true) && s.documenti.diagnostiche.empty() && !s.documenti.documenti.empty()) {
+    return s;
+  }
+  for (const Diagnostica& d : analisi.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
+  for (const Diagnostica& d : s.documenti.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
+  uscite.errori << "scenario_tool init: the skeleton for " << id.codice_scenario << " " << id.numero_treno
+                << " does not check clean, a fault of scenario_tool; nothing written\n";
+  return std::nullopt;
+}
+
+void scrivi_byte(const Cartella& dove, const std::string& nome, const std::string& byte) {
+  FileUscita file = sostituisci(dove.disco(), dove.file(nome));
+  file.scrivi(byte);
+  file.chiudi();
+}
+
+// Writes the skeleton's files into the directory, in the order of a run's,
+// the sidecar last; returns their names.
+std::vector<std::string> scrivi_scheletro(const Scheletro& s, const Cartella& dove) {
+  const IdentitaScenario& id = s.testi.id;
+  std::vector<std::string> nomi{nome_descrizione_linea(id), nome_descrizione_treno(id)};
+  scrivi_byte(dove, nomi[0], *s.testi.linea);
+  scrivi_byte(dove, nomi[1], *s.testi.treno);
+  scrivi_documenti_autore(s.documenti, dove);
+  for (const DocumentoAutore& d : s.documenti.documenti) nomi.push_back(d.nome);
+  scrivi_byte(dove, nome_accessorio(id), *s.testi.accessorio);
+  nomi.push_back(nome_accessorio(id));
+  return nomi;
+}
+
+}  // namespace
 
 int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const IdentitaScenario id{argomenti.valore("--code", "Brisca_Nolte"),
                             argomenti.valore("--train", "52806")};
   controlla_nome("--code", id.codice_scenario);
   controlla_nome("--train", id.numero_treno);
+  const bool scheletro = argomenti.ha("--skeleton");
+  if (scheletro && (!argomenti.valori.contains("--code") || !argomenti.valori.contains("--train"))) {
+    throw ErroreUso("--skeleton needs --code and --train: they name the new scenario");
+  }
   const Cartella cartella(disco, argomenti.posizionali.front());
   disco.crea_cartella(cartella.percorso);
 
@@ -37,11 +92,20 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     for (const auto& percorso : presenti) uscite.errori << "  " << percorso << "\n";
     return kStatoUso;
   }
+  std::optional<Scheletro> nuovo;
+  if (scheletro) {
+    nuovo = prepara_scheletro(id, testo_accessorio(ValoriAccessorio{}), uscite);
+    if (!nuovo) return kStatoErroreScenario;
+  }
   // Written apart, then put in place together.
   CartellaDiLavoro lavoro(cartella);
   di_ripristini(lavoro.ripristini(), uscite, "init");
   std::vector<std::string> nomi;
   lavoro.in_lavoro([&](const Cartella& dove) {
+    if (nuovo) {
+      nomi = scrivi_scheletro(*nuovo, dove);
+      return;
+    }
     nomi = scrivi_testi_incorporati(id, dove);
     scrivi_accessorio(ValoriAccessorio{}, dove, nome_accessorio(id));
     nomi.push_back(nome_accessorio(id));

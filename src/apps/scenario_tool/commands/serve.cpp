@@ -1,5 +1,5 @@
 // scenario_tool serve: the live viewer of a scenario on 127.0.0.1, rebuilt
-// each time its description files change.
+// each time its description files or its sidecar change.
 #include <optional>
 #include <ostream>
 #include <string>

@@ -16,6 +16,7 @@
 #include "model/stati_uscita.h"
 #include "model/unita_reali.h"
 #include "running/marcia.h"
+#include "running/marcia_json.h"
 #include "sidecar/stampa_accessorio.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
@@ -31,10 +32,6 @@ std::string testo_rango(RangoVelocita rango) {
     case RangoVelocita::c: return "C";
   }
   return "B";
-}
-
-DocumentoJson reale_o_nullo(const std::optional<double>& valore) {
-  return valore ? DocumentoJson(*valore) : DocumentoJson(nullptr);
 }
 
 DocumentoJson treno_json(const DatiTrenoFisici& t, std::int32_t vetture) {
@@ -63,21 +60,7 @@ DocumentoJson documento_orario(const PercorsoMarcia& percorso, const DatiTrenoFi
   d["train"]["length_m"] = marcia.lunghezza_treno_m;
   d["train"]["mass_t"] = marcia.massa_t;
   d["legs"] = DocumentoJson::array();
-  for (const Tratta& t : marcia.tratte) {
-    DocumentoJson l;
-    l["from"] = stringa_json(t.da);
-    l["to"] = stringa_json(t.a);
-    l["from_line"] = t.da_riga;
-    l["to_line"] = t.a_riga;
-    l["distance_m"] = t.distanza_m;
-    l["scheduled_s"] = intero_o_nullo(t.previsto_s);
-    l["fastest_s"] = reale_o_nullo(t.minimo_s);
-    l["slack_s"] = reale_o_nullo(t.margine_s);
-    l["slack_percent"] = reale_o_nullo(t.margine_percento);
-    l["slack_min_per_100km"] = reale_o_nullo(t.margine_min_100km);
-    l["kept"] = t.rispettata ? DocumentoJson(*t.rispettata) : DocumentoJson(nullptr);
-    d["legs"].push_back(l);
-  }
+  for (const Tratta& t : marcia.tratte) d["legs"].push_back(tratta_json(t, FormaTratta::orario));
   d["passing"] = DocumentoJson::array();
   for (const Passaggio& p : marcia.passaggi) {
     DocumentoJson j;
