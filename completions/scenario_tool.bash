@@ -13,7 +13,7 @@ _scenario_tool() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
 
-  local commands="init check compile explain dump diff plot timetable serve lsp"
+  local commands="init check compile explain dump diff plot timetable documents serve lsp"
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
     mapfile -t COMPREPLY < <(compgen -W "$commands help --help --version" -- "$cur")
@@ -27,13 +27,15 @@ _scenario_tool() {
     init) flags="--force --skeleton" valued="--code --train" plain=directory ;;
     check) flags="--json --strict" valued="--code --train" plain=directory ;;
     compile)
-      flags="--no-profile --json --write-on-error" valued="--code --train --out" plain=directory
+      flags="--no-profile --json --write-on-error --documents" valued="--code --train --out"
+      plain=directory
       ;;
     explain) flags="--all --grammar --markdown --sidecar" valued="" plain="" ;;
     dump) flags="--json --raw" valued="" plain=file ;;
     diff) flags="--json" valued="--code --train" plain=file ;;  # two folders or two files
     plot) flags="--html" valued="--code --train -o" plain=directory ;;
     timetable) flags="--json --print-train" valued="--code --train" plain=directory ;;
+    documents) flags="" valued="--code --train" plain=directory ;;
     serve) flags="" valued="--code --train --port" plain=directory ;;
     lsp) flags="--stdio --view" valued="--errors-url --port" plain="" ;;
     help)

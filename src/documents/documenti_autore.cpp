@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/arrotondamento.h"
+#include "base/disco.h"
 #include "base/somiglianza.h"
 #include "base/testo_utf8.h"
 #include "documents/colonne.h"
@@ -301,6 +302,89 @@ class Compositore {
 DocumentiAutore documenti_autore(const Analisi& analisi) {
   if (analisi.errori_nelle_descrizioni() || !analisi.registro) return {};
   return Compositore(analisi).componi();
+}
+
+namespace {
+
+std::vector<std::string> righe_di(std::string_view byte) {
+  std::vector<std::string> righe;
+  std::size_t inizio = 0;
+  while (inizio < byte.size()) {
+    std::size_t fine = byte.find('\n', inizio);
+    if (fine == std::string_view::npos) fine = byte.size();
+    std::string riga(byte.substr(inizio, fine - inizio));
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    righe.push_back(std::move(riga));
+    inizio = fine + 1;
+  }
+  return righe;
+}
+
+// The name a sheet's table row shows, without its padding; none for a line
+// that is no such row.
+std::optional<std::string> nome_riga_scheda(const std::string& riga) {
+  constexpr std::size_t kBarra = 30, kBarraDopo = 59;  // the name's column, from 0
+  if (riga.size() <= kBarraDopo || riga[kBarra] != '|' || riga[kBarraDopo] != '|') {
+    return std::nullopt;
+  }
+  std::string nome = riga.substr(kBarra + 2, kBarraDopo - kBarra - 2);
+  while (!nome.empty() && nome.back() == ' ') nome.pop_back();
+  if (nome.empty() || nome.find_first_not_of('_') == std::string::npos) return std::nullopt;
+  return nome;
+}
+
+std::string citata(const std::string& riga) {
+  std::string t = riga;
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+  return "\"" + testo_visibile(testo_utf8(t)) + "\"";
+}
+
+// What differs first, in words, at line `n` (from 0).
+std::string differenza(const std::vector<std::string>& vecchie, const std::vector<std::string>& nuove,
+                       std::size_t n, bool scheda) {
+  if (n >= vecchie.size()) return "it ends before " + citata(nuove[n]) + ", which it now holds";
+  if (n >= nuove.size()) return "it goes on with " + citata(vecchie[n]) + ", which it no longer holds";
+  if (scheda && n + 1 >= kPrimaRigaTabellaScheda) {
+    if (const std::optional<std::string> nome = nome_riga_scheda(vecchie[n])) {
+      bool presente = false;
+      for (const std::string& r : nuove) presente = presente || nome_riga_scheda(r) == nome;
+      if (!presente) {
+        return "the sheet lists " + testo_utf8(*nome) + ", which is not a station or point of this "
+               "scenario";
+      }
+    }
+  }
+  return "it reads " + citata(vecchie[n]) + " where it now reads " + citata(nuove[n]);
+}
+
+}  // namespace
+
+std::vector<Diagnostica> documenti_stantii(const DocumentiAutore& documenti,
+                                           const Cartella& cartella) {
+  constexpr std::uint64_t kByteMassimi = 1u << 20;
+  std::vector<Diagnostica> stantii;
+  for (const DocumentoAutore& d : documenti.documenti) {
+    const std::string percorso = cartella.file(d.nome);
+    if (!cartella.disco().stato(percorso, Disco::Collegamenti::segui).presente()) continue;
+    const std::string vecchio = cartella.disco().leggi(percorso, kByteMassimi);
+    const std::string nuovo = testo_documento(d.righe);
+    if (vecchio == nuovo) continue;
+    const std::vector<std::string> vecchie = righe_di(vecchio);
+    const std::vector<std::string> nuove = righe_di(nuovo);
+    std::size_t n = 0;
+    while (n < vecchie.size() && n < nuove.size() && vecchie[n] == nuove[n]) ++n;
+    const bool scheda = d.nome.ends_with("_scheda_treno.txt");
+    std::string perche = n < vecchie.size() || n < nuove.size()
+                             ? differenza(vecchie, nuove, n, scheda)
+                             : "its line ends differ (CR LF)";
+    stantii.push_back(diagnostica(
+        Gravita::avviso, d.nome, static_cast<std::int64_t>(std::min(n, vecchie.size())) + 1, 0,
+        "document-stale",
+        "this driver document is not the one the scenario gives now: " + perche +
+            "; `scenario_tool documents` writes it anew"));
+  }
+  return stantii;
 }
 
 void scrivi_documenti_autore(const DocumentiAutore& documenti, const Cartella& cartella) {

@@ -31,6 +31,12 @@ struct DocumentiAutore {
 // own, where the description files hold an error (the analysis says which).
 DocumentiAutore documenti_autore(const Analisi& analisi);
 
+// A warning for each document in `cartella` that differs from its part of
+// `documenti`, at the first line that differs. Documents not there are not
+// looked for. Throws ErroreFile where one cannot be read.
+std::vector<Diagnostica> documenti_stantii(const DocumentiAutore& documenti,
+                                           const Cartella& cartella);
+
 // Writes the documents into `cartella`, replacing them. Throws ErroreFile.
 void scrivi_documenti_autore(const DocumentiAutore& documenti, const Cartella& cartella);
 

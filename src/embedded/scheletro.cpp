@@ -119,4 +119,21 @@ std::string testo_scheletro_treno(const IdentitaScenario& id) {
       });
 }
 
+ValoriAccessorio valori_scheletro(const IdentitaScenario& id) {
+  ValoriAccessorio v;
+  v.arrivo = OraDelGiorno{8 * 3600 + 7 * 60};
+  TestiDocumenti& t = v.documenti;
+  t.linea = "Origin Terminus";
+  t.origine = "ORIGIN";
+  t.destinazione = "TERMINUS";
+  t.numero = id.numero_treno.size() <= 7 ? id.numero_treno : "";
+  t.classe = "V100 A";
+  t.massa_frenata = "300T";
+  t.autore = "Your Name";
+  t.email = "you@example.org";
+  t.fonte = "Timetable of the author's own.";
+  t.osservazioni = "A short first run: replace these lines with your own.";
+  return v;
+}
+
 }  // namespace gs

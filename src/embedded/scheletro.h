@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/nomi_file.h"
+#include "sidecar/valori_accessorio.h"
 
 namespace gs {
 
@@ -16,5 +17,9 @@ std::string testo_scheletro_linea(const IdentitaScenario& id);
 
 // The train description file's bytes, likewise.
 std::string testo_scheletro_treno(const IdentitaScenario& id);
+
+// The skeleton's sidecar values: the default train, an arrival at the last
+// stop, and a text for every document key, each for the author to replace.
+ValoriAccessorio valori_scheletro(const IdentitaScenario& id);
 
 }  // namespace gs

@@ -12,7 +12,7 @@ constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
 constexpr GravitaCodice kInformazione{false, false, true, {}};
 
-constexpr std::array<VoceDiagnostica, 42> kVoci{{
+constexpr std::array<VoceDiagnostica, 47> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -54,6 +54,43 @@ constexpr std::array<VoceDiagnostica, 42> kVoci{{
      esempio("a curve 50 m into the previous one",
              aggiungi(F::linea, "[curve]", "curvas2, 3000, 100\ncurvad3, 3050, 100")),
      "Start the curve where the previous one ends, or shorten the previous one."},
+    {"document-name-too-long", kErrore,
+     "a station's name is longer than the timetable sheet's column holds: the sheet would cut "
+     "it; no document is written",
+     esempio("a station named in 38 characters",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, "
+                      "STAZIONE DAL NOME DAVVERO TROPPO LUNGO")),
+     "Give the station a shorter name for the documents under [station_names] in the sidecar, "
+     "or shorten it in the train file."},
+    {"document-stale", kAvviso,
+     "a driver document in the folder differs from what `scenario_tool documents` writes now: "
+     "the driver would read an older scenario",
+     senza_esempio("the driver documents in the folder give it, not the description files or the "
+                   "sidecar; a test writes the embedded documents beside an author's scenario "
+                   "and sees it"),
+     "Run `scenario_tool documents DIR` (or `compile --documents`) after changing the files."},
+    {"document-time-not-shown", kErrore,
+     "a stop's departure has seconds, and the timetable sheet shows a stop's departure in whole "
+     "minutes: the sheet would tell the driver another time",
+     esempio("a departure at 08:10:20 from a stop between the two stations",
+             sostituisci(F::treno, "stazione, 15000",
+                         "stazione, 8000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 10, 20, "
+                         "MEZZANA\n"
+                         "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
+     "Depart on the whole minute; an arrival may fall on the half minute through the stop time."},
+    {"document-too-long", kErrore,
+     "the timetable sheet would have more lines than a document holds (1000)",
+     senza_esempio("it takes more than 980 stations, limit changes and landmarks, far more than "
+                   "a small example holds"),
+     "Name fewer landmarks under [landmarks] in the sidecar."},
+    {"document-unknown-station", kAvviso,
+     "[station_names] in the sidecar names a station the train file does not have, often a "
+     "misspelt one: the name is passed over",
+     esempio("a display name for a station that is not there",
+             aggiungi(F::accessorio, "[timetable]",
+                      "[station_names]\n\"NOWHERE\" = \"Nowhere at all\"")),
+     "Write the station's name as the train file writes it, or remove the entry."},
     {"ends-before-start", kErrore,
      "a stretch (mountain, slowdown, signal repetition) ends before it starts",
      esempio("a mountain stretch written end first",

@@ -13,6 +13,7 @@
 #include "model/nomi_file.h"
 #include "programmi.h"
 #include "sidecar/lettura_accessorio.h"
+#include "embedded/accessorio_incorporato.h"
 #include "sidecar/stampa_accessorio.h"
 
 namespace gs {
@@ -34,20 +35,15 @@ struct Scenario {
 
 TEST(AccessorioInit, WritesTheDefaultsWhichCheckTakesWithoutAWarning) {
   Scenario s;
-  EXPECT_EQ(test::leggi_byte(s.accessorio()), testo_accessorio(ValoriAccessorio{}));
+  EXPECT_EQ(test::leggi_byte(s.accessorio()), testo_accessorio(valori_accessorio_incorporati()));
   const test::EsitoProgramma check =
       test::esegui_strumento({"check", s.dir.percorso().string(), "--strict", "--json"});
   EXPECT_EQ(check.stato, 0) << check.uscita;
-  // The arrival alone is left out, and said so.
+  // Every key is given: the sidecar says nothing.
   const auto json = nlohmann::json::parse(check.uscita);
-  int del_file = 0;
   for (const auto& d : json.at("diagnostics")) {
-    if (d.at("file") != nome_accessorio(kId)) continue;
-    ++del_file;
-    EXPECT_EQ(d.at("code"), "sidecar-missing-keys");
-    EXPECT_EQ(d.at("message"), "1 key not given, each at its default: timetable.arrival");
+    EXPECT_NE(d.at("file"), nome_accessorio(kId)) << d.dump();
   }
-  EXPECT_EQ(del_file, 1);
 }
 
 TEST(AccessorioInit, AnAuthorsSidecarIsNotReplacedWithoutForce) {
@@ -71,7 +67,8 @@ TEST(AccessorioCheck, ShowsTheSidecarsProblemsAtTheirLinesAfterTheDescriptionFil
                                      "you mean `locomotive_mass_t`?"),
             std::string::npos)
       << check.uscita;
-  EXPECT_NE(check.uscita.find("1 error, 1 warning"), std::string::npos) << check.uscita;
+  // Its own two, and the documents its new (default) texts make stale.
+  EXPECT_NE(check.uscita.find("1 error, 3 warnings"), std::string::npos) << check.uscita;
   // The sidecar's come last, in line order.
   const std::size_t informazione = check.uscita.find(nome + ": note: 23 keys not given");
   ASSERT_NE(informazione, std::string::npos) << check.uscita;

@@ -217,7 +217,7 @@ TEST(ModelloVista, TheRunningTimesCoverEachLegBeneathThePermittedSpeed) {
   EXPECT_EQ(tratte.front().at("from"), "FIRENZE S.M.N.");
   EXPECT_EQ(tratte.front().at("to"), "FIRENZE RIFREDI");
   EXPECT_EQ(tratte.front().at("scheduled_s"), 240);
-  EXPECT_TRUE(tratte.back().at("scheduled_s").is_null());  // the last station's time is no arrival
+  EXPECT_EQ(tratte.back().at("scheduled_s"), 420);  // to the sidecar's arrival, not the station's time
   for (const json& l : tratte) {
     const json& corsa = l.at("run");
     ASSERT_GE(corsa.size(), 2u) << l.at("from");

@@ -43,18 +43,20 @@ const std::vector<Comando>& comandi() {
        "Checks CODE_linea.txt and CODE_NUMBER-.txt in DIR line by line and reports every\n"
        "problem as FILE:LINE:COL: error|warning: message [code]; then compiles them in\n"
        "memory and adds the scenario error, if any, at the line it comes from, and the\n"
-       "problems of the sidecar CODE_NUMBER.toml where there is one. Nothing is\n"
-       "written. An error: the compile fails, or the compiled scenario would not be what\n"
+       "problems of the sidecar CODE_NUMBER.toml where there is one, what the driver\n"
+       "documents cannot show, and each driver document in DIR that differs from what\n"
+       "`scenario_tool documents` writes now. Nothing is written. An error: the compile fails, or the compiled scenario would not be what\n"
        "the files say; a warning: it compiles as written but looks wrong.\n"
        "--json         print one object: diagnostics, error_code, errors, warnings\n"
        "--strict       warnings fail too\n"
        "Exit status: 0 no error, 1 errors (with --strict, warnings too), 2 usage or file error.\n",
        comando_check},
       {"compile",
-       {{"DIR"}, {"--no-profile", "--json", "--write-on-error"}, {"--code", "--train", "--out"}},
+       {{"DIR"}, {"--no-profile", "--json", "--write-on-error", "--documents"},
+        {"--code", "--train", "--out"}},
        "compile the description files in DIR",
        "usage: scenario_tool compile DIR [--code CODE] [--train NUMBER] [--out OUTDIR]\n"
-       "                              [--no-profile] [--write-on-error] [--json]\n"
+       "                              [--no-profile] [--write-on-error] [--documents] [--json]\n"
        "\n"
        "Compiles CODE_linea.txt and CODE_NUMBER-.txt found in DIR (--code and --train\n"
        "choose when there are several) into CODE_linea.dat, CODE_NUMBER.sim and\n"
@@ -149,6 +151,20 @@ const std::vector<Comando>& comandi() {
        "--print-train   print the train's data in use, as the sidecar's TOML\n"
        "Exit status: 0 done, 1 the description files do not compile, 2 usage or file error.\n",
        comando_timetable},
+      {"documents",
+       {{"DIR"}, {}, {"--code", "--train"}},
+       "write the scenario's three driver documents from its files and sidecar",
+       "usage: scenario_tool documents DIR [--code CODE] [--train NUMBER]\n"
+       "\n"
+       "Writes the timetable sheet, the slowdown order and the notes of the scenario\n"
+       "CODE_NUMBER in DIR, in the layouts of the embedded scenario's, from its description\n"
+       "files and its sidecar CODE_NUMBER.toml (docs/documents.md): the order lists the\n"
+       "train file's slowdowns, the sheet its stations, its limit changes and the sidecar's\n"
+       "landmarks with their times, the notes the sidecar's texts. A name or time that a\n"
+       "column cannot hold is an error at its line; then nothing is written. The three are\n"
+       "written apart and put in place together.\n"
+       "Exit status: 0 written, 1 the files hold an error, 2 usage or file error.\n",
+       comando_documents},
       {"serve",
        {{"DIR"}, {}, {"--code", "--train", "--port"}},
        "show the scenario in DIR in the browser, following every save",

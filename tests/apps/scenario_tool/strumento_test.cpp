@@ -46,7 +46,10 @@ TEST(ScenarioTool, InitThenCompileGivesExactlyTheOneShotProgramsFiles) {
 
   const Esito compilato = strumento({"compile", dir});
   ASSERT_EQ(compilato.stato, 0) << compilato.errori;
+  // The notes and the slowdown order are the one-shot program's, byte for
+  // byte; the timetable sheet is the scenario's own, written from its files.
   for (const auto& nome : kDocumenti) {
+    if (nome.ends_with("_scheda_treno.txt")) continue;
     EXPECT_EQ(test::leggi_byte(uno.file(nome)), test::leggi_byte(due.file(nome))) << nome;
   }
   for (const auto& nome : kCompilati) {

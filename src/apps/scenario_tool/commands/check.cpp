@@ -3,6 +3,7 @@
 // nothing is written.
 #include "analysis/analisi.h"
 #include "base/documento_json.h"
+#include "documents/documenti_autore.h"
 #include "model/diagnostica_json.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
@@ -14,7 +15,13 @@ int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   ripristina_cartella(cartella, uscite, "check");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
-  const Analisi diagnosi = analizza_cartella(id, cartella, 1);
+  Analisi diagnosi = analizza_cartella(id, cartella, 1);
+  // What the driver documents cannot show, and the documents in the folder
+  // that are not the scenario's any more.
+  const DocumentiAutore documenti = documenti_autore(diagnosi);
+  std::vector<Diagnostica> dei_documenti = documenti.diagnostiche;
+  for (Diagnostica& d : documenti_stantii(documenti, cartella)) dei_documenti.push_back(std::move(d));
+  diagnosi.diagnostiche.insert(diagnosi.diagnostiche.end(), dei_documenti.begin(), dei_documenti.end());
   const auto [errori, avvisi] = conta_diagnostiche(diagnosi.diagnostiche);
   const bool severo = argomenti.ha("--strict");
 

@@ -29,6 +29,7 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_dump(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_documents(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_diff(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_explain(const Argomenti& argomenti, Disco& disco, Uscite& uscite);

@@ -10,6 +10,7 @@
 #include "base/errore_file.h"
 #include "compiler/file_compilati.h"
 #include "analysis/analisi.h"
+#include "documents/documenti_autore.h"
 #include "base/documento_json.h"
 #include "model/diagnostica_json.h"
 #include "model/stati_uscita.h"
@@ -54,15 +55,20 @@ void riassumi_tabelle(const TabelleScenario& tab, Riepilogo& r) {
   r.rallentamenti = conta_celle(tab, kCellaInizioRallentamento);
 }
 
-// The compiled files of tables already compiled, written apart and put in
-// OUTDIR together: a failure while writing them leaves the earlier compiled
+// The compiled files of tables already compiled, and the driver documents
+// where asked for, written apart and put in OUTDIR together: a failure while writing them leaves the earlier compiled
 // files as they were. Returns their names.
 std::vector<std::string> scrivi_in_insieme(const IdentitaScenario& id, const Cartella& uscita,
-                                           const TabelleScenario& tab, Uscite& uscite) {
+                                           const TabelleScenario& tab,
+                                           const DocumentiAutore& documenti, Uscite& uscite) {
   CartellaDiLavoro lavoro(uscita);
   di_ripristini(lavoro.ripristini(), uscite, "compile");
-  const std::vector<std::string> scritti = lavoro.in_lavoro(
-      [&](const Cartella& dove) { return scrivi_file_compilati(id, dove, tab); });
+  const std::vector<std::string> scritti = lavoro.in_lavoro([&](const Cartella& dove) {
+    std::vector<std::string> nomi = scrivi_file_compilati(id, dove, tab);
+    scrivi_documenti_autore(documenti, dove);
+    for (const DocumentoAutore& d : documenti.documenti) nomi.push_back(d.nome);
+    return nomi;
+  });
   di_ripristini(lavoro.posa(scritti), uscite, "compile");
   return scritti;
 }
@@ -132,6 +138,10 @@ void scrivi_json(const Riepilogo& r, Uscite& uscite) {
   scrivi_documento(d, uscite.uscita);
 }
 
+bool con_errori_documenti(const DocumentiAutore& documenti) {
+  return con_errori(documenti.diagnostiche);
+}
+
 }  // namespace
 
 int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
@@ -154,8 +164,25 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const bool da_scrivere = (!con_errori || argomenti.ha("--write-on-error")) &&
                            esito.percorso_presente &&
                            esito.controllo_testate == CodiceErrore::nessuno;
+  // The documents read the sidecar too; what they cannot show stops the
+  // whole run before anything is written.
+  DocumentiAutore documenti;
+  if (da_scrivere && argomenti.ha("--documents")) {
+    const Analisi con_accessorio = analizza(leggi_testi(id, descrizioni), j);
+    documenti = documenti_autore(con_accessorio);
+    for (const Diagnostica& d : con_accessorio.diagnostiche) {
+      if (d.file == nome_accessorio(id) && d.gravita == Gravita::errore) documenti.diagnostiche.push_back(d);
+    }
+    if (con_errori_documenti(documenti)) {
+      for (const Diagnostica& d : documenti.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
+      uscite.errori << "scenario_tool compile: the driver documents of " << id.codice_scenario << " "
+                    << id.numero_treno << " cannot be written; nothing written, earlier files left "
+                    << "as they were\n";
+      return kStatoErroreScenario;
+    }
+  }
   std::vector<std::string> scritti;
-  if (da_scrivere) scritti = scrivi_in_insieme(id, uscita, *diagnosi.tabelle, uscite);
+  if (da_scrivere) scritti = scrivi_in_insieme(id, uscita, *diagnosi.tabelle, documenti, uscite);
   const TabelleScenario& tab = *diagnosi.tabelle;
   Riepilogo r;
   r.id = id;

@@ -1,10 +1,11 @@
 // scenario_tool init: the embedded scenario as a starting point for a new one,
-// or with --skeleton a small new one, with its sidecar at the defaults.
+// with its sidecar, or with --skeleton a small new one.
 #include <optional>
 #include <vector>
 
 #include "analysis/analisi.h"
 #include "documents/documenti_autore.h"
+#include "embedded/accessorio_incorporato.h"
 #include "embedded/file_della_corsa.h"
 #include "embedded/scheletro.h"
 #include "base/cartella_di_lavoro.h"
@@ -94,7 +95,7 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   }
   std::optional<Scheletro> nuovo;
   if (scheletro) {
-    nuovo = prepara_scheletro(id, testo_accessorio(ValoriAccessorio{}), uscite);
+    nuovo = prepara_scheletro(id, testo_accessorio(valori_scheletro(id)), uscite);
     if (!nuovo) return kStatoErroreScenario;
   }
   // Written apart, then put in place together.
@@ -107,8 +108,12 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
       return;
     }
     nomi = scrivi_testi_incorporati(id, dove);
-    scrivi_accessorio(ValoriAccessorio{}, dove, nome_accessorio(id));
+    scrivi_accessorio(valori_accessorio_incorporati(), dove, nome_accessorio(id));
     nomi.push_back(nome_accessorio(id));
+    // The documents as `documents` writes them from these files, so that the
+    // author's first check finds none stale: the timetable sheet is the
+    // scenario's own, not the embedded paper copy.
+    scrivi_documenti_autore(documenti_autore(analizza_cartella(id, dove, 1)), dove);
   });
   di_ripristini(lavoro.posa(nomi), uscite, "init");
   for (const auto& nome : nomi) uscite.uscita << "wrote " << cartella.file(nome) << "\n";

@@ -36,9 +36,10 @@ TEST_F(Orario, TheTableShowsEveryLegWithItsVerdict) {
   const std::size_t prima = t.find("FIRENZE S.M.N.     FIRENZE RIFREDI       2.70      4:00");
   ASSERT_NE(prima, std::string::npos) << t;
   EXPECT_NE(t.find("kept", prima), std::string::npos);
-  const std::size_t ultima = t.find("NAVACCHIO          PISA C.le             7.80         -");
+  // The sidecar init writes gives the arrival at PISA the sheet shows, 19:29.
+  const std::size_t ultima = t.find("NAVACCHIO          PISA C.le             7.80      7:00");
   ASSERT_NE(ultima, std::string::npos) << t;
-  EXPECT_NE(t.find("not judged", ultima), std::string::npos);
+  EXPECT_NE(t.find("kept", ultima), std::string::npos);
   EXPECT_EQ(t.find("too tight"), std::string::npos);
 }
 
@@ -64,8 +65,8 @@ TEST_F(Orario, TheJsonDocumentFitsItsSchemaAndNamesTheTrainsValues) {
   EXPECT_EQ(prima["kept"], true);
   EXPECT_NEAR(prima["slack_s"].get<double>(), 240 - prima["fastest_s"].get<double>(), 1e-9);
   const json& ultima = d["legs"][14];
-  EXPECT_TRUE(ultima["scheduled_s"].is_null());
-  EXPECT_TRUE(ultima["kept"].is_null());
+  EXPECT_EQ(ultima["scheduled_s"], 420);  // to the sidecar's arrival
+  EXPECT_EQ(ultima["kept"], true);
   EXPECT_TRUE(ultima["fastest_s"].is_number());
   EXPECT_EQ(d["passing"].size(), 15u + 19u);
 }
