@@ -68,7 +68,7 @@ TEST(AccessorioCheck, ShowsTheSidecarsProblemsAtTheirLinesAfterTheDescriptionFil
             std::string::npos)
       << check.uscita;
   // Its own two, and the documents its new (default) texts make stale.
-  EXPECT_NE(check.uscita.find("1 error, 3 warnings"), std::string::npos) << check.uscita;
+  EXPECT_NE(check.uscita.find("1 error, 4 warnings"), std::string::npos) << check.uscita;
   // The sidecar's come last, in line order.
   const std::size_t informazione = check.uscita.find(nome + ": note: 23 keys not given");
   ASSERT_NE(informazione, std::string::npos) << check.uscita;
