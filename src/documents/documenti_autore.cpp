@@ -30,6 +30,13 @@ struct StazioneDocumento {
   const VoceLetta* voce = nullptr;
 };
 
+// The train's box: category, " n. " and number.
+constexpr std::size_t kLarghezzaBoxTreno = 19;
+
+// Two slowdowns are contiguous where the second's warning board, this far
+// before its start, stands within the first or right at its end.
+constexpr std::int64_t kDistanzaAvviso = 1200;
+
 struct Rallentamento {
   std::int64_t x = 0, v = 0, l = 0, f_tt = 0;
 };
@@ -137,8 +144,15 @@ class Compositore {
       if (std::find(nomi.begin(), nomi.end(), nome) != nomi.end()) continue;
       std::string messaggio = "[station_names] names \"" + testo_utf8(nome) +
                               "\", which is no station of the train file";
-      if (const auto simile = somigliante(nome, nomi)) {
-        messaggio += ": did you mean \"" + testo_utf8(*simile) + "\"?";
+      // Compared in lower case, as "did you mean" compares.
+      std::vector<std::string> minuscoli = nomi;
+      for (std::string& m : minuscoli) {
+        std::transform(m.begin(), m.end(), m.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+      }
+      if (const auto simile = somigliante(nome, minuscoli)) {
+        const auto i = std::find(minuscoli.begin(), minuscoli.end(), *simile) - minuscoli.begin();
+        messaggio += ": did you mean \"" + testo_utf8(nomi[static_cast<std::size_t>(i)]) + "\"?";
       }
       dici_accessorio(Gravita::avviso, "station_names." + nome, "document-unknown-station",
                       messaggio + "; it is passed over");
@@ -193,8 +207,11 @@ class Compositore {
     };
     if (r.f_tt != 0) aggiungi('A');
     if (dentro != nullptr) aggiungi('B');
-    const bool contiguo_prima = i > 0 && rallentamenti_[i - 1].x + rallentamenti_[i - 1].l == r.x;
-    const bool contiguo_dopo = i + 1 < rallentamenti_.size() && r.x + r.l == rallentamenti_[i + 1].x;
+    const auto contigui = [](const Rallentamento& primo, const Rallentamento& secondo) {
+      return secondo.x - kDistanzaAvviso <= primo.x + primo.l;
+    };
+    const bool contiguo_prima = i > 0 && contigui(rallentamenti_[i - 1], r);
+    const bool contiguo_dopo = i + 1 < rallentamenti_.size() && contigui(r, rallentamenti_[i + 1]);
     if (contiguo_prima || contiguo_dopo) aggiungi('D');
     v.prescrizioni = lettere;
     return v;
@@ -202,13 +219,19 @@ class Compositore {
 
   // ---- The timetable sheet ----
 
-  TitoloScheda titolo() const {
+  TitoloScheda titolo() {
     TitoloScheda t;
     const std::string numero = testi_.numero.empty() ? analisi_.id.numero_treno : testi_.numero;
     t.treno = testi_.categoria.empty() ? numero : testi_.categoria + " n. " + numero;
-    t.origine = !testi_.origine.empty() || stazioni_.empty() ? testi_.origine : stazioni_.front().mostrato;
-    t.destinazione = !testi_.destinazione.empty() || stazioni_.empty() ? testi_.destinazione
-                                                                        : stazioni_.back().mostrato;
+    if (t.treno.size() > kLarghezzaBoxTreno) {
+      dici(Gravita::errore, nullptr, "document-name-too-long",
+           "the train's box on the timetable sheet holds " + std::to_string(kLarghezzaBoxTreno) +
+               " characters, and \"" + testo_utf8(t.treno) + "\" has " +
+               std::to_string(t.treno.size()) + ": give the number the sheet shows as [sheet] "
+               "number in the sidecar");
+    }
+    t.origine = estremo(testi_.origine, true);
+    t.destinazione = estremo(testi_.destinazione, false);
     t.classe = testi_.classe;
     if (t.classe.empty() && limite_massimo_ > 0) {
       static constexpr const char* kRanghi[] = {"A", "B", "C"};
@@ -223,12 +246,24 @@ class Compositore {
                                 static_cast<double>(percentuale_) / 100.0;
       t.massa = std::to_string(static_cast<std::int64_t>(arrotonda_pari(tonnellate))) + "T";
     }
-    for (std::string* testo : {&t.origine, &t.destinazione}) {
-      if (testo->size() > static_cast<std::size_t>(kLarghezzaEstremoScheda)) {
-        testo->clear();  // said below, at the station
-      }
-    }
     return t;
+  }
+
+  // The origin or destination the title shows: the sidecar's, else the first
+  // or last station's, which must fit the title's narrower room.
+  std::string estremo(const std::string& dato, bool origine) {
+    if (!dato.empty() || stazioni_.empty()) return dato;
+    const StazioneDocumento& s = origine ? stazioni_.front() : stazioni_.back();
+    // A name too long for the table's column too is said once, there.
+    if (s.mostrato.size() > static_cast<std::size_t>(kLarghezzaEstremoScheda) &&
+        s.mostrato.size() <= static_cast<std::size_t>(kLarghezzaNomeScheda)) {
+      dici(Gravita::errore, s.voce, "document-name-too-long",
+           "the timetable sheet's title holds a name of " + numero_breve(kLarghezzaEstremoScheda) +
+               " characters, and \"" + testo_utf8(s.mostrato) + "\" has " +
+               std::to_string(s.mostrato.size()) + ": give the title's name as [sheet] " +
+               (origine ? "origin" : "destination") + " in the sidecar");
+    }
+    return s.mostrato;
   }
 
   std::vector<RigaScheda> righe_scheda() {

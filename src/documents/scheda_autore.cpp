@@ -28,15 +28,16 @@ std::string riga_tabella(const RigaScheda& r) {
 
 std::string campo_partenza(const std::string& partenza) { return a_destra(partenza, 15) + " "; }
 
+// An arrival without seconds stands one blank in, its hour right-aligned.
 std::string campo_fermata(const std::string& arrivo, const std::string& partenza) {
-  const std::string campo = arrivo.size() >= 8 ? arrivo : " " + a_sinistra(arrivo, 7);
+  const std::string campo = arrivo.size() >= 8 ? arrivo : " " + a_sinistra(a_destra(arrivo, 5), 7);
   return campo + "  " + a_destra(partenza, 5) + " ";
 }
 
 std::string campo_passaggio(const std::string& orario) { return " " + al_centro(orario, 15); }
 
 std::string campo_arrivo(const std::string& arrivo) {
-  return a_sinistra(arrivo.size() >= 8 ? arrivo : " " + arrivo, 16);
+  return a_sinistra(arrivo.size() >= 8 ? arrivo : " " + a_destra(arrivo, 5), 16);
 }
 
 ListaRighe righe_scheda_autore(const TitoloScheda& t, std::span<const RigaScheda> righe) {
