@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "analysis/analisi.h"
+#include "documents/documenti_autore.h"
 #include "compiler/file_compilati.h"
 #include "compiler/formato_compilati.h"
 #include "compiler/memorizza_percorso.h"
@@ -161,6 +162,22 @@ std::string leggi(const Cartella& cartella, const std::string& nome) {
   std::string byte((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (!file.eof() && file.fail()) scoperta("cannot read " + nome);
   return byte;
+}
+
+// The driver documents of what compiles: written whole or refused with an
+// error, never a table row pushed out of its columns.
+void controlla_documenti(const Analisi& analisi) {
+  const DocumentiAutore documenti = documenti_autore(analisi);
+  controlla(documenti.documenti.empty() || !con_errori(documenti.diagnostiche),
+            "driver documents written despite an error");
+  for (const DocumentoAutore& d : documenti.documenti) {
+    const bool scheda = d.nome.ends_with("_scheda_treno.txt");
+    const std::size_t testa = scheda ? 13 : 8, larghezza = scheda ? 83 : 82;
+    for (std::size_t i = testa; i < d.righe.size() && d.righe[i] != kFineLista; ++i) {
+      if (!d.righe[i].starts_with(" |")) continue;  // the key under the order's table
+      controlla(d.righe[i].size() == larghezza, d.nome + " has a row out of its columns: " + d.righe[i]);
+    }
+  }
 }
 
 // The compile from files and the analysis of the same bytes: the same outcome,
@@ -306,6 +323,7 @@ void compila(const Cartella& cartella, const Descrizioni& d, Raccolta& raccolta,
       controlla(!diagnostica.codice.empty() && !diagnostica.messaggio.empty(),
                 "a diagnostic without its code or message");
     }
+    controlla_documenti(analisi);
     if (std::getenv("GS_FUZZ_MOSTRA") != nullptr) mostra(analisi);
     raccolta.esamina(fuzz::violazioni(analisi, testi), ingresso);
   } catch (const std::exception& guasto) {

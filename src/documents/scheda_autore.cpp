@@ -20,7 +20,7 @@ std::string estremo(std::string_view etichetta, std::string_view nome) {
 std::string riga_tabella(const RigaScheda& r) {
   const std::string limite = r.limite_kmh ? std::to_string(*r.limite_kmh) : "";
   const std::string km = r.posizione_m == 0 ? "    0     " : a_destra(chilometri(r.posizione_m), 9) + " ";
-  return " | " + a_destra(limite, 3) + " |     |" + km + "|     | " + a_sinistra(r.nome, 27) + "|" +
+  return " |" + a_destra(limite, 4) + " |     |" + km + "|     | " + a_sinistra(r.nome, 27) + "|" +
          a_sinistra(r.orario, 16) + "|     |";
 }
 
