@@ -241,6 +241,24 @@ std::string testo_ora(OraDelGiorno ora) {
   return testo.data();
 }
 
+std::string righe_toml(std::string_view windows1252) {
+  std::string risultato = "\"\"\"\n";
+  for (const char c : testo_utf8(windows1252)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      risultato += '\\';
+      risultato += c;
+    } else if (c != '\n' && (byte < 0x20 || byte == 0x7F)) {
+      std::array<char, 8> codice{};
+      std::snprintf(codice.data(), codice.size(), "\\u%04X", byte);
+      risultato += codice.data();
+    } else {
+      risultato += c;
+    }
+  }
+  return risultato + "\"\"\"";
+}
+
 std::string chiave_toml(std::string_view windows1252) {
   const bool nuda = !windows1252.empty() &&
                     std::all_of(windows1252.begin(), windows1252.end(), [](char c) {

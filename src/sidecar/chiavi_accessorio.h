@@ -61,6 +61,10 @@ std::string nome_completo(const ChiaveAccessorio& chiave);
 // a time "HH:MM:SS" quoted; nothing for a table of names.
 std::string valore_toml(const ValoreChiave& valore);
 
+// Text of several lines as a TOML multi-line string, each line on its own:
+// """ and a line break, the lines, """.
+std::string righe_toml(std::string_view windows1252);
+
 // A key as TOML writes it: bare where it may be ("22150", "SIGNA"), else
 // quoted as a string ("\"S.DONNINO\"").
 std::string chiave_toml(std::string_view windows1252);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <variant>
 
 #include "base/file_system.h"
@@ -72,9 +74,19 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
     const ValoreChiave valore = c.valore(valori);
     if (const MappaNomi* nomi = std::get_if<MappaNomi>(&valore)) {
       testo += commento(spiegazione);
-      for (const auto& [chiave, nome] : *nomi) {
+      std::vector<std::pair<std::string, std::string>> voci(nomi->begin(), nomi->end());
+      if (c.tipo == TipoChiave::nomi_metri) {  // by position: 500 before 15000
+        std::stable_sort(voci.begin(), voci.end(), [](const auto& a, const auto& b) {
+          return a.first.size() < b.first.size();
+        });
+      }
+      for (const auto& [chiave, nome] : voci) {
         testo += chiave_toml(chiave) + " = " + valore_toml(nome) + "\n";
       }
+    } else if (c.tipo == TipoChiave::paragrafo && std::holds_alternative<std::string>(valore) &&
+               std::get<std::string>(valore).find('\n') != std::string::npos) {
+      testo += commento(spiegazione);
+      testo += std::string(c.nome) + " = " + righe_toml(std::get<std::string>(valore)) + "\n";
     } else if (std::holds_alternative<std::monostate>(valore)) {
       testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ":");
       const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;

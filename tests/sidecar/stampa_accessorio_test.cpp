@@ -47,6 +47,14 @@ std::vector<ValoriAccessorio> valori_da_stampare() {
   ValoriAccessorio mezzanotte;
   mezzanotte.arrivo = OraDelGiorno{0};
   tutti.push_back(mezzanotte);
+  // Texts that TOML must escape, Windows-1252 letters, names by awkward keys.
+  ValoriAccessorio testi;
+  testi.documenti.linea = "Citt\xE0 \"alta\" \\ bassa";
+  testi.documenti.autore = "Ni\x9E" "col\xF2";  // a letter of the 0x80 block
+  testi.documenti.osservazioni = "prima riga \"\"\" con virgolette\n\nterza \\ riga\n";
+  testi.documenti.nomi_stazioni = {{"S. MARIA \"N\"", "S.M.N."}, {"ABC", "Abc"}};
+  testi.documenti.riferimenti = {{"0", "Origine"}, {"1000000", "Fine"}, {"25", "Qui"}};
+  tutti.push_back(testi);
   return tutti;
 }
 
