@@ -13,7 +13,7 @@ _scenario_tool() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
 
-  local commands="init check compile explain dump diff plot timetable serve lsp"
+  local commands="init check compile pack verify explain dump diff plot timetable serve lsp"
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
     mapfile -t COMPREPLY < <(compgen -W "$commands help --help --version" -- "$cur")
@@ -29,6 +29,8 @@ _scenario_tool() {
     compile)
       flags="--no-profile --json --write-on-error" valued="--code --train --out" plain=directory
       ;;
+    pack) flags="" valued="--code --train -o" plain=directory ;;
+    verify) flags="" valued="" plain=file ;;
     explain) flags="--all --grammar --markdown --sidecar" valued="" plain="" ;;
     dump) flags="--json --raw" valued="" plain=file ;;
     diff) flags="--json" valued="--code --train" plain=file ;;  # two folders or two files
