@@ -83,6 +83,10 @@ std::optional<RuoloFile> ruolo_dal_nome(std::string_view nome) {
   return std::nullopt;
 }
 
+std::string nome_nel_manifesto(std::string_view nome) {
+  return stringa_sistema_json(nome).get<std::string>();
+}
+
 FileManifesto file_manifesto(std::string nome, RuoloFile ruolo, std::string_view byte) {
   return {std::move(nome), ruolo, byte.size(), sha256_hex(byte)};
 }

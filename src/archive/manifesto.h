@@ -46,6 +46,10 @@ struct Manifesto {
   bool operator==(const Manifesto&) const = default;
 };
 
+// A name as the manifest writes it: valid UTF-8 as it is, any other byte
+// taken as Windows-1252 (JSON is UTF-8). verify matches entries by this form.
+std::string nome_nel_manifesto(std::string_view nome);
+
 // The file's entry: its name, role, size and digest.
 FileManifesto file_manifesto(std::string nome, RuoloFile ruolo, std::string_view byte);
 

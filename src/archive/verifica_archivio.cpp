@@ -42,10 +42,10 @@ VerificaArchivio verifica_archivio(std::string_view zip) {
     v.problemi.push_back(archivio.what());
     return v;
   }
-  // By name; a name given twice is a problem of its own.
+  // By name as the manifest writes it; a name given twice is a problem of its own.
   std::map<std::string, const VoceArchivio*> per_nome;
   for (const VoceArchivio& voce : voci) {
-    if (!per_nome.emplace(voce.nome, &voce).second) {
+    if (!per_nome.emplace(nome_nel_manifesto(voce.nome), &voce).second) {
       v.problemi.push_back(nome_visibile(voce.nome) + ": in the archive more than once");
     }
   }
@@ -90,8 +90,9 @@ VerificaArchivio verifica_archivio(std::string_view zip) {
     }
   }
   for (const VoceArchivio& voce : voci) {
-    if (voce.nome == kNomeManifesto || elencati.count(voce.nome)) continue;
-    elencati[voce.nome] = true;  // said once, even where the name comes twice
+    const std::string nome = nome_nel_manifesto(voce.nome);
+    if (nome == kNomeManifesto || elencati.count(nome)) continue;
+    elencati[nome] = true;  // said once, even where the name comes twice
     v.problemi.push_back(nome_visibile(voce.nome) + ": in the archive, not listed in the manifest");
   }
   return v;

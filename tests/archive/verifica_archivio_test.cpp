@@ -126,6 +126,24 @@ TEST(VerificaArchivio, FindsEachChangeAndNamesIt) {
   }
 }
 
+// Codes of any bytes: UTF-8 ("Città") or Windows-1252 ("Citt\xe0"), which the
+// manifest writes as UTF-8; verify matches the entries all the same.
+TEST(VerificaArchivio, NamesNotInAscii) {
+  if (!archivio_disponibile()) GTEST_SKIP() << kSenzaArchivio;
+  for (const std::string codice : {"Citt\xc3\xa0", "Citt\xe0"}) {
+    SCOPED_TRACE(codice);
+    DiscoMemoria disco;
+    ASSERT_EQ(test::esegui_strumento({"init", "/s", "--code", codice}, disco).stato, 0);
+    const Impacchettamento p = impacchetta({codice, "52806"}, Cartella(disco, "/s"));
+    ASSERT_FALSE(p.rifiutato);
+    EXPECT_EQ(p.voci[1].nome, codice + "_linea.txt");
+    EXPECT_EQ(p.manifesto.file[0].nome, codice + "_linea.txt");
+    EXPECT_NE(testo_manifesto(p.manifesto).find("Citt\xc3\xa0_linea.txt"), std::string::npos);
+    const VerificaArchivio v = verifica_archivio(scrivi_zip(p.voci));
+    EXPECT_EQ(v.problemi, std::vector<std::string>{});
+  }
+}
+
 TEST(VerificaArchivio, SaysWhatIsNoArchive) {
   if (!archivio_disponibile()) GTEST_SKIP() << kSenzaArchivio;
   for (const std::string& byte : {std::string(), std::string("PK\x03\x04 and nothing"),
