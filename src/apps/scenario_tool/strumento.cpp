@@ -80,7 +80,7 @@ const std::vector<Comando>& comandi() {
        "without the archive library.\n",
        comando_pack},
       {"verify",
-       {{"FILE.zip"}, {}, {}},
+       {{"FILE"}, {}, {}},
        "check a scenario archive of pack: every file against its manifest",
        "usage: scenario_tool verify FILE.zip\n"
        "\n"
