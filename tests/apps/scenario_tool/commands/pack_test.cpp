@@ -1,6 +1,8 @@
 // pack and verify end to end, the built program run as an author runs it: an
 // init'ed folder packed and the archive verified, two packs the same bytes, a
 // tampered archive named by verify, a scenario with an error refused.
+#include <cerrno>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "aiuti_test.h"
 #include "archive/archivio_zip.h"
 #include "archive/manifesto.h"
+#include "base/disco_memoria.h"
 #include "programmi.h"
 
 namespace gs {
@@ -111,6 +114,28 @@ TEST_F(Pack, RefusedOnAnErrorAndWritesNothing) {
             std::string::npos)
       << pack.errori;
   EXPECT_FALSE(test::esiste(zip()));
+}
+
+// A write that fails leaves the archive that stood there whole, and says what
+// failed where and why (status 2); the folder holds nothing else afterwards.
+TEST(PackSulDisco, AFailedWriteLeavesTheEarlierArchive) {
+  if (!archivio_disponibile()) GTEST_SKIP() << kSenzaArchivio;
+  for (const DiscoMemoria::Operazione operazione :
+       {DiscoMemoria::Operazione::crea, DiscoMemoria::Operazione::scrivi,
+        DiscoMemoria::Operazione::rinomina}) {
+    DiscoMemoria disco;
+    ASSERT_EQ(test::esegui_strumento({"init", "/s"}, disco).stato, 0);
+    disco.scrivi_file("/out/s.zip", "earlier");
+    disco.aggiungi_guasto({operazione, "/out", ENOSPC});
+    const Esito pack = test::esegui_strumento({"pack", "/s", "-o", "/out/s.zip"}, disco);
+    EXPECT_EQ(pack.stato, 2);
+    EXPECT_EQ(pack.errori.rfind("scenario_tool pack: cannot ", 0), 0u) << pack.errori;
+    EXPECT_NE(pack.errori.find("'/out/"), std::string::npos) << pack.errori;
+    EXPECT_NE(pack.errori.find("No space left on device"), std::string::npos) << pack.errori;
+    EXPECT_EQ(disco.byte("/out/s.zip"), "earlier");
+    disco.togli_guasti();
+    EXPECT_EQ(disco.nomi("/out"), std::set<std::string>{"s.zip"});
+  }
 }
 
 TEST_F(Pack, AsksForItsArchivesName) {
