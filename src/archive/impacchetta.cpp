@@ -46,7 +46,9 @@ Impacchettamento impacchetta(const IdentitaScenario& id, const Cartella& cartell
   std::vector<std::pair<VoceArchivio, RuoloFile>> file;
   file.push_back({{nome_descrizione_linea(id), *testi.linea}, RuoloFile::descrizione});
   file.push_back({{nome_descrizione_treno(id), *testi.treno}, RuoloFile::descrizione});
-  if (testi.accessorio) file.push_back({{nome_accessorio(id), *testi.accessorio}, RuoloFile::accessorio});
+  if (testi.accessorio) {
+    file.push_back({{nome_accessorio(id), *testi.accessorio}, RuoloFile::accessorio});
+  }
   for (const DocumentoAutore& d : documenti.documenti) {
     file.push_back({{d.nome, testo_documento(d.righe)}, RuoloFile::documento});
   }
@@ -61,7 +63,9 @@ Impacchettamento impacchetta(const IdentitaScenario& id, const Cartella& cartell
   m.versione_strumento = versione_progetto();
   m.commit_strumento = commit_sorgente();
   m.versione_formato_compilati = formato::kVersioneFormatoCompilati;
-  for (const auto& [voce, ruolo] : file) m.file.push_back(file_manifesto(voce.nome, ruolo, voce.byte));
+  for (const auto& [voce, ruolo] : file) {
+    m.file.push_back(file_manifesto(voce.nome, ruolo, voce.byte));
+  }
   p.voci.push_back({std::string(kNomeManifesto), testo_manifesto(m)});
   for (auto& [voce, ruolo] : file) p.voci.push_back(std::move(voce));
   return p;

@@ -86,7 +86,9 @@ VerificaArchivio verifica_archivio(std::string_view zip) {
       v.problemi.push_back(nome + ": SHA-256 differs from the manifest's");
     }
     if (f.ruolo == RuoloFile::compilato) {
-      if (const auto perche = non_decodifica(f.nome, byte)) v.problemi.push_back(nome + ": " + *perche);
+      if (const auto perche = non_decodifica(f.nome, byte)) {
+        v.problemi.push_back(nome + ": " + *perche);
+      }
     }
   }
   for (const VoceArchivio& voce : voci) {

@@ -46,7 +46,8 @@ TEST(ArchivioZip, RefusesWhatIsNoArchiveOrTooMuch) {
       {"cut short", zip.substr(0, zip.size() / 2), {}, ""},
       {"too many entries", zip, {3, 64u << 20, 256u << 20}, "more than 3 entries"},
       {"an entry too large", zip, {256, 100000, 256u << 20}, "lungo.txt: more than 100000 bytes"},
-      {"too large in all", zip, {256, 64u << 20, 150000}, "the entries hold more than 150000 bytes"},
+      {"too large in all", zip, {256, 64u << 20, 150000},
+       "the entries hold more than 150000 bytes"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);

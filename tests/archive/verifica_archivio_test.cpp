@@ -55,7 +55,8 @@ TEST(VerificaArchivio, APackIsWhatItsManifestSays) {
                       "Brisca_Nolte_linea.txt", "Brisca_Nolte_52806-.txt",
                       "Brisca_Nolte_52806.toml", "Brisca_Nolte_52806_note.txt",
                       "Brisca_Nolte_52806_rallentamenti.txt", "Brisca_Nolte_52806_scheda_treno.txt",
-                      "Brisca_Nolte_linea.dat", "Brisca_Nolte_52806.sim", "Brisca_Nolte_52806.dat"}));
+                      "Brisca_Nolte_linea.dat", "Brisca_Nolte_52806.sim",
+                      "Brisca_Nolte_52806.dat"}));
   EXPECT_EQ(p.manifesto.lunghezza_percorso, 82000);
   EXPECT_EQ(p.voci.front().nome, "manifest.json");
   const VerificaArchivio v = verifica_archivio(scrivi_zip(p.voci));
@@ -79,8 +80,9 @@ TEST(VerificaArchivio, FindsEachChangeAndNamesIt) {
         "Brisca_Nolte_52806_note.txt: SHA-256 differs from the manifest's"}},
       {"an entry missing",
        [](Voci& v) {
-         v.erase(std::find_if(v.begin(), v.end(),
-                              [](const VoceArchivio& x) { return x.nome == "Brisca_Nolte_52806.dat"; }));
+         v.erase(std::find_if(v.begin(), v.end(), [](const VoceArchivio& x) {
+           return x.nome == "Brisca_Nolte_52806.dat";
+         }));
        },
        {"Brisca_Nolte_52806.dat: listed in the manifest, missing from the archive"}},
       {"an entry added", [](Voci& v) { v.push_back({"extra.txt", "more"}); },

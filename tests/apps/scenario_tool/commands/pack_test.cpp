@@ -42,7 +42,8 @@ class Pack : public testing::Test {
 TEST_F(Pack, PackThenVerify) {
   const Esito pack = programma({"pack", scenario(), "-o", zip()});
   ASSERT_EQ(pack.stato, 0) << pack.errori;
-  EXPECT_EQ(pack.uscita, "packed Brisca_Nolte 52806 into " + zip() + ": 9 files and manifest.json\n");
+  EXPECT_EQ(pack.uscita,
+            "packed Brisca_Nolte 52806 into " + zip() + ": 9 files and manifest.json\n");
   EXPECT_EQ(pack.errori, "");
   const Esito verify = programma({"verify", zip()});
   EXPECT_EQ(verify.stato, 0) << verify.uscita << verify.errori;
