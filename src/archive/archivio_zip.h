@@ -54,8 +54,9 @@ struct LimitiArchivio {
 // Every entry of the zip archive `byte`, regular files and directories
 // alike (a directory's bytes are empty, its name ends with '/'), in the
 // archive's order; names as stored, duplicates kept. Throws ErroreArchivio
-// for bytes that are not a zip archive, a damaged or encrypted entry, or one
-// past `limiti` (in a build without the library too).
+// for bytes that are not a zip archive, a damaged or encrypted entry, an entry
+// neither stored nor deflated (the other methods' decoders take memory a
+// header may claim), or one past `limiti` (in a build without the library too).
 std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio& limiti = {});
 
 }  // namespace gs

@@ -107,6 +107,20 @@ std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio&
       throw ErroreArchivio("entry " + std::to_string(voci.size() + 1) + " has no readable name");
     }
     VoceArchivio voce{nome, {}};
+    // Stored or deflated only, as pack writes them: the other methods' decoders
+    // (LZMA, XZ, bzip2, zstd, PPMd) take memory an entry's header may claim.
+    const char* formato = archive_format_name(a.get());
+    const std::string_view metodo = formato != nullptr ? formato : "";
+    if (!metodo.ends_with("(deflation)") && !metodo.ends_with("(uncompressed)")) {
+      // libarchive names the format "ZIP 6.3 (lzma)": the method in brackets.
+      const std::size_t aperta = metodo.rfind('(');
+      const std::string nome_metodo =
+          aperta == std::string_view::npos || !metodo.ends_with(")")
+              ? std::string("an unknown method")
+              : std::string(metodo.substr(aperta + 1, metodo.size() - aperta - 2));
+      throw ErroreArchivio(voce.nome + ": compressed by " + nome_metodo +
+                           "; only stored and deflated entries are read");
+    }
     for (;;) {
       const la_ssize_t n = archive_read_data(a.get(), blocco.data(), blocco.size());
       if (n == 0) break;

@@ -33,11 +33,11 @@ std::optional<std::string> non_decodifica(const std::string& nome, std::string_v
 
 }  // namespace
 
-VerificaArchivio verifica_archivio(std::string_view zip) {
+VerificaArchivio verifica_archivio(std::string_view zip, const LimitiArchivio& limiti) {
   VerificaArchivio v;
   std::vector<VoceArchivio> voci;
   try {
-    voci = leggi_zip(zip);
+    voci = leggi_zip(zip, limiti);
   } catch (const ErroreArchivio& archivio) {
     v.problemi.push_back(archivio.what());
     return v;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archivio_zip.h"
+
 namespace gs {
 
 struct VerificaArchivio {
@@ -22,6 +24,7 @@ struct VerificaArchivio {
   bool buona() const { return problemi.empty(); }
 };
 
-VerificaArchivio verifica_archivio(std::string_view zip);
+// The archive `zip`, read within `limiti` (an archive past them is a problem).
+VerificaArchivio verifica_archivio(std::string_view zip, const LimitiArchivio& limiti = {});
 
 }  // namespace gs

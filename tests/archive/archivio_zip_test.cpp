@@ -32,6 +32,17 @@ TEST(ArchivioZip, TheSameEntriesGiveTheSameBytes) {
   EXPECT_EQ(scrivi_zip(kVoci), scrivi_zip(kVoci));
 }
 
+// The archive with its first entry's method, in its local header and in the
+// central directory, said to be `metodo` (12 bzip2, 14 LZMA, 93 zstd).
+std::string con_metodo(std::string zip, char metodo) {
+  zip[8] = metodo;
+  zip[9] = 0;
+  const std::size_t centrale = zip.find("PK\x01\x02");
+  zip[centrale + 10] = metodo;
+  zip[centrale + 11] = 0;
+  return zip;
+}
+
 TEST(ArchivioZip, RefusesWhatIsNoArchiveOrTooMuch) {
   if (!archivio_disponibile()) GTEST_SKIP() << kSenzaArchivio;
   const std::string zip = scrivi_zip(kVoci);
@@ -44,6 +55,8 @@ TEST(ArchivioZip, RefusesWhatIsNoArchiveOrTooMuch) {
       {"empty", "", {}, "not a zip archive"},
       {"text", "hello, this is no archive\n", {}, "not a zip archive"},
       {"cut short", zip.substr(0, zip.size() / 2), {}, ""},
+      {"bzip2", con_metodo(zip, 12), {}, "manifest.json: compressed by bzip; only stored and"},
+      {"LZMA", con_metodo(zip, 14), {}, "manifest.json: compressed by lzma; only stored and"},
       {"too many entries", zip, {3, 64u << 20, 256u << 20}, "more than 3 entries"},
       {"an entry too large", zip, {256, 100000, 256u << 20}, "lungo.txt: more than 100000 bytes"},
       {"too large in all", zip, {256, 64u << 20, 150000},
