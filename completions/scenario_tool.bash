@@ -13,7 +13,7 @@ _scenario_tool() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
 
-  local commands="init check compile explain dump diff plot timetable documents serve lsp"
+  local commands="init check compile pack verify explain dump diff plot timetable documents serve lsp"
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
     mapfile -t COMPREPLY < <(compgen -W "$commands help --help --version" -- "$cur")
@@ -30,6 +30,8 @@ _scenario_tool() {
       flags="--no-profile --json --write-on-error --documents" valued="--code --train --out"
       plain=directory
       ;;
+    pack) flags="" valued="--code --train -o" plain=directory ;;
+    verify) flags="" valued="" plain=file ;;
     explain) flags="--all --grammar --markdown --sidecar" valued="" plain="" ;;
     dump) flags="--json --raw" valued="" plain=file ;;
     diff) flags="--json" valued="--code --train" plain=file ;;  # two folders or two files

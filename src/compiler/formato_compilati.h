@@ -19,6 +19,11 @@
 
 namespace gs::formato {
 
+// The version of these layouts as a whole: raised whenever a field, a size or
+// an order below changes, so that a compiled file made to another layout is
+// told apart (the manifest of `scenario_tool pack` records it).
+inline constexpr int kVersioneFormatoCompilati = 1;
+
 // Bytes a stored value of type T takes; for a name, its 16-bit length (its
 // bytes follow).
 template <typename T>

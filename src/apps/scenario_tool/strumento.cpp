@@ -68,6 +68,37 @@ const std::vector<Comando>& comandi() {
        "--json            print the result, whatever it is, as one JSON object\n"
        "Exit status: 0 compiled, 1 scenario error, 2 usage or file-system error.\n",
        comando_compile},
+      {"pack",
+       {{"DIR"}, {}, {"--code", "--train", "-o"}},
+       "put the scenario in DIR, compiled, into one zip archive with a manifest",
+       "usage: scenario_tool pack DIR -o FILE.zip [--code CODE] [--train NUMBER]\n"
+       "\n"
+       "Checks the scenario CODE_NUMBER in DIR as check does and, without errors, writes\n"
+       "one zip archive FILE.zip holding CODE_linea.txt and CODE_NUMBER-.txt as they\n"
+       "stand, the sidecar CODE_NUMBER.toml where there is one, the three driver\n"
+       "documents and the compiled files, made in memory from those very bytes, and\n"
+       "manifest.json: the scenario, the route length, the tool's version, the\n"
+       "compiled files' format version and every file's role, size and SHA-256\n"
+       "(docs/packing.md). Two packs of the same files are the same bytes. With an\n"
+       "error nothing is written, and every diagnostic goes to standard error, as\n"
+       "check prints it; packed, only the warnings do.\n"
+       "-o FILE.zip   where to write the archive (required); a file there is replaced\n"
+       "Exit status: 0 packed, 1 scenario error, 2 usage or file error, or a build\n"
+       "without the archive library.\n",
+       comando_pack},
+      {"verify",
+       {{"FILE"}, {}, {}},
+       "check a scenario archive of pack: every file against its manifest",
+       "usage: scenario_tool verify FILE.zip\n"
+       "\n"
+       "Reads the archive FILE.zip in memory (nothing is extracted) and its\n"
+       "manifest.json, and checks that every file listed is there with the size and\n"
+       "the SHA-256 the manifest gives, that every file there is listed, and that every\n"
+       "compiled file decodes. Each problem is one line, naming the file; all well, one\n"
+       "line: FILE.zip: N files, all verified.\n"
+       "Exit status: 0 verified, 1 a problem found, 2 usage or file error, or a build\n"
+       "without the archive library.\n",
+       comando_verify},
       {"explain",
        {{"CODE"}, {"--all", "--grammar", "--markdown", "--sidecar"}, {}, 1},
        "what a scenario error or a diagnostic code means, or the files' grammar",

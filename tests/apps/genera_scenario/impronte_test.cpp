@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "aiuti_test.h"
+#include "base/sha256.h"
 #include "model/nomi_file.h"
 #include "programmi.h"
 #include "embedded/dati_linea.h"
 #include "embedded/dati_treno.h"
-#include "sha256.h"
 
 namespace gs {
 namespace {
@@ -41,19 +41,6 @@ bool descrizione_di_una_corsa(const std::string& nome) {
   return nome == nome_descrizione_linea(id) || nome == nome_descrizione_treno(id);
 }
 
-// The digest itself, on the standard's examples: one block, a message whose
-// padding spills into a second block, and a million bytes.
-TEST(Impronte, TheDigestOfKnownTexts) {
-  EXPECT_EQ(test::sha256_hex(""),
-            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(test::sha256_hex("abc"),
-            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(test::sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
-            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-  EXPECT_EQ(test::sha256_hex(std::string(1000000, 'a')),
-            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-}
-
 TEST(Impronte, TheEmbeddedRunWritesEveryFileByteForByte) {
   test::CartellaTemporanea run;
   const test::EsitoProgramma esito = test::esegui_genera_scenario_in(run);
@@ -67,7 +54,7 @@ TEST(Impronte, TheEmbeddedRunWritesEveryFileByteForByte) {
     const std::string nome = attesa.file;
     const std::string percorso = (descrizione_di_una_corsa(nome) ? descrizioni : run).file(nome);
     ASSERT_TRUE(test::esiste(percorso)) << nome;
-    EXPECT_EQ(test::sha256_hex(test::leggi_byte(percorso)), attesa.sha256) << nome;
+    EXPECT_EQ(sha256_hex(test::leggi_byte(percorso)), attesa.sha256) << nome;
   }
 }
 
@@ -91,7 +78,7 @@ TEST(Impronte, RunsStartedTogetherInOneDirectoryLeaveAGoodSet) {
     const bool descrizione = descrizione_di_una_corsa(attesa.file);
     EXPECT_EQ(test::esiste(percorso), !descrizione) << attesa.file;
     if (!descrizione) {
-      EXPECT_EQ(test::sha256_hex(test::leggi_byte(percorso)), attesa.sha256) << attesa.file;
+      EXPECT_EQ(sha256_hex(test::leggi_byte(percorso)), attesa.sha256) << attesa.file;
     }
   }
 }

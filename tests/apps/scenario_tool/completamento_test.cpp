@@ -88,6 +88,8 @@ TEST(Completamento, OffersDirectoriesOrFilesWhereTheyBelong) {
       {{"scenario_tool", "compile", "d", "--out", inizio}, cartelle},
       {{"scenario_tool", "compile", "d", "--out", "=", inizio}, cartelle},
       {{"scenario_tool", "plot", "d", "-o", inizio}, tutti},
+      {{"scenario_tool", "pack", "d", "-o", inizio}, tutti},
+      {{"scenario_tool", "verify", inizio}, tutti},
       {{"scenario_tool", "plot", "d", "--code", ""}, {}},
       {{"scenario_tool", "explain", inizio}, {}},
   };

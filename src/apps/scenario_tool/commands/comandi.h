@@ -26,6 +26,8 @@ struct Uscite {
 
 int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_pack(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
+int comando_verify(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_dump(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite);
 int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite);

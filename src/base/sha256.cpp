@@ -1,9 +1,9 @@
-#include "sha256.h"
+#include "base/sha256.h"
 
 #include <array>
 #include <cstdint>
 
-namespace gs::test {
+namespace gs {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kK = {
@@ -75,4 +75,4 @@ std::string sha256_hex(std::string_view byte) {
   return hex;
 }
 
-}  // namespace gs::test
+}  // namespace gs
