@@ -117,6 +117,21 @@ TEST_F(Pack, RefusedOnAnErrorAndWritesNothing) {
   EXPECT_FALSE(test::esiste(zip()));
 }
 
+// A name the timetable sheet cannot hold: the files compile, the documents
+// cannot be written, and an archive without them is no archive to ship.
+TEST_F(Pack, RefusedOnADocumentThatCannotBeWritten) {
+  const std::string treno = scenario() + "/Brisca_Nolte_52806-.txt";
+  std::string testo = test::leggi_byte(treno);
+  testo.replace(testo.find("S.FREDIANO"), 10, "SAN FREDIANO A SETTIMO DI CASCINA");
+  test::scrivi_byte(treno, testo);
+  const Esito pack = programma({"pack", scenario(), "-o", zip()});
+  EXPECT_EQ(pack.stato, 1);
+  EXPECT_NE(pack.errori.find("Brisca_Nolte_52806-.txt:50:1: error:"), std::string::npos)
+      << pack.errori;
+  EXPECT_NE(pack.errori.find("[document-name-too-long]"), std::string::npos) << pack.errori;
+  EXPECT_FALSE(test::esiste(zip()));
+}
+
 // A write that fails leaves the archive that stood there whole, and says what
 // failed where and why (status 2); the folder holds nothing else afterwards.
 TEST(PackSulDisco, AFailedWriteLeavesTheEarlierArchive) {
