@@ -13,6 +13,7 @@
 #include "documents/dati_note.h"
 #include "documents/dati_rallentamenti.h"
 #include "documents/scheda_autore.h"
+#include "language/grammatica.h"
 #include "running/marcia.h"
 #include "running/percorso_marcia.h"
 #include "sidecar/chiavi_accessorio.h"
@@ -32,10 +33,6 @@ struct StazioneDocumento {
 
 // The train's box: category, " n. " and number.
 constexpr std::size_t kLarghezzaBoxTreno = 19;
-
-// Two slowdowns are contiguous where the second's warning board, this far
-// before its start, stands within the first or right at its end.
-constexpr std::int64_t kDistanzaAvviso = 1200;
 
 struct Rallentamento {
   std::int64_t x = 0, v = 0, l = 0, f_tt = 0;
@@ -57,7 +54,7 @@ class Compositore {
       documenti.push_back({nome_scheda_treno(analisi_.id), righe_scheda_autore(titolo(), righe)});
     } catch (const std::length_error&) {
       dici(Gravita::errore, voce_treno_prima(), "document-too-long",
-           "the timetable sheet would have " + std::to_string(righe.size() + 17) +
+           "the timetable sheet would have " + std::to_string(righe.size() + kPrimaRigaTabellaScheda) +
                " lines, more than the 1000 a document holds: name fewer landmarks");
     }
     risultato.diagnostiche = std::move(diagnostiche_);
@@ -207,8 +204,9 @@ class Compositore {
     };
     if (r.f_tt != 0) aggiungi('A');
     if (dentro != nullptr) aggiungi('B');
+    // Contiguous: the second's warning board stands within the first or right at its end.
     const auto contigui = [](const Rallentamento& primo, const Rallentamento& secondo) {
-      return secondo.x - kDistanzaAvviso <= primo.x + primo.l;
+      return secondo.x - kAnticipoAvviso <= primo.x + primo.l;
     };
     const bool contiguo_prima = i > 0 && contigui(rallentamenti_[i - 1], r);
     const bool contiguo_dopo = i + 1 < rallentamenti_.size() && contigui(r, rallentamenti_[i + 1]);
@@ -234,9 +232,9 @@ class Compositore {
     t.destinazione = estremo(testi_.destinazione, false);
     t.classe = testi_.classe;
     if (t.classe.empty() && limite_massimo_ > 0) {
-      static constexpr const char* kRanghi[] = {"A", "B", "C"};
-      t.classe = "V" + std::to_string(limite_massimo_) + " " +
-                 kRanghi[static_cast<int>(analisi_.accessorio.treno.rango)];
+      // The rank's letter as the sidecar writes it.
+      const ValoreChiave rango = chiave_accessorio("train", "rank")->valore(analisi_.accessorio);
+      t.classe = "V" + std::to_string(limite_massimo_) + " " + std::get<std::string>(rango);
     }
     t.percentuale = std::to_string(percentuale_) + "%";
     t.classificazione = testi_.classificazione;
@@ -358,11 +356,11 @@ std::vector<std::string> righe_di(std::string_view byte) {
 // The name a sheet's table row shows, without its padding; none for a line
 // that is no such row.
 std::optional<std::string> nome_riga_scheda(const std::string& riga) {
-  constexpr std::size_t kBarra = 30, kBarraDopo = 59;  // the name's column, from 0
-  if (riga.size() <= kBarraDopo || riga[kBarra] != '|' || riga[kBarraDopo] != '|') {
+  const std::size_t fine = kColonnaNomeScheda + static_cast<std::size_t>(kLarghezzaNomeScheda);
+  if (riga.size() <= fine || riga[kColonnaNomeScheda - 2] != '|' || riga[fine] != '|') {
     return std::nullopt;
   }
-  std::string nome = riga.substr(kBarra + 2, kBarraDopo - kBarra - 2);
+  std::string nome = riga.substr(kColonnaNomeScheda, static_cast<std::size_t>(kLarghezzaNomeScheda));
   while (!nome.empty() && nome.back() == ' ') nome.pop_back();
   if (nome.empty() || nome.find_first_not_of('_') == std::string::npos) return std::nullopt;
   return nome;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "documents/colonne.h"
+#include "sidecar/chiavi_accessorio.h"
 
 namespace gs {
 namespace {
@@ -20,7 +21,8 @@ std::string estremo(std::string_view etichetta, std::string_view nome) {
 std::string riga_tabella(const RigaScheda& r) {
   const std::string limite = r.limite_kmh ? std::to_string(*r.limite_kmh) : "";
   const std::string km = r.posizione_m == 0 ? "    0     " : a_destra(chilometri(r.posizione_m), 9) + " ";
-  return " |" + a_destra(limite, 4) + " |     |" + km + "|     | " + a_sinistra(r.nome, 27) + "|" +
+  const std::string prima = " |" + a_destra(limite, 4) + " |     |" + km + "|     | ";
+  return prima + a_sinistra(r.nome, static_cast<std::size_t>(kLarghezzaNomeScheda)) + "|" +
          a_sinistra(r.orario, 16) + "|     |";
 }
 

@@ -42,8 +42,10 @@ std::string campo_arrivo(const std::string& arrivo);
 // The lines of the sheet. More than a line list holds throws std::length_error.
 ListaRighe righe_scheda_autore(const TitoloScheda& titolo, std::span<const RigaScheda> righe);
 
-// The sheet's first and last lines of table rows (from 1), for those who
-// compare two sheets row by row.
+// The sheet's first line of table rows (from 1), and where a row's name
+// starts (from 0, after its bar and a blank), for those who compare two
+// sheets row by row.
 inline constexpr std::size_t kPrimaRigaTabellaScheda = 17;
+inline constexpr std::size_t kColonnaNomeScheda = 32;
 
 }  // namespace gs

@@ -183,17 +183,18 @@ const std::array<ChiaveAccessorio, 27> kChiavi = {{
         "kilometre"),
 }};
 
-// A TOML basic string of Windows-1252 text: UTF-8, with quotes, backslashes
-// and control characters escaped.
-std::string stringa_toml(std::string_view windows1252) {
-  std::string risultato = "\"";
+// Windows-1252 text as the inside of a TOML string: UTF-8, quotes,
+// backslashes and control characters escaped; line breaks too, unless the
+// string is a multi-line one.
+std::string escapato_toml(std::string_view windows1252, bool a_capo) {
+  std::string risultato;
   for (const char c : testo_utf8(windows1252)) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       risultato += '\\';
       risultato += c;
     } else if (c == '\n') {
-      risultato += "\\n";
+      risultato += a_capo ? "\n" : "\\n";
     } else if (byte < 0x20 || byte == 0x7F) {
       std::array<char, 8> codice{};
       std::snprintf(codice.data(), codice.size(), "\\u%04X", byte);
@@ -202,7 +203,11 @@ std::string stringa_toml(std::string_view windows1252) {
       risultato += c;
     }
   }
-  return risultato + "\"";
+  return risultato;
+}
+
+std::string stringa_toml(std::string_view windows1252) {
+  return "\"" + escapato_toml(windows1252, false) + "\"";
 }
 
 }  // namespace
@@ -242,21 +247,7 @@ std::string testo_ora(OraDelGiorno ora) {
 }
 
 std::string righe_toml(std::string_view windows1252) {
-  std::string risultato = "\"\"\"\n";
-  for (const char c : testo_utf8(windows1252)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      risultato += '\\';
-      risultato += c;
-    } else if (c != '\n' && (byte < 0x20 || byte == 0x7F)) {
-      std::array<char, 8> codice{};
-      std::snprintf(codice.data(), codice.size(), "\\u%04X", byte);
-      risultato += codice.data();
-    } else {
-      risultato += c;
-    }
-  }
-  return risultato + "\"\"\"";
+  return "\"\"\"\n" + escapato_toml(windows1252, true) + "\"\"\"";
 }
 
 std::string chiave_toml(std::string_view windows1252) {
