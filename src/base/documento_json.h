@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,26 @@ namespace gs {
 
 // Members keep the order they were added in.
 using DocumentoJson = nlohmann::ordered_json;
+
+// How much a JSON text from outside may make the reader hold: its bytes,
+// how deep its lists and objects nest, how many values it holds in all.
+struct LimitiJson {
+  std::size_t byte = 4u << 20;
+  std::size_t profondita = 64;
+  std::size_t valori = 1u << 20;
+};
+
+// A JSON text from outside that is no JSON, or that passes a limit; the
+// message says which, in a few words with no byte of the text in it.
+class ErroreJson : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The JSON text `testo` read whole, within `limiti`: the reader stops at the
+// first value past a limit, holding no more than the limits allow. Throws
+// ErroreJson.
+DocumentoJson leggi_json(std::string_view testo, const LimitiJson& limiti);
 
 // Windows-1252 bytes as a JSON string.
 DocumentoJson stringa_json(std::string_view testo_1252);
