@@ -96,7 +96,7 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
       const bool separatore = g.testo.find_first_of("#;") != std::string_view::npos;
       errore(&riga, g.colonna, separatore ? "wrong-separator" : "not-a-number",
              std::string(campo.nome) + " of `" + nome + "` must be a whole number, found `" +
-                 testo_visibile(g.testo) + "`" +
+                 testo_visibile_1252(g.testo) + "`" +
                  (separatore ? ": numbers are parted by commas" : "") +
                  ": the compile fails here (scenario error 25)");
       return std::nullopt;

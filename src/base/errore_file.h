@@ -8,7 +8,9 @@
 namespace gs {
 
 // A file could not be created, written, closed, read or deleted. The message
-// shows control bytes of the path escaped; percorso() keeps it as it is.
+// is fit for a terminal, the path escaped (testo_visibile); percorso() keeps
+// the path as it is, and testo() the message with the path as it is, for a
+// document that escapes in its own way (JSON).
 class ErroreFile : public std::runtime_error {
  public:
   ErroreFile(std::string operazione, std::string percorso, std::string motivo);
@@ -16,6 +18,7 @@ class ErroreFile : public std::runtime_error {
   const std::string& operazione() const { return operazione_; }
   const std::string& percorso() const { return percorso_; }
   const std::string& motivo() const { return motivo_; }
+  std::string testo() const;
 
  private:
   std::string operazione_;

@@ -107,25 +107,90 @@ std::string utf8_o_windows1252(std::string_view testo) {
   return uscita;
 }
 
+namespace {
+
+constexpr char kCifre[] = "0123456789abcdef";
+
+// A C0 control byte or DEL as its escape: \0, \t, \n, \r or \xHH.
+void aggiungi_controllo(std::string& uscita, unsigned char c) {
+  switch (c) {
+    case '\0': uscita += "\\0"; break;
+    case '\t': uscita += "\\t"; break;
+    case '\n': uscita += "\\n"; break;
+    case '\r': uscita += "\\r"; break;
+    default:
+      uscita += "\\x";
+      uscita += kCifre[c >> 4];
+      uscita += kCifre[c & 0xF];
+  }
+}
+
+bool controllo(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A character a terminal takes as a command or that turns the line around:
+// the C1 controls and the bidirectional embeddings, overrides and isolates.
+bool carattere_invisibile(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+char32_t decodifica(std::string_view sequenza) {
+  const auto byte = [&sequenza](std::size_t i) { return static_cast<unsigned char>(sequenza[i]); };
+  const unsigned char maschera = sequenza.size() == 2 ? 0x1F : sequenza.size() == 3 ? 0x0F : 0x07;
+  char32_t valore = byte(0) & maschera;
+  for (std::size_t i = 1; i < sequenza.size(); ++i) valore = (valore << 6) | (byte(i) & 0x3F);
+  return valore;
+}
+
+void aggiungi_codice(std::string& uscita, char32_t c) {
+  uscita += "\\u";
+  for (int spostamento = 12; spostamento >= 0; spostamento -= 4) {
+    uscita += kCifre[(c >> spostamento) & 0xF];
+  }
+}
+
+}  // namespace
+
 std::string testo_visibile(std::string_view testo) {
-  static constexpr char kCifre[] = "0123456789abcdef";
   std::string uscita;
   uscita.reserve(testo.size());
-  for (const char carattere : testo) {
+  while (!testo.empty()) {
+    const auto c = static_cast<unsigned char>(testo.front());
+    const std::size_t valida = sequenza_utf8(testo);
+    if (valida == 1) {
+      if (controllo(c)) {
+        aggiungi_controllo(uscita, c);
+      } else {
+        uscita += testo.front();
+      }
+    } else if (valida == 0) {
+      uscita += "\\x";
+      uscita += kCifre[c >> 4];
+      uscita += kCifre[c & 0xF];
+    } else if (const char32_t car = decodifica(testo.substr(0, valida));
+               carattere_invisibile(car)) {
+      aggiungi_codice(uscita, car);
+    } else {
+      uscita.append(testo.substr(0, valida));
+    }
+    testo.remove_prefix(valida == 0 ? 1 : valida);
+  }
+  return uscita;
+}
+
+std::string testo_visibile_1252(std::string_view windows1252) {
+  std::string uscita;
+  uscita.reserve(windows1252.size());
+  for (const char carattere : windows1252) {
     const auto c = static_cast<unsigned char>(carattere);
-    switch (c) {
-      case '\0': uscita += "\\0"; break;
-      case '\t': uscita += "\\t"; break;
-      case '\n': uscita += "\\n"; break;
-      case '\r': uscita += "\\r"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          uscita += "\\x";
-          uscita += kCifre[c >> 4];
-          uscita += kCifre[c & 0xF];
-        } else {
-          uscita += carattere;
-        }
+    if (controllo(c)) {
+      aggiungi_controllo(uscita, c);
+    } else if (carattere_invisibile(carattere_windows1252(c))) {
+      uscita += "\\x";
+      uscita += kCifre[c >> 4];
+      uscita += kCifre[c & 0xF];
+    } else {
+      uscita += carattere;
     }
   }
   return uscita;

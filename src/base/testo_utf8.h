@@ -34,9 +34,17 @@ std::size_t sequenza_utf8_multibyte(std::string_view testo);
 // Windows-1252.
 std::string utf8_o_windows1252(std::string_view testo);
 
-// Text fit for a message line: every control byte (0x00 .. 0x1F, 0x7F) written
-// as \0, \t, \n, \r or \xHH, so that no byte cuts or bends the line. Every
-// other byte stays (a Windows path keeps its backslashes).
+// A name from outside (a file name from the disk, an archive entry, a
+// manifest value, a sidecar key) fit for a message line: valid UTF-8 stays,
+// except the characters a terminal obeys or that turn the line around; a
+// control byte is written as \0, \t, \n, \r or \xHH, a C1 control or a
+// bidirectional control as \uHHHH, a byte that is no UTF-8 as \xHH. A
+// Windows path keeps its backslashes.
 std::string testo_visibile(std::string_view testo);
+
+// Windows-1252 text fit for a message line that is converted as a whole
+// later: its control bytes (and the five bytes Windows-1252 leaves
+// undefined) escaped as testo_visibile escapes them, every other byte kept.
+std::string testo_visibile_1252(std::string_view windows1252);
 
 }  // namespace gs

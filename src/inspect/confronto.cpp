@@ -312,7 +312,7 @@ std::string riassunto(const Cella& c, const DescrizioneTipo& d, const Contesto& 
     if (!testo.empty()) testo += ", ";
     testo += campo.etichetta;
     testo += ' ';
-    testo += campo.virgolette ? tra_virgolette(valore) : testo_visibile(valore);
+    testo += campo.virgolette ? tra_virgolette(valore) : testo_visibile_1252(valore);
     if (*campo.unita != '\0') {
       testo += ' ';
       testo += campo.unita;

@@ -179,7 +179,7 @@ std::vector<std::size_t> stazioni(const Tabella& record, const std::vector<bool>
 
 std::string dove_stazione(const Record& r) {
   std::string testo("station ");
-  testo += testo_visibile(r.nome);
+  testo += testo_visibile_1252(r.nome);
   testo += " at ";
   testo += testo_km(r.posizione);
   testo += " km";
@@ -227,7 +227,7 @@ std::string elenco_nomi(const Tabella& record, const std::vector<std::size_t>& i
   std::string testo;
   for (const std::size_t i : indici) {
     if (!testo.empty()) testo += ", ";
-    testo += testo_visibile(record[i].nome);
+    testo += testo_visibile_1252(record[i].nome);
   }
   return testo;
 }

@@ -13,7 +13,7 @@ void aggiungi_unita(std::string& testo, const std::string& unita) {
 
 // A value as the line shows it: control bytes visible, a text quoted.
 std::string mostra(const std::string& valore, bool virgolette) {
-  return virgolette ? tra_virgolette(valore) : testo_visibile(valore);
+  return virgolette ? tra_virgolette(valore) : testo_visibile_1252(valore);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ std::string testo_intero(std::int64_t valore) { return std::to_string(valore); }
 
 std::string tra_virgolette(const std::string& testo) {
   std::string t("\"");
-  t += testo_visibile(testo);
+  t += testo_visibile_1252(testo);
   t += '"';
   return t;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/testo_utf8.h"
+
 namespace gs {
 
 Diagnostica diagnostica(Gravita gravita, std::string file, std::int64_t riga,
@@ -19,10 +21,17 @@ Diagnostica diagnostica(Gravita gravita, std::string file, std::int64_t riga,
 namespace {
 
 std::string luogo(const std::string& file, std::int64_t riga, std::int64_t colonna) {
-  std::string testo = file;
+  std::string testo = testo_visibile(file);
   if (riga > 0) testo += ':' + std::to_string(riga);
   if (riga > 0 && colonna > 0) testo += ':' + std::to_string(colonna);
   return testo;
+}
+
+// A message quotes the author's files (Windows-1252) and names from the disk
+// or the command line: shown as UTF-8, as its JSON shows it, with nothing a
+// terminal would obey.
+std::string messaggio_visibile(const std::string& messaggio) {
+  return testo_visibile(utf8_o_windows1252(messaggio));
 }
 
 std::string_view parola_gravita(Gravita gravita) {
@@ -45,7 +54,7 @@ std::string testo_diagnostica(const Diagnostica& d) {
   testo += ": ";
   testo += parola_gravita(d.gravita);
   testo += ": ";
-  testo += d.messaggio;
+  testo += messaggio_visibile(d.messaggio);
   testo += " [";
   testo += d.codice;
   testo += ']';
@@ -53,7 +62,7 @@ std::string testo_diagnostica(const Diagnostica& d) {
     testo += '\n';
     testo += luogo(c.file, c.riga, c.colonna);
     testo += ": note: ";
-    testo += c.messaggio;
+    testo += messaggio_visibile(c.messaggio);
   }
   return testo;
 }

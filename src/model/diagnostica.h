@@ -54,7 +54,8 @@ Diagnostica diagnostica(Gravita gravita, std::string file, std::int64_t riga,
 // "error", "warning" or "information", as the JSON documents say it.
 std::string_view nome_gravita(Gravita gravita);
 
-// "FILE:LINE:COL: error: message [code]", the form editors jump to; each
+// "FILE:LINE:COL: error: message [code]", the form editors jump to, in UTF-8
+// with every control escaped; each
 // related place follows on a line of its own ("FILE:LINE:COL: note: ...").
 std::string testo_diagnostica(const Diagnostica& d);
 

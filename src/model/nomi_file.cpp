@@ -1,5 +1,7 @@
 #include "model/nomi_file.h"
 
+#include "base/testo_utf8.h"
+
 namespace gs {
 namespace {
 
@@ -8,6 +10,10 @@ std::string per_treno(const IdentitaScenario& id, const char* coda) {
 }
 
 }  // namespace
+
+std::string scenario_visibile(const IdentitaScenario& id) {
+  return testo_visibile(id.codice_scenario + " " + id.numero_treno);
+}
 
 IdentitaScenario identita_incorporata() { return {"Brisca_Nolte", "52806"}; }
 

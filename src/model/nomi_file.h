@@ -11,6 +11,10 @@ struct IdentitaScenario {
   std::string numero_treno;
 };
 
+// "CODE NUMBER" fit for a message line: both come from file names or the
+// command line, so no byte of theirs reaches a terminal raw.
+std::string scenario_visibile(const IdentitaScenario& id);
+
 // The identity of the embedded scenario.
 IdentitaScenario identita_incorporata();
 

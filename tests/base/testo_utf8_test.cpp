@@ -93,5 +93,35 @@ TEST(TestoUtf8, EncodesAtEachLengthBoundaryAndReplacesNonScalars) {
   }
 }
 
+TEST(TestoVisibile, NoByteOfANameBendsTheLineOrCommandsTheTerminal) {
+  struct Caso {
+    std::string nome;
+    std::string visibile;
+    std::string visibile_1252;
+  };
+  const Caso casi[] = {
+      {"linea.txt", "linea.txt", "linea.txt"},
+      {"C:\\scenari\\a b.txt", "C:\\scenari\\a b.txt", "C:\\scenari\\a b.txt"},
+      {std::string("x\x1b]0;t\x07\x1b[2J.sim"), "x\\x1b]0;t\\x07\\x1b[2J.sim",
+       "x\\x1b]0;t\\x07\\x1b[2J.sim"},
+      {std::string("a\rb\nc\td\0e\x7f", 10), "a\\rb\\nc\\td\\0e\\x7f", "a\\rb\\nc\\td\\0e\\x7f"},
+      // Valid UTF-8 stays; the same bytes read as Windows-1252 stay too.
+      {"citt\xC3\xA0", "citt\xC3\xA0", "citt\xC3\xA0"},
+      // A byte that is no UTF-8: its value, where the name is of no known encoding.
+      {"citt\xE0", "citt\\xe0", "citt\xE0"},
+      {"\xFF\xFE", "\\xff\\xfe", "\xFF\xFE"},
+      {"\xC3", "\\xc3", "\xC3"},
+      // CSI as one byte and as UTF-8; Windows-1252's undefined 0x9D; a right-to-left override.
+      {"a\x9B" "2J", "a\\x9b2J", "a\x9B" "2J"},
+      {"a\xC2\x9B" "2J", "a\\u009b2J", "a\xC2\x9B" "2J"},
+      {"\x9D", "\\x9d", "\\x9d"},
+      {"a\xE2\x80\xAE" "cba", "a\\u202ecba", "a\xE2\x80\xAE" "cba"},
+  };
+  for (const Caso& caso : casi) {
+    EXPECT_EQ(testo_visibile(caso.nome), caso.visibile) << caso.visibile;
+    EXPECT_EQ(testo_visibile_1252(caso.nome), caso.visibile_1252) << caso.visibile;
+  }
+}
+
 }  // namespace
 }  // namespace gs

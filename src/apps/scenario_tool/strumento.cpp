@@ -303,7 +303,9 @@ void stampa_errore_json(const std::string& messaggio, std::ostream& uscita) {
 }
 
 // Where a command line goes wrong, the tool says so on one line and points at
-// the help; with --json the object on standard output says it too.
+// the help; with --json the object on standard output says it too. A message
+// may hold names from outside as they are: the line shows them escaped, the
+// object as JSON text.
 struct Chiamata {
   std::string nome;  // "scenario_tool" or "scenario_tool compile"
   std::string aiuto;  // "scenario_tool help" or "scenario_tool help compile"
@@ -319,7 +321,8 @@ Chiamata chiamata_di(const std::string& comando, bool json, Uscite& uscite) {
 }
 
 int errore_uso(const Chiamata& chi, const std::string& messaggio) {
-  chi.uscite.errori << chi.nome << ": " << messaggio << " (see '" << chi.aiuto << "')\n";
+  chi.uscite.errori << chi.nome << ": " << testo_visibile(messaggio) << " (see '" << chi.aiuto
+                    << "')\n";
   if (chi.json) stampa_errore_json(messaggio, chi.uscite.uscita);
   return kStatoUso;
 }
@@ -327,7 +330,7 @@ int errore_uso(const Chiamata& chi, const std::string& messaggio) {
 // A failure that is no misuse, such as a file that cannot be read: its line,
 // and the object with --json.
 int fallimento(const Chiamata& chi, const std::string& messaggio) {
-  chi.uscite.errori << chi.nome << ": " << messaggio << "\n";
+  chi.uscite.errori << chi.nome << ": " << testo_visibile(messaggio) << "\n";
   if (chi.json) stampa_errore_json(messaggio, chi.uscite.uscita);
   return kStatoUso;
 }
@@ -388,7 +391,7 @@ int smista(const std::vector<std::string>& argomenti, Disco& disco, Uscite& usci
   } catch (const ErroreUso& uso) {
     return errore_uso(chi, uso.what());
   } catch (const ErroreFile& guasto) {
-    return fallimento(chi, guasto.what());
+    return fallimento(chi, guasto.testo());
   }
 }
 

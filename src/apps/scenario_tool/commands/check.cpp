@@ -1,6 +1,7 @@
 // scenario_tool check: every problem of an author's description files, each
 // at its file, line and column, then the exact compile's error, if any;
 // nothing is written.
+#include "model/nomi_file.h"
 #include "analysis/analisi.h"
 #include "base/documento_json.h"
 #include "documents/documenti_autore.h"
@@ -38,7 +39,7 @@ int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     for (const Diagnostica& d : diagnosi.diagnostiche) {
       uscite.uscita << testo_diagnostica(d) << "\n";
     }
-    uscite.uscita << id.codice_scenario << " " << id.numero_treno << ": " << errori
+    uscite.uscita << scenario_visibile(id) << ": " << errori
                   << (errori == 1 ? " error, " : " errors, ") << avvisi
                   << (avvisi == 1 ? " warning" : " warnings") << "\n";
   }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/testo_utf8.h"
+#include "model/nomi_file.h"
 #include "compiler/memorizza_percorso.h"
 #include "model/messaggi_errore.h"
 #include "base/cartella_di_lavoro.h"
@@ -85,8 +87,8 @@ void scrivi_testo(const Riepilogo& r, const Cartella& uscita, Uscite& uscite) {
   }
   if (r.pulito) {
     auto& o = uscite.uscita;
-    o << "compiled " << r.id.codice_scenario << " " << r.id.numero_treno << " into "
-      << uscita.percorso << "\n";
+    o << "compiled " << scenario_visibile(r.id) << " into " << testo_visibile(uscita.percorso)
+      << "\n";
     o << "  route length   " << r.lunghezza << " m\n";
     o << "  cells          " << r.numero_celle << "\n";
     o << "  stations       " << r.stazioni << "\n";
@@ -99,14 +101,14 @@ void scrivi_testo(const Riepilogo& r, const Cartella& uscita, Uscite& uscite) {
         << " weighted\n";
     }
     o << "  files written ";
-    for (const auto& nome : r.file_scritti) o << " " << nome;
+    for (const auto& nome : r.file_scritti) o << " " << testo_visibile(nome);
     o << "\n";
   }
   if (!r.pulito) {
     auto& e = uscite.errori;
     e << "scenario_tool compile: written with errors: " << r.messaggio << "\n";
     e << "  files written ";
-    for (const auto& nome : r.file_scritti) e << " " << nome;
+    for (const auto& nome : r.file_scritti) e << " " << testo_visibile(nome);
     e << "\n";
   }
 }
@@ -175,8 +177,8 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     }
     if (con_errori_documenti(documenti)) {
       for (const Diagnostica& d : documenti.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
-      uscite.errori << "scenario_tool compile: the driver documents of " << id.codice_scenario << " "
-                    << id.numero_treno << " cannot be written; nothing written, earlier files left "
+      uscite.errori << "scenario_tool compile: the driver documents of " << scenario_visibile(id)
+                    << " cannot be written; nothing written, earlier files left "
                     << "as they were\n";
       return kStatoErroreScenario;
     }

@@ -51,7 +51,7 @@ LatoConfronto da_descrizioni(const IdentitaScenario& id, const Cartella& cartell
     if (auto d = diagnostica_compilazione(diagnosi)) {
       d->file = cartella.file(d->file);
       messaggio += ": ";
-      messaggio += testo_utf8(testo_diagnostica(*d));
+      messaggio += testo_diagnostica(*d);
     }
     throw ErroreLato(messaggio);
   }

@@ -1,5 +1,7 @@
 // scenario_tool documents: the three driver documents of an author's
 // scenario, written from its description files and its sidecar.
+#include "base/testo_utf8.h"
+#include "model/nomi_file.h"
 #include "analysis/analisi.h"
 #include "base/cartella_di_lavoro.h"
 #include "documents/documenti_autore.h"
@@ -22,7 +24,7 @@ int comando_documents(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
   }
   for (const Diagnostica& d : documenti.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
   if (documenti.documenti.empty() || diagnosi.con_errori()) {
-    uscite.errori << "scenario_tool documents: " << id.codice_scenario << " " << id.numero_treno
+    uscite.errori << "scenario_tool documents: " << scenario_visibile(id)
                   << " has errors; no document written, earlier ones left as they were\n";
     return kStatoErroreScenario;
   }
@@ -34,7 +36,9 @@ int comando_documents(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
     for (const DocumentoAutore& d : documenti.documenti) nomi.push_back(d.nome);
   });
   di_ripristini(lavoro.posa(nomi), uscite, "documents");
-  for (const auto& nome : nomi) uscite.uscita << "wrote " << cartella.file(nome) << "\n";
+  for (const auto& nome : nomi) {
+    uscite.uscita << "wrote " << testo_visibile(cartella.file(nome)) << "\n";
+  }
   return kStatoOk;
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/testo_utf8.h"
+#include "model/nomi_file.h"
 #include "analysis/analisi.h"
 #include "documents/documenti_autore.h"
 #include "embedded/accessorio_incorporato.h"
@@ -36,7 +38,7 @@ std::optional<Scheletro> prepara_scheletro(const IdentitaScenario& id, const std
   }
   for (const Diagnostica& d : analisi.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
   for (const Diagnostica& d : s.documenti.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
-  uscite.errori << "scenario_tool init: the skeleton for " << id.codice_scenario << " " << id.numero_treno
+  uscite.errori << "scenario_tool init: the skeleton for " << scenario_visibile(id)
                 << " does not check clean, a fault of scenario_tool; nothing written\n";
   return std::nullopt;
 }
@@ -90,7 +92,7 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   }
   if (!presenti.empty() && !argomenti.ha("--force")) {
     uscite.errori << "scenario_tool init: these files exist already (--force replaces them):\n";
-    for (const auto& percorso : presenti) uscite.errori << "  " << percorso << "\n";
+    for (const auto& percorso : presenti) uscite.errori << "  " << testo_visibile(percorso) << "\n";
     return kStatoUso;
   }
   std::optional<Scheletro> nuovo;
@@ -116,7 +118,9 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     scrivi_documenti_autore(documenti_autore(analizza_cartella(id, dove, 1)), dove);
   });
   di_ripristini(lavoro.posa(nomi), uscite, "init");
-  for (const auto& nome : nomi) uscite.uscita << "wrote " << cartella.file(nome) << "\n";
+  for (const auto& nome : nomi) {
+    uscite.uscita << "wrote " << testo_visibile(cartella.file(nome)) << "\n";
+  }
   return kStatoOk;
 }
 

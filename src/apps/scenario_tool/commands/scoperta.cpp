@@ -8,6 +8,7 @@
 #include "base/cartella.h"
 #include "base/cartella_di_lavoro.h"
 #include "base/disco.h"
+#include "base/testo_utf8.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
 namespace gs {
@@ -185,7 +186,9 @@ ScenarioTrovato trova_scenario(const Cartella& cartella, const SceltaScenario& s
 
 void di_ripristini(const std::vector<std::string>& fatto, Uscite& uscite,
                    std::string_view comando) {
-  for (const auto& frase : fatto) uscite.errori << "scenario_tool " << comando << ": " << frase << "\n";
+  for (const auto& frase : fatto) {
+    uscite.errori << "scenario_tool " << comando << ": " << testo_visibile(frase) << "\n";
+  }
 }
 
 void ripristina_cartella(const Cartella& cartella, Uscite& uscite, std::string_view comando) {

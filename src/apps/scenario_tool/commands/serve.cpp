@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/testo_utf8.h"
+#include "model/nomi_file.h"
 #include "viewer/servizio_vista.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
@@ -40,7 +42,7 @@ int comando_serve(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   }
   // The first line tells where to look; whoever started the program may be
   // waiting for it, so it goes out at once.
-  uscite.uscita << "serving " << id.codice_scenario << " " << id.numero_treno << " from " << dir
+  uscite.uscita << "serving " << scenario_visibile(id) << " from " << testo_visibile(dir)
                 << " at http://127.0.0.1:" << servizio->porta() << "/ (Ctrl-C stops)" << std::endl;
   servizio->esegui();
   uscite.uscita << "stopped\n";

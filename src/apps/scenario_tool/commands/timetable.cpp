@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "model/nomi_file.h"
 #include "analysis/analisi.h"
 #include "base/arrotondamento.h"
 #include "base/documento_json.h"
@@ -147,7 +148,7 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
     for (const Diagnostica& d : diagnosi.diagnostiche) {
       if (d.gravita == Gravita::errore && d.file != accessorio) uscite.errori << testo_diagnostica(d) << "\n";
     }
-    uscite.errori << "scenario_tool timetable: " << id.codice_scenario << " " << id.numero_treno
+    uscite.errori << "scenario_tool timetable: " << scenario_visibile(id)
                   << " does not compile; 'scenario_tool check' tells why\n";
     return kStatoErroreScenario;
   }
