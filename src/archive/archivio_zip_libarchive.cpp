@@ -162,8 +162,11 @@ std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio&
       break;
     }
     if (esito != ARCHIVE_OK && esito != ARCHIVE_WARN) {
-      throw ErroreArchivio("damaged after entry " + std::to_string(k) + ": " +
-                           motivo(a.get(), "unreadable header"));
+      throw ErroreArchivio(k < centrale.size()
+                               ? testo_visibile(centrale[per_posto[k]].nome) +
+                                     ": cannot be read (" + motivo(a.get(), "damaged header") + ")"
+                               : "damaged after entry " + std::to_string(k) + ": " +
+                                     motivo(a.get(), "unreadable header"));
     }
     if (k == centrale.size()) throw ErroreArchivio(meno_voci(k + 1, centrale.size()));
     const VoceCentrale& c = centrale[per_posto[k]];

@@ -316,7 +316,9 @@ void controlla_posti(const std::vector<VoceCentrale>& voci, std::uint64_t inizio
   std::vector<const VoceCentrale*> per_posto;
   for (const VoceCentrale& v : voci) per_posto.push_back(&v);
   std::stable_sort(per_posto.begin(), per_posto.end(),
-                   [](const VoceCentrale* a, const VoceCentrale* b) { return a->inizio < b->inizio; });
+                   [](const VoceCentrale* a, const VoceCentrale* b) {
+                     return a->inizio < b->inizio;
+                   });
   std::uint64_t atteso = 0;
   for (const VoceCentrale* v : per_posto) {
     const std::string nome = testo_visibile(v->nome);

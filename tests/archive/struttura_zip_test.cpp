@@ -264,6 +264,15 @@ TEST(StrutturaZip, RefusesEachHostileArchiveSayingWhy) {
        "3 bytes at offset 0 belong to no entry (before uno.txt)"},
       {"bytes before the central directory", [&](std::string& z) { inserisci(z, m.centrale, 7); },
        "7 bytes at offset " + std::to_string(m.centrale) + " belong to no entry (before the"},
+      {"bytes after an entry's deflated data, its sizes grown to them",
+       [&](std::string& z) {
+         inserisci(z, m.descrittori[1], 3);
+         const Mappa dopo = mappa(z);
+         for (const std::size_t p : {dopo.voci[1] + c::kCompressi, dopo.descrittori[1] + 8}) {
+           metti(z, p, leggi<std::uint32_t>(z, p) + 3);
+         }
+       },
+       "due.txt: cannot be read (ZIP compressed data is wrong size"},
       {"an entry read twice",
        [&](std::string& z) {
          // The third entry is the second's name and data again, its offset the second's.

@@ -21,7 +21,8 @@ int comando_verify(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string zip = disco.leggi(percorso, LimitiArchivio{}.byte_totali + (1u << 20));
   const VerificaArchivio v = verifica_archivio(zip);
   if (v.buona()) {
-    uscite.uscita << testo_visibile(percorso) << ": " << v.file << (v.file == 1 ? " file" : " files")
+    uscite.uscita << testo_visibile(percorso) << ": " << v.file
+                  << (v.file == 1 ? " file" : " files")
                   << ", all verified\n";
     return kStatoOk;
   }
