@@ -42,12 +42,12 @@ la_ssize_t scrivi_in_stringa(archive*, void* destinazione, const void* byte, siz
 // A call of the writer that must succeed.
 void riuscita(archive* a, int esito, const char* cosa) {
   if (esito != ARCHIVE_OK) {
-    throw ErroreArchivio(std::string("cannot write the archive: ") + cosa + ": " +
+    throw ErroreArchivio("cannot write the archive: " + testo_visibile(cosa) + ": " +
                          motivo(a, "libarchive gave no reason"));
   }
 }
 
-std::string meno_voci(std::size_t letti, std::size_t elencati) {
+std::string conta_diversa(std::size_t letti, std::size_t elencati) {
   return "the reader found " + std::to_string(letti) + " entries where the central directory " +
          "lists " + std::to_string(elencati);
 }
@@ -158,7 +158,7 @@ std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio&
     archive_entry* e = nullptr;
     const int esito = archive_read_next_header(a.get(), &e);
     if (esito == ARCHIVE_EOF) {
-      if (k != centrale.size()) throw ErroreArchivio(meno_voci(k, centrale.size()));
+      if (k != centrale.size()) throw ErroreArchivio(conta_diversa(k, centrale.size()));
       break;
     }
     if (esito != ARCHIVE_OK && esito != ARCHIVE_WARN) {
@@ -168,7 +168,7 @@ std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio&
                                : "damaged after entry " + std::to_string(k) + ": " +
                                      motivo(a.get(), "unreadable header"));
     }
-    if (k == centrale.size()) throw ErroreArchivio(meno_voci(k + 1, centrale.size()));
+    if (k == centrale.size()) throw ErroreArchivio(conta_diversa(k + 1, centrale.size()));
     const VoceCentrale& c = centrale[per_posto[k]];
     if (!stesso_nome(e, c.nome)) {
       throw ErroreArchivio(testo_visibile(c.nome) + ": the reader found another entry there");
