@@ -52,11 +52,16 @@ struct LimitiArchivio {
 };
 
 // Every entry of the zip archive `byte`, regular files and directories
-// alike (a directory's bytes are empty, its name ends with '/'), in the
-// archive's order; names as stored, duplicates kept. Throws ErroreArchivio
-// for bytes that are not a zip archive, a damaged or encrypted entry, an entry
-// neither stored nor deflated (the other methods' decoders take memory a
-// header may claim), or one past `limiti` (in a build without the library too).
+// alike (a directory's bytes are empty, its name ends with '/'), in its
+// central directory's order; names as stored, duplicates kept. The archive is
+// held whole first (struttura_zip.h): its end record, central directory and
+// local headers agree, and every byte of it is accounted for; then each
+// entry's data are read, no more and no fewer bytes than its central entry
+// says, and its CRC-32 recomputed. Throws ErroreArchivio for bytes that are
+// not a zip archive, records that disagree, a damaged or encrypted entry, an
+// entry neither stored nor deflated (the other methods' decoders take memory
+// a header may claim), or one past `limiti` (in a build without the library
+// too). Names in its messages are escaped.
 std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio& limiti = {});
 
 }  // namespace gs

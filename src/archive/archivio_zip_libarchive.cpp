@@ -3,11 +3,15 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
 #include <string>
 
 #include "archive/archivio_zip.h"
+#include "archive/struttura_zip.h"
+#include "base/testo_utf8.h"
 
 namespace gs {
 namespace {
@@ -22,9 +26,12 @@ struct LiberaVoce {
   void operator()(archive_entry* e) const { archive_entry_free(e); }
 };
 
+// The library's words, which may hold an entry's name: escaped.
 std::string motivo(archive* a, const char* predefinito) {
-  const char* testo = archive_error_string(a);
-  return testo != nullptr ? testo : predefinito;
+  std::string_view testo = archive_error_string(a) != nullptr ? archive_error_string(a)
+                                                               : predefinito;
+  while (testo.ends_with('\n')) testo.remove_suffix(1);
+  return testo_visibile(testo);
 }
 
 la_ssize_t scrivi_in_stringa(archive*, void* destinazione, const void* byte, size_t quanti) {
@@ -35,9 +42,61 @@ la_ssize_t scrivi_in_stringa(archive*, void* destinazione, const void* byte, siz
 // A call of the writer that must succeed.
 void riuscita(archive* a, int esito, const char* cosa) {
   if (esito != ARCHIVE_OK) {
-    throw ErroreArchivio(std::string("cannot write the archive: ") + cosa + ": " +
+    throw ErroreArchivio("cannot write the archive: " + testo_visibile(cosa) + ": " +
                          motivo(a, "libarchive gave no reason"));
   }
+}
+
+std::string conta_diversa(std::size_t letti, std::size_t elencati) {
+  return "the reader found " + std::to_string(letti) + " entries where the central directory " +
+         "lists " + std::to_string(elencati);
+}
+
+// Whether the entry the library read is the one named `nome` (which the
+// library gives as a C string, with its backslashes made slashes).
+bool stesso_nome(archive_entry* e, std::string nome) {
+  nome.resize(std::min(nome.size(), nome.find('\0')));
+  std::string barre = nome;
+  std::replace(barre.begin(), barre.end(), '\\', '/');
+  for (const char* letto : {archive_entry_pathname(e), archive_entry_pathname_utf8(e)}) {
+    if (letto != nullptr && (letto == nome || letto == barre)) return true;
+  }
+  return false;
+}
+
+// The data of the entry `e`, which the central entry `c` describes: no more
+// bytes than it says, all of them, and its CRC-32.
+std::string leggi_dati(archive* a, archive_entry* e, const VoceCentrale& c) {
+  const std::string nome = testo_visibile(c.nome);
+  std::string dati;
+  if (archive_entry_filetype(e) == AE_IFLNK) {
+    // The library takes a link's data as its target.
+    const char* bersaglio = archive_entry_symlink(e);
+    if (bersaglio != nullptr) dati = bersaglio;
+  }
+  std::array<char, 64 * 1024> blocco{};
+  for (;;) {
+    const la_ssize_t n = archive_read_data(a, blocco.data(), blocco.size());
+    if (n == 0) break;
+    if (n < 0) throw ErroreArchivio(nome + ": cannot be read (" + motivo(a, "damaged data") + ")");
+    if (static_cast<std::uint64_t>(n) > c.byte - dati.size()) {
+      throw ErroreArchivio(nome + ": its data hold more than the " + std::to_string(c.byte) +
+                           " bytes its central entry says");
+    }
+    dati.append(blocco.data(), static_cast<std::size_t>(n));
+  }
+  if (dati.empty() && c.byte > 0 && archive_entry_filetype(e) != AE_IFREG) {
+    // The library gives a device's data, or a directory's, as none.
+    throw ErroreArchivio(nome + ": no plain file, and its data are not read");
+  }
+  if (dati.size() != c.byte) {
+    throw ErroreArchivio(nome + ": its data hold " + std::to_string(dati.size()) +
+                         " bytes, its central entry says " + std::to_string(c.byte));
+  }
+  if (crc32_zip(dati) != c.crc) {
+    throw ErroreArchivio(nome + ": its CRC-32 differs from its central entry's");
+  }
+  return dati;
 }
 
 }  // namespace
@@ -79,68 +138,42 @@ std::string scrivi_zip(const std::vector<VoceArchivio>& voci) {
 }
 
 std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio& limiti) {
+  // The layout first, by hand: the reader below trusts the central directory.
+  const std::vector<VoceCentrale> centrale = struttura_zip(byte, limiti);
+  if (centrale.empty()) return {};  // which the library takes for no zip at all
+  // The seekable reader gives the entries in the order of their local headers.
+  std::vector<std::size_t> per_posto(centrale.size());
+  std::iota(per_posto.begin(), per_posto.end(), std::size_t{0});
+  std::stable_sort(per_posto.begin(), per_posto.end(), [&centrale](std::size_t x, std::size_t y) {
+    return centrale[x].inizio < centrale[y].inizio;
+  });
   const std::unique_ptr<archive, LiberaLettura> a(archive_read_new());
   if (!a) throw ErroreArchivio("out of memory");
-  if (archive_read_support_format_zip(a.get()) != ARCHIVE_OK ||
+  if (archive_read_support_format_zip_seekable(a.get()) != ARCHIVE_OK ||
       archive_read_open_memory(a.get(), byte.data(), byte.size()) != ARCHIVE_OK) {
     throw ErroreArchivio("not a zip archive (" + motivo(a.get(), "cannot open it") + ")");
   }
-  std::vector<VoceArchivio> voci;
-  std::uint64_t totali = 0;
-  std::array<char, 64 * 1024> blocco{};
-  for (;;) {
+  std::vector<VoceArchivio> voci(centrale.size());
+  for (std::size_t k = 0;; ++k) {
     archive_entry* e = nullptr;
     const int esito = archive_read_next_header(a.get(), &e);
-    if (esito == ARCHIVE_EOF) break;
+    if (esito == ARCHIVE_EOF) {
+      if (k != centrale.size()) throw ErroreArchivio(conta_diversa(k, centrale.size()));
+      break;
+    }
     if (esito != ARCHIVE_OK && esito != ARCHIVE_WARN) {
-      throw ErroreArchivio(voci.empty() ? "not a zip archive (" +
-                                              motivo(a.get(), "unrecognised format") + ")"
-                                        : "damaged after entry " + std::to_string(voci.size()) +
-                                              ": " + motivo(a.get(), "unreadable header"));
+      throw ErroreArchivio(k < centrale.size()
+                               ? testo_visibile(centrale[per_posto[k]].nome) +
+                                     ": cannot be read (" + motivo(a.get(), "damaged header") + ")"
+                               : "damaged after entry " + std::to_string(k) + ": " +
+                                     motivo(a.get(), "unreadable header"));
     }
-    if (voci.size() == limiti.voci) {
-      throw ErroreArchivio("more than " + std::to_string(limiti.voci) + " entries");
+    if (k == centrale.size()) throw ErroreArchivio(conta_diversa(k + 1, centrale.size()));
+    const VoceCentrale& c = centrale[per_posto[k]];
+    if (!stesso_nome(e, c.nome)) {
+      throw ErroreArchivio(testo_visibile(c.nome) + ": the reader found another entry there");
     }
-    const char* nome = archive_entry_pathname(e);
-    if (nome == nullptr) nome = archive_entry_pathname_utf8(e);
-    if (nome == nullptr) {
-      throw ErroreArchivio("entry " + std::to_string(voci.size() + 1) + " has no readable name");
-    }
-    VoceArchivio voce{nome, {}};
-    // Stored or deflated only, as pack writes them: the other methods' decoders
-    // (LZMA, XZ, bzip2, zstd, PPMd) take memory an entry's header may claim.
-    const char* formato = archive_format_name(a.get());
-    const std::string_view metodo = formato != nullptr ? formato : "";
-    if (!metodo.ends_with("(deflation)") && !metodo.ends_with("(uncompressed)")) {
-      // libarchive names the format "ZIP 6.3 (lzma)": the method in brackets.
-      const std::size_t aperta = metodo.rfind('(');
-      const std::string nome_metodo =
-          aperta == std::string_view::npos || !metodo.ends_with(")")
-              ? std::string("an unknown method")
-              : std::string(metodo.substr(aperta + 1, metodo.size() - aperta - 2));
-      throw ErroreArchivio(voce.nome + ": compressed by " + nome_metodo +
-                           "; only stored and deflated entries are read");
-    }
-    for (;;) {
-      const la_ssize_t n = archive_read_data(a.get(), blocco.data(), blocco.size());
-      if (n == 0) break;
-      if (n < 0) {
-        throw ErroreArchivio(voce.nome + ": cannot be read (" +
-                             motivo(a.get(), "damaged data") + ")");
-      }
-      const auto letti = static_cast<std::uint64_t>(n);
-      if (voce.byte.size() + letti > limiti.byte_voce) {
-        throw ErroreArchivio(voce.nome + ": more than " + std::to_string(limiti.byte_voce) +
-                             " bytes");
-      }
-      if (totali + letti > limiti.byte_totali) {
-        throw ErroreArchivio("the entries hold more than " + std::to_string(limiti.byte_totali) +
-                             " bytes");
-      }
-      totali += letti;
-      voce.byte.append(blocco.data(), static_cast<std::size_t>(n));
-    }
-    voci.push_back(std::move(voce));
+    voci[per_posto[k]] = {c.nome, leggi_dati(a.get(), e, c)};
   }
   return voci;
 }

@@ -5,6 +5,7 @@
 
 #include "base/documento_json.h"
 #include "base/sha256.h"
+#include "base/testo_utf8.h"
 
 namespace gs {
 namespace {
@@ -115,11 +116,14 @@ std::string testo_manifesto(const Manifesto& m) {
 }
 
 Manifesto leggi_manifesto(std::string_view byte) {
+  // Each file takes an object and its four members; a few more for the rest.
+  const LimitiJson limiti{4u << 20, 64, 5 * kMassimoFileManifesto + 64};
   DocumentoJson d;
   try {
-    d = DocumentoJson::parse(byte.begin(), byte.end());
-  } catch (const DocumentoJson::exception& e) {
-    throw ErroreManifesto(std::string("not JSON: ") + e.what());
+    d = leggi_json(byte, limiti);
+  } catch (const ErroreJson& e) {
+    // The parser's words may quote the text: escaped.
+    throw ErroreManifesto(testo_visibile(e.what()));
   }
   const std::string dove = "the manifest";
   if (!d.is_object()) throw ErroreManifesto("the manifest is not a JSON object");
@@ -145,6 +149,10 @@ Manifesto leggi_manifesto(std::string_view byte) {
       intero<int>(d, "compiled_format_version", dove, 1, 1000000);
   const DocumentoJson& file = membro(d, "files", dove);
   if (!file.is_array()) throw ErroreManifesto("the manifest: \"files\" is not a list");
+  if (file.size() > kMassimoFileManifesto) {
+    throw ErroreManifesto("the manifest lists more than " +
+                          std::to_string(kMassimoFileManifesto) + " files");
+  }
   std::set<std::string> visti;
   for (std::size_t i = 0; i < file.size(); ++i) {
     const DocumentoJson& voce = file[i];
@@ -155,11 +163,11 @@ Manifesto leggi_manifesto(std::string_view byte) {
     if (f.nome.empty()) throw ErroreManifesto(qui + " has an empty name");
     if (f.nome == kNomeManifesto) throw ErroreManifesto(qui + " is manifest.json itself");
     if (!visti.insert(f.nome).second) {
-      throw ErroreManifesto(qui + ": " + f.nome + " is listed twice");
+      throw ErroreManifesto(qui + ": " + testo_visibile(f.nome) + " is listed twice");
     }
     const std::string ruolo = stringa(voce, "role", qui);
     const std::optional<RuoloFile> r = ruolo_dal_nome(ruolo);
-    if (!r) throw ErroreManifesto(qui + ": no role \"" + ruolo + "\"");
+    if (!r) throw ErroreManifesto(qui + ": no role \"" + testo_visibile(ruolo) + "\"");
     f.ruolo = *r;
     f.byte = intero<std::uint64_t>(voce, "bytes", qui, 0, UINT64_MAX);
     f.sha256 = stringa(voce, "sha256", qui);

@@ -4,6 +4,7 @@
 // docs/packing.md describes it; docs/schemas/manifest.schema.json holds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -63,7 +64,12 @@ class ErroreManifesto : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads manifest.json. Throws ErroreManifesto for bytes that are not JSON,
+// The most files a manifest may list: a scenario's are ten or so.
+inline constexpr std::size_t kMassimoFileManifesto = 4096;
+
+// Reads manifest.json, its JSON within 4 MiB, 64 levels deep and the values
+// kMassimoFileManifesto files take. Throws ErroreManifesto for bytes that are
+// not JSON or past those limits, more files than kMassimoFileManifesto,
 // another format version, a member missing or of the wrong kind, a role it
 // does not know, a digest that is not 64 lower-case hex digits, an empty or
 // repeated file name, or manifest.json listed in itself.

@@ -2,9 +2,11 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "archive/archivio_zip.h"
 #include "archive/manifesto.h"
+#include "archive/struttura_zip.h"
 #include "base/sha256.h"
 #include "base/testo_utf8.h"
 #include "compiler/formato_compilati.h"
@@ -14,6 +16,36 @@ namespace gs {
 namespace {
 
 std::string nome_visibile(std::string_view nome) { return testo_visibile(nome); }
+
+// A problem line, or a count where there are enough lines already.
+void segnala(VerificaArchivio& v, std::string problema) {
+  if (v.problemi.size() < kProblemiMostrati) {
+    v.problemi.push_back(std::move(problema));
+  } else {
+    ++v.altri;
+  }
+}
+
+// The archive's layout, and the entries it holds that are no plain file or
+// whose name could reach outside a folder; false where it cannot be read.
+bool struttura_buona(VerificaArchivio& v, std::string_view zip, const LimitiArchivio& limiti) {
+  std::vector<VoceCentrale> centrale;
+  try {
+    centrale = struttura_zip(zip, limiti);
+  } catch (const ErroreArchivio& archivio) {
+    segnala(v, archivio.what());
+    return false;
+  }
+  for (const VoceCentrale& voce : centrale) {
+    if (const auto perche = nome_pericoloso(voce.nome)) {
+      segnala(v, nome_visibile(voce.nome) + ": " + *perche);
+    }
+    if (const auto perche = non_file_semplice(voce)) {
+      segnala(v, nome_visibile(voce.nome) + ": " + *perche);
+    }
+  }
+  return true;
+}
 
 // Why the bytes of the compiled file `nome` do not decode, or nothing.
 std::optional<std::string> non_decodifica(const std::string& nome, std::string_view byte) {
@@ -35,35 +67,36 @@ std::optional<std::string> non_decodifica(const std::string& nome, std::string_v
 
 VerificaArchivio verifica_archivio(std::string_view zip, const LimitiArchivio& limiti) {
   VerificaArchivio v;
+  if (!struttura_buona(v, zip, limiti)) return v;
   std::vector<VoceArchivio> voci;
   try {
     voci = leggi_zip(zip, limiti);
   } catch (const ErroreArchivio& archivio) {
-    v.problemi.push_back(archivio.what());
+    segnala(v, archivio.what());
     return v;
   }
   // By name as the manifest writes it; a name given twice is a problem of its own.
   std::map<std::string, const VoceArchivio*> per_nome;
   for (const VoceArchivio& voce : voci) {
     if (!per_nome.emplace(nome_nel_manifesto(voce.nome), &voce).second) {
-      v.problemi.push_back(nome_visibile(voce.nome) + ": in the archive more than once");
+      segnala(v, nome_visibile(voce.nome) + ": in the archive more than once");
     }
   }
   const auto manifesto_voce = per_nome.find(std::string(kNomeManifesto));
   if (manifesto_voce == per_nome.end()) {
-    v.problemi.push_back("manifest.json: missing");
+    segnala(v, "manifest.json: missing");
     return v;
   }
   Manifesto m;
   try {
     m = leggi_manifesto(manifesto_voce->second->byte);
   } catch (const ErroreManifesto& manifesto) {
-    v.problemi.push_back(std::string("manifest.json: ") + manifesto.what());
+    segnala(v, std::string("manifest.json: ") + manifesto.what());
     return v;
   }
   v.file = m.file.size();
   if (m.versione_formato_compilati != formato::kVersioneFormatoCompilati) {
-    v.problemi.push_back("manifest.json: compiled format version " +
+    segnala(v, "manifest.json: compiled format version " +
                          std::to_string(m.versione_formato_compilati) +
                          ", this tool reads version " +
                          std::to_string(formato::kVersioneFormatoCompilati));
@@ -74,20 +107,20 @@ VerificaArchivio verifica_archivio(std::string_view zip, const LimitiArchivio& l
     const std::string nome = nome_visibile(f.nome);
     const auto it = per_nome.find(f.nome);
     if (it == per_nome.end()) {
-      v.problemi.push_back(nome + ": listed in the manifest, missing from the archive");
+      segnala(v, nome + ": listed in the manifest, missing from the archive");
       continue;
     }
     const std::string& byte = it->second->byte;
     if (byte.size() != f.byte) {
-      v.problemi.push_back(nome + ": " + std::to_string(byte.size()) +
+      segnala(v, nome + ": " + std::to_string(byte.size()) +
                            " bytes, the manifest says " + std::to_string(f.byte));
     }
     if (sha256_hex(byte) != f.sha256) {
-      v.problemi.push_back(nome + ": SHA-256 differs from the manifest's");
+      segnala(v, nome + ": SHA-256 differs from the manifest's");
     }
     if (f.ruolo == RuoloFile::compilato) {
       if (const auto perche = non_decodifica(f.nome, byte)) {
-        v.problemi.push_back(nome + ": " + *perche);
+        segnala(v, nome + ": " + testo_visibile(*perche));
       }
     }
   }
@@ -95,7 +128,7 @@ VerificaArchivio verifica_archivio(std::string_view zip, const LimitiArchivio& l
     const std::string nome = nome_nel_manifesto(voce.nome);
     if (nome == kNomeManifesto || elencati.count(nome)) continue;
     elencati[nome] = true;  // said once, even where the name comes twice
-    v.problemi.push_back(nome_visibile(voce.nome) + ": in the archive, not listed in the manifest");
+    segnala(v, nome_visibile(voce.nome) + ": in the archive, not listed in the manifest");
   }
   return v;
 }

@@ -4,6 +4,7 @@
 
 #include "archive/archivio_zip.h"
 #include "archive/verifica_archivio.h"
+#include "base/testo_utf8.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
@@ -20,13 +21,15 @@ int comando_verify(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string zip = disco.leggi(percorso, LimitiArchivio{}.byte_totali + (1u << 20));
   const VerificaArchivio v = verifica_archivio(zip);
   if (v.buona()) {
-    uscite.uscita << percorso << ": " << v.file << (v.file == 1 ? " file" : " files")
+    uscite.uscita << testo_visibile(percorso) << ": " << v.file
+                  << (v.file == 1 ? " file" : " files")
                   << ", all verified\n";
     return kStatoOk;
   }
   for (const std::string& problema : v.problemi) uscite.uscita << problema << "\n";
-  uscite.uscita << percorso << ": " << v.problemi.size()
-                << (v.problemi.size() == 1 ? " problem" : " problems") << "\n";
+  if (v.altri > 0) uscite.uscita << "... and " << v.altri << " more\n";
+  uscite.uscita << testo_visibile(percorso) << ": " << v.totale()
+                << (v.totale() == 1 ? " problem" : " problems") << "\n";
   return kStatoErroreScenario;
 }
 

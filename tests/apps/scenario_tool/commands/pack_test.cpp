@@ -1,6 +1,7 @@
 // pack and verify end to end, the built program run as an author runs it: an
 // init'ed folder packed and the archive verified, two packs the same bytes, a
 // tampered archive named by verify, a scenario with an error refused.
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <string>
@@ -87,6 +88,28 @@ TEST_F(Pack, VerifyNamesTheTamperedFile) {
   EXPECT_EQ(verify.uscita,
             "Brisca_Nolte_52806.sim: SHA-256 differs from the manifest's\n" + zip("tampered.zip") +
                 ": 1 problem\n");
+}
+
+// A name that would work the terminal reaches it escaped, and an archive of
+// many problems prints a bounded number of lines.
+TEST_F(Pack, VerifyEscapesNamesAndBoundsItsLines) {
+  ASSERT_EQ(test::esegui_strumento({"pack", scenario(), "-o", zip()}).stato, 0);
+  std::vector<VoceArchivio> voci = leggi_zip(test::leggi_byte(zip()));
+  voci.push_back({"x\x1b]0;t\x07\x1b[2J.sim", "x"});
+  for (int i = 0; i < 120; ++i) voci.push_back({"extra" + std::to_string(i) + ".txt", "x"});
+  test::scrivi_byte(zip("hostile.zip"), scrivi_zip(voci));
+  const Esito verify = programma({"verify", zip("hostile.zip")});
+  EXPECT_EQ(verify.stato, 1);
+  EXPECT_EQ(verify.uscita.find_first_of("\x1b\x07"), std::string::npos) << verify.uscita;
+  const std::string nome = "x\\x1b]0;t\\x07\\x1b[2J.sim";
+  EXPECT_EQ(verify.uscita.substr(0, verify.uscita.find('\n')),
+            nome + ": a control byte in its name");
+  EXPECT_NE(verify.uscita.find(nome + ": in the archive, not listed in the manifest\n"),
+            std::string::npos);
+  // 122 problems: the first 100, then a count of the rest.
+  EXPECT_EQ(std::count(verify.uscita.begin(), verify.uscita.end(), '\n'), 102);
+  const std::string fine = "... and 22 more\n" + zip("hostile.zip") + ": 122 problems\n";
+  EXPECT_TRUE(verify.uscita.ends_with(fine)) << verify.uscita;
 }
 
 TEST_F(Pack, VerifySaysWhatIsNoArchive) {
