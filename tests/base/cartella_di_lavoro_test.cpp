@@ -275,11 +275,13 @@ TEST(CartellaDiLavoro, AJournalCutShortOrNamingAFileOutsideIsLeftAndItsFaultSaid
     banco.disco.scrivi_file("/vittima", "outside");
     const std::optional<ErroreFile> errore =
         test::errore_file([&] { ripristina(banco.destinazione); });
-    ASSERT_TRUE(errore);
-    EXPECT_EQ(errore->operazione(), "read");
-    EXPECT_EQ(errore->percorso(), giornale);
-    EXPECT_NE(errore->motivo().find(caso.motivo), std::string::npos) << errore->motivo();
-    EXPECT_NE(errore->motivo().find("it is left as it is"), std::string::npos);
+    EXPECT_TRUE(errore) << "followed";
+    if (errore) {
+      EXPECT_EQ(errore->operazione(), "read");
+      EXPECT_EQ(errore->percorso(), giornale);
+      EXPECT_NE(errore->motivo().find(caso.motivo), std::string::npos) << errore->motivo();
+      EXPECT_NE(errore->motivo().find("it is left as it is"), std::string::npos);
+    }
     EXPECT_THROW(banco.sostituisci_insieme(kNuovi), ErroreFile);
 
     EXPECT_EQ(banco.disco.file_in("/dest"),
