@@ -120,7 +120,8 @@ void di_ripristini(const std::vector<std::string>& fatto, Uscite& uscite,
 // Every file of the scenario `id` in `cartella` (description files, sidecar,
 // driver documents, compiled files) with its role, for an output the author
 // names (-o) to be checked against: none of them is any command's -o output.
-std::vector<FileProtetto> file_dello_scenario(const Cartella& cartella, const IdentitaScenario& id);
+std::vector<FileProtetto> file_dello_scenario(const Cartella& cartella,
+                                              const IdentitaScenario& id);
 
 // Refuses the output `uscita` that -o names where writing it would reach one
 // of `protetti` (by name, through a link, as a hard link): throws ErroreUso

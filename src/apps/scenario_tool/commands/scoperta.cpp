@@ -200,7 +200,8 @@ void ripristina_cartella_del_file(Disco& disco, const std::string& percorso, Usc
   ripristina_cartella(Cartella(disco, cartella), uscite, comando);
 }
 
-std::vector<FileProtetto> file_dello_scenario(const Cartella& cartella, const IdentitaScenario& id) {
+std::vector<FileProtetto> file_dello_scenario(const Cartella& cartella,
+                                              const IdentitaScenario& id) {
   return {
       {cartella.file(nome_descrizione_linea(id)), "the scenario's line description file"},
       {cartella.file(nome_descrizione_treno(id)), "the scenario's train description file"},
