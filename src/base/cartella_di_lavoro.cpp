@@ -1,5 +1,6 @@
 #include "base/cartella_di_lavoro.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -7,11 +8,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <utility>
 
 #include "base/errore_file.h"
 #include "base/file_system.h"
+#include "base/testo_utf8.h"
 
 namespace gs {
 namespace {
@@ -22,6 +25,7 @@ constexpr const char* kGiornale = ".genera_scenario.giornale";
 // Where an earlier version wrote its journal before putting it in place.
 constexpr const char* kGiornaleNuovo = ".genera_scenario.giornale.nuovo";
 constexpr const char* kIntestazioneGiornale = "genera_scenario set 1";
+constexpr std::string_view kInizioIntestazione = "genera_scenario set ";
 constexpr std::uint64_t kMassimoGiornale = 1 << 20;
 
 struct Giornale {
@@ -37,39 +41,75 @@ std::string testo_giornale(const Giornale& g) {
   return testo + "end\n";
 }
 
-// A name of the set: a plain file name, nothing that leads elsewhere.
+// A name in the folder: a plain file name, nothing that leads elsewhere (no
+// "..", no separator of either system, so nothing absolute).
 bool nome_semplice(const std::string& nome) {
   return !nome.empty() && nome != "." && nome != ".." &&
          nome.find_first_of("/\\\n") == std::string::npos;
 }
 
-std::optional<Giornale> leggi_giornale(std::string_view testo) {
-  Giornale g;
+// A name a set may put in place or remove: a plain one, and none the sets
+// keep for their journal and working directories.
+bool nome_dell_insieme(const std::string& nome) {
+  return nome_semplice(nome) && nome != kGiornale && nome != kGiornaleNuovo &&
+         nome.rfind(kPrefisso, 0) != 0;
+}
+
+// A journal as read: the switch it records, or why it is none to follow.
+struct LetturaGiornale {
+  std::optional<Giornale> giornale;
+  std::string difetto;
+};
+
+LetturaGiornale difettoso(std::string difetto) { return {std::nullopt, std::move(difetto)}; }
+
+std::vector<std::string> righe_di(std::string_view testo) {
   std::vector<std::string> righe;
-  std::size_t inizio = 0;
-  while (inizio < testo.size()) {
-    const std::size_t fine = testo.find('\n', inizio);
-    if (fine == std::string_view::npos) return std::nullopt;  // cut short
+  for (std::size_t inizio = 0; inizio < testo.size();) {
+    const std::size_t fine = std::min(testo.find('\n', inizio), testo.size());
     righe.emplace_back(testo.substr(inizio, fine - inizio));
     inizio = fine + 1;
   }
-  if (righe.size() < 3 || righe.front() != kIntestazioneGiornale || righe.back() != "end") {
-    return std::nullopt;
+  return righe;
+}
+
+// The reader stops at the first thing that is not as this program writes it:
+// a journal of another version, one cut short, a line it does not know, a
+// name that is not a plain file name of the folder.
+LetturaGiornale leggi_giornale(std::string_view testo) {
+  const std::vector<std::string> righe = righe_di(testo);
+  if (righe.empty() || righe.front() != kIntestazioneGiornale) {
+    if (!righe.empty() && righe.front().rfind(kInizioIntestazione, 0) == 0) {
+      return difettoso("it is of a version this program does not know ('" +
+                       testo_visibile(righe.front()) + "')");
+    }
+    return difettoso(std::string("it does not begin with '") + kIntestazioneGiornale + "'");
   }
+  if (testo.back() != '\n' || righe.back() != "end") {
+    return difettoso("it is cut short (its last line is not 'end')");
+  }
+  Giornale g;
   for (std::size_t i = 1; i + 1 < righe.size(); ++i) {
     const std::string& riga = righe[i];
-    const std::size_t spazio = riga.find(' ');
-    if (spazio == std::string::npos) return std::nullopt;
+    const std::size_t spazio = std::min(riga.find(' '), riga.size());
     const std::string chiave = riga.substr(0, spazio);
-    std::string nome = riga.substr(spazio + 1);
-    if (!nome_semplice(nome)) return std::nullopt;
-    if (chiave == "work" && i == 1) g.lavoro = std::move(nome);
+    std::string nome = riga.substr(std::min(spazio + 1, riga.size()));
+    const bool nota = (chiave == "work" && i == 1) || chiave == "place" || chiave == "remove";
+    if (!nota) {
+      return difettoso("its line " + std::to_string(i + 1) + " is none this program writes ('" +
+                       testo_visibile(riga) + "')");
+    }
+    if (!nome_semplice(nome)) {
+      return difettoso("it names '" + testo_visibile(nome) + "', which is no file in the folder");
+    }
+    if (chiave == "work") g.lavoro = std::move(nome);
     else if (chiave == "place") g.da_posare.push_back(std::move(nome));
-    else if (chiave == "remove") g.da_togliere.push_back(std::move(nome));
-    else return std::nullopt;
+    else g.da_togliere.push_back(std::move(nome));
   }
-  if (g.lavoro.rfind(kPrefisso, 0) != 0) return std::nullopt;
-  return g;
+  if (g.lavoro.rfind(kPrefisso, 0) != 0) {
+    return difettoso("it names no working directory of this program");
+  }
+  return {std::move(g), {}};
 }
 
 // Writes the journal into the working directory, beside the set; it is made
@@ -174,11 +214,12 @@ std::vector<std::string> ripristina_sotto_blocco(const Cartella& destinazione) {
   Resti r = resti(destinazione);
   if (r.giornale) {
     const std::string percorso = destinazione.file(kGiornale);
-    const auto g = leggi_giornale(disco.leggi(percorso, kMassimoGiornale));
+    const LetturaGiornale letto = leggi_giornale(disco.leggi(percorso, kMassimoGiornale));
+    const std::optional<Giornale>& g = letto.giornale;
     if (!g) {
       throw ErroreFile("read", percorso,
-                       "not a journal this program wrote; it is left as it is: check the files "
-                       "beside it, then remove it");
+                       "not a journal this program can follow: " + letto.difetto +
+                           "; it is left as it is: check the files beside it, then remove it");
     }
     const auto non_tolto = completa(destinazione, *g);
     const std::size_t quanti = g->da_posare.size();
@@ -247,6 +288,13 @@ CartellaDiLavoro::~CartellaDiLavoro() {
 std::vector<std::string> CartellaDiLavoro::posa(const std::vector<std::string>& da_posare,
                                                 const std::vector<std::string>& da_togliere) {
   Disco& disco = destinazione_.disco();
+  for (const auto* nomi : {&da_posare, &da_togliere}) {
+    for (const auto& nome : *nomi) {
+      if (nome_dell_insieme(nome)) continue;
+      throw ErroreFile("replace", destinazione_.file(nome),
+                       "no plain file name, or one a set of files keeps for its journal");
+    }
+  }
   // A failing look at a file of the set names its destination path.
   return in_lavoro([&](const Cartella& lavoro) {
     for (const auto& nome : da_posare) {
@@ -308,6 +356,69 @@ std::vector<std::string> scrivi_al_posto(Disco& disco, const std::string& percor
     file.chiudi();
   });
   return lavoro.posa({nome});
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path cartella_di(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+StatoFile attraverso(Disco& disco, const fs::path& percorso) {
+  return disco.stato(percorso.string(), Disco::Collegamenti::segui);
+}
+
+// The system's own names (/dev/stdout, /proc/self/fd/1): no place for a
+// working directory, and a name there that leads to a regular file is the
+// caller's redirection, to be written into.
+bool nome_del_sistema(const std::string& percorso) {
+  const std::string normale = fs::path(percorso).lexically_normal().generic_string();
+  return normale.rfind("/dev/", 0) == 0 || normale.rfind("/proc/", 0) == 0;
+}
+
+}  // namespace
+
+std::optional<FileRaggiunto> file_raggiunto(Disco& disco, const std::string& uscita,
+                                            const std::vector<FileProtetto>& protetti) {
+  const fs::path percorso(uscita);
+  const std::string nome = percorso.filename().string();
+  const StatoFile file = attraverso(disco, percorso);
+  std::optional<StatoFile> cartella;  // the output's directory, looked at where a name matches
+  for (const FileProtetto& protetto : protetti) {
+    const fs::path altro(protetto.percorso);
+    if (!nome.empty() && nome == altro.filename().string()) {
+      if (percorso.lexically_normal() == altro.lexically_normal()) {
+        return FileRaggiunto{&protetto, ComeRaggiunto::stesso_nome};
+      }
+      if (!cartella) cartella = attraverso(disco, cartella_di(percorso));
+      if (stesso_file(*cartella, attraverso(disco, cartella_di(altro)))) {
+        return FileRaggiunto{&protetto, ComeRaggiunto::stessa_cartella};
+      }
+    }
+    if (file.presente() && stesso_file(file, attraverso(disco, altro))) {
+      return FileRaggiunto{&protetto, ComeRaggiunto::stesso_file};
+    }
+  }
+  return std::nullopt;
+}
+
+UscitaScritta scrivi_uscita(Disco& disco, const std::string& percorso, std::string_view byte) {
+  const StatoFile stato = disco.stato(percorso, Disco::Collegamenti::segui);
+  const GenereFile genere = stato.genere;
+  const bool flusso = genere == GenereFile::fifo || genere == GenereFile::dispositivo ||
+                      (genere == GenereFile::regolare && nome_del_sistema(percorso));
+  if (flusso) {
+    FileUscita file = sostituisci(disco, percorso);
+    file.scrivi(byte);
+    file.chiudi();
+    return {true, {}};
+  }
+  if (genere == GenereFile::socket || genere == GenereFile::altro) {
+    throw ErroreFile("write", percorso, motivo_non_regolare(genere));
+  }
+  return {false, scrivi_al_posto(disco, percorso, byte)};
 }
 
 }  // namespace gs

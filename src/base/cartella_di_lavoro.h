@@ -2,12 +2,16 @@
 // and made durable in a private working directory inside the destination,
 // the switch recorded in a journal, then moved into place one rename each.
 // A run stopped anywhere leaves the old set or, once the journal stands, a
-// switch the next run finishes (ripristina): never a mix. A failure before
-// the journal leaves the destination as it was, byte for byte; a link
-// standing at a destination name is replaced, never followed.
+// switch the next run finishes (ripristina) before it reads anything: these
+// programs never see a mix, a reader that ignores the journal may see one
+// until then. A failure before the journal leaves the destination as it was,
+// byte for byte; a link standing at a destination name is replaced, never
+// followed. Also here: an output the author names, checked against the files
+// it must not replace and written in place or into a stream.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +87,48 @@ class CartellaDiLavoro {
 // One file replaced the same way: `byte` written apart in the directory of
 // `percorso`, then renamed over it; returns what posa() returns. Throws
 // ErroreFile naming `percorso`.
-[[nodiscard]] std::vector<std::string> scrivi_al_posto(Disco& disco, const std::string& percorso, std::string_view byte);
+[[nodiscard]] std::vector<std::string> scrivi_al_posto(Disco& disco, const std::string& percorso,
+                                                       std::string_view byte);
+
+// ---- An output the author names (-o FILE) ----
+
+// A file a command must not write over: one it reads, or one of the
+// scenario it does not make itself. `ruolo` names it in a message ("the
+// scenario's line description file").
+struct FileProtetto {
+  std::string percorso;
+  std::string ruolo;
+};
+
+// How an output path reaches a protected file.
+enum class ComeRaggiunto {
+  stesso_nome,       // the same path, written alike
+  stessa_cartella,   // the same name in the same directory, reached through a link or ".."
+  stesso_file,       // another name of the file: a symbolic or a hard link to it
+};
+
+struct FileRaggiunto {
+  const FileProtetto* file = nullptr;
+  ComeRaggiunto come = ComeRaggiunto::stesso_nome;
+};
+
+// The first of `protetti` that writing `uscita` would reach, if any: by its
+// name (a file that does not stand yet too), or as one file with it (the
+// same device and number, through links). Throws ErroreFile where a look fails.
+std::optional<FileRaggiunto> file_raggiunto(Disco& disco, const std::string& uscita,
+                                            const std::vector<FileProtetto>& protetti);
+
+struct UscitaScritta {
+  bool flusso = false;                  // written into as a stream: no line of ours may follow
+  std::vector<std::string> non_tolti;  // what scrivi_al_posto returns
+};
+
+// Writes `byte` to the output `percorso`: where nothing or a regular file
+// stands, as scrivi_al_posto does (a link there is replaced); where a FIFO
+// or a device stands, through a link or not, or under /dev or /proc (as
+// /dev/stdout), written into as a stream, never renamed over. Anything else
+// there (a socket) is refused, untouched. Throws ErroreFile naming `percorso`.
+[[nodiscard]] UscitaScritta scrivi_uscita(Disco& disco, const std::string& percorso,
+                                          std::string_view byte);
 
 }  // namespace gs

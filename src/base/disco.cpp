@@ -8,6 +8,10 @@
 
 namespace gs {
 
+bool stesso_file(const StatoFile& a, const StatoFile& b) {
+  return a.presente() && b.presente() && a.identita.nota() && a.identita == b.identita;
+}
+
 StatoFile stato_da_leggere(Disco& disco, const std::string& percorso) {
   try {
     return disco.stato(percorso, Disco::Collegamenti::segui);

@@ -27,16 +27,33 @@ enum class GenereFile {
   altro,
 };
 
+// Which file a name leads to, whatever the name: the device and the file's
+// number there (st_dev and st_ino on POSIX, the volume's serial number and
+// the file index on Windows). Two names with one identity are one file (a
+// hard link, a symbolic link, a path through ".."). All zero: the disk could
+// not tell.
+struct IdentitaFile {
+  std::uint64_t dispositivo = 0;
+  std::uint64_t numero = 0;
+
+  bool nota() const { return dispositivo != 0 || numero != 0; }
+  bool operator==(const IdentitaFile&) const = default;
+};
+
 // A name as one look sees it. `modifica` is the disk's time of the last
 // change, good only for comparing two looks.
 struct StatoFile {
   GenereFile genere = GenereFile::assente;
   std::uint64_t dimensione = 0;
   std::chrono::nanoseconds modifica{};
+  IdentitaFile identita;
 
   bool presente() const { return genere != GenereFile::assente; }
   bool operator==(const StatoFile&) const = default;
 };
+
+// Whether two looks saw one file: both present, with one known identity.
+bool stesso_file(const StatoFile& a, const StatoFile& b);
 
 // A name in a directory and what stands there, through a link; a link that
 // leads nowhere, or that cannot be followed, is a link.

@@ -40,6 +40,28 @@ std::string prefisso_sotto(const std::string& cartella) {
   return cartella == "/" ? "/" : cartella + "/";
 }
 
+// The names of `percorso` between its separators, the last first.
+std::vector<std::string> parti_al_contrario(const std::string& percorso) {
+  std::vector<std::string> parti;
+  std::size_t inizio = 0;
+  while (inizio <= percorso.size()) {
+    const std::size_t fine = std::min(percorso.find('/', inizio), percorso.size());
+    parti.push_back(percorso.substr(inizio, fine - inizio));
+    inizio = fine + 1;
+  }
+  std::reverse(parti.begin(), parti.end());
+  return parti;
+}
+
+// Whether nothing but empty names and "." is left to walk.
+bool solo_vuote(const std::vector<std::string>& parti) {
+  return std::all_of(parti.begin(), parti.end(),
+                     [](const std::string& p) { return p.empty() || p == "."; });
+}
+
+// As the system counts the links one path may go through.
+constexpr int kMassimoCollegamenti = 40;
+
 // Whether `percorso` is `radice` or lies beneath it (both normalised).
 bool sotto(const std::string& percorso, const std::string& radice) {
   return percorso == radice || percorso.rfind(prefisso_sotto(radice), 0) == 0;
@@ -122,6 +144,52 @@ void DiscoMemoria::rifiuta(const char* parola, const std::string& percorso,
   throw ErroreFile(parola, percorso, motivo);
 }
 
+std::optional<std::string> DiscoMemoria::risolto(const std::string& percorso,
+                                                 bool segui_ultimo) const {
+  std::vector<std::string> da_fare = parti_al_contrario(percorso);
+  std::string fatto;  // normalised, without the root's "/"
+  int collegamenti = 0;
+  while (!da_fare.empty()) {
+    const std::string parte = std::move(da_fare.back());
+    da_fare.pop_back();
+    if (parte.empty() || parte == ".") continue;
+    if (parte == "..") {
+      fatto.erase(std::min(fatto.rfind('/'), fatto.size()));
+      continue;
+    }
+    const std::string qui = fatto + "/" + parte;
+    const Nodo* trovato = nodo(qui);
+    const bool segui = segui_ultimo || !solo_vuote(da_fare);
+    if (trovato == nullptr || trovato->genere != GenereFile::collegamento || !segui) {
+      fatto = qui;
+      continue;
+    }
+    if (++collegamenti > kMassimoCollegamenti) return std::nullopt;
+    if (trovato->bersaglio.rfind('/', 0) == 0) fatto.clear();
+    for (std::string& p : parti_al_contrario(trovato->bersaglio)) da_fare.push_back(std::move(p));
+  }
+  return fatto.empty() ? "/" : fatto;
+}
+
+std::string DiscoMemoria::risolvi(const char* parola, const std::string& percorso,
+                                  bool segui_ultimo) {
+  std::optional<std::string> trovato = risolto(percorso, segui_ultimo);
+  if (!trovato) fallisce(parola, percorso, ELOOP);
+  return std::move(*trovato);
+}
+
+// A file's number is where its bytes live: two names share it only while
+// they share the bytes, as hard links do.
+StatoFile DiscoMemoria::stato_di(const Nodo& trovato) const {
+  StatoFile visto;
+  visto.genere = trovato.genere;
+  visto.dimensione = trovato.genere == GenereFile::collegamento ? trovato.bersaglio.size()
+                                                                 : trovato.contenuto->byte.size();
+  visto.modifica = trovato.contenuto->modifica;
+  visto.identita = {1, reinterpret_cast<std::uintptr_t>(trovato.contenuto.get())};
+  return visto;
+}
+
 const DiscoMemoria::Nodo* DiscoMemoria::nodo(const std::string& normale) const {
   const auto trovato = nodi_.find(normale);
   return trovato == nodi_.end() ? nullptr : &trovato->second;
@@ -162,7 +230,10 @@ int DiscoMemoria::errore_nome_nuovo(const std::string& normale) const {
 
 std::uint64_t DiscoMemoria::byte_tenuti() const {
   std::uint64_t usati = 0;
-  for (const auto& [percorso, n] : nodi_) usati += n.contenuto->byte.size();
+  std::set<const Contenuto*> contati;  // a file with two names holds its bytes once
+  for (const auto& [percorso, n] : nodi_) {
+    if (contati.insert(n.contenuto.get()).second) usati += n.contenuto->byte.size();
+  }
   return usati;
 }
 
@@ -187,7 +258,7 @@ bool DiscoMemoria::ha_figli(const std::string& cartella) const {
 std::string DiscoMemoria::leggi(const std::string& percorso, std::uint64_t massimo) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::leggi, "read", percorso);
-  const Nodo& trovato = esistente("read", percorso, normale(percorso));
+  const Nodo& trovato = esistente("read", percorso, risolvi("read", percorso, true));
   if (trovato.genere != GenereFile::regolare) {
     rifiuta("read", percorso, motivo_non_regolare(trovato.genere));
   }
@@ -197,22 +268,22 @@ std::string DiscoMemoria::leggi(const std::string& percorso, std::uint64_t massi
   return trovato.contenuto->byte;
 }
 
-StatoFile DiscoMemoria::stato(const std::string& percorso, Collegamenti /*collegamenti*/) {
+StatoFile DiscoMemoria::stato(const std::string& percorso, Collegamenti collegamenti) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::stato, "look at", percorso);
-  const std::string n = normale(percorso);
+  const std::string n = risolvi("look at", percorso, collegamenti == Collegamenti::segui);
   const int errore = errore_antenati(n);
   if (errore == ENOENT) return {};
   if (errore != 0) fallisce("look at", percorso, errore);
   const Nodo* trovato = nodo(n);
   if (trovato == nullptr) return {};
-  return {trovato->genere, trovato->contenuto->byte.size(), trovato->contenuto->modifica};
+  return stato_di(*trovato);
 }
 
 std::vector<VoceCartella> DiscoMemoria::elenca(const std::string& cartella) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::elenca, "list", cartella);
-  const std::string n = normale(cartella);
+  const std::string n = risolvi("list", cartella, true);
   if (esistente("list", cartella, n).genere != GenereFile::cartella) {
     fallisce("list", cartella, ENOTDIR);
   }
@@ -221,8 +292,15 @@ std::vector<VoceCartella> DiscoMemoria::elenca(const std::string& cartella) {
   for (auto voce = primo_sotto(n); voce != nodi_.end() && voce->first.rfind(prefisso, 0) == 0;
        ++voce) {
     const std::string nome = voce->first.substr(prefisso.size());
-    const GenereFile genere = voce->second.genere;
-    if (nome.find('/') == std::string::npos) voci.push_back({nome, genere, genere});
+    if (nome.find('/') != std::string::npos) continue;
+    const GenereFile proprio = voce->second.genere;
+    GenereFile genere = proprio;
+    if (proprio == GenereFile::collegamento) {
+      const std::optional<std::string> meta = risolto(voce->first, true);
+      const Nodo* raggiunto = meta && errore_antenati(*meta) == 0 ? nodo(*meta) : nullptr;
+      if (raggiunto != nullptr) genere = raggiunto->genere;
+    }
+    voci.push_back({nome, genere, proprio});
   }
   return voci;
 }
@@ -230,14 +308,14 @@ std::vector<VoceCartella> DiscoMemoria::elenca(const std::string& cartella) {
 std::unique_ptr<ScritturaFile> DiscoMemoria::crea(const std::string& percorso) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::crea, "create", percorso);
-  const std::string n = normale(percorso);
+  const std::string n = risolvi("create", percorso, true);
   Nodo* esistente = nodo(n);
   if (esistente == nullptr) {
     if (const int errore = errore_nome_nuovo(n); errore != 0) fallisce("create", percorso, errore);
     esistente = &nodi_.emplace(n, Nodo{GenereFile::regolare}).first->second;
   } else if (esistente->genere == GenereFile::cartella) {
     fallisce("create", percorso, EISDIR);
-  } else if (esistente->genere != GenereFile::regolare) {
+  } else if (esistente->genere == GenereFile::socket || esistente->genere == GenereFile::altro) {
     fallisce("create", percorso, ENXIO);
   }
   esistente->contenuto->byte.clear();
@@ -249,7 +327,7 @@ std::unique_ptr<ScritturaFile> DiscoMemoria::prosegui(const std::string& percors
                                                       std::uint64_t posizione) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::prosegui, "open", percorso);
-  const Nodo& aperto = esistente("open", percorso, normale(percorso));
+  const Nodo& aperto = esistente("open", percorso, risolvi("open", percorso, true));
   if (aperto.genere == GenereFile::cartella) fallisce("open", percorso, EISDIR);
   if (aperto.genere != GenereFile::regolare) fallisce("open", percorso, ENXIO);
   return std::make_unique<File>(*this, percorso, aperto.contenuto, posizione);
@@ -258,7 +336,7 @@ std::unique_ptr<ScritturaFile> DiscoMemoria::prosegui(const std::string& percors
 void DiscoMemoria::crea_cartella(const std::string& percorso) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::crea_cartella, "create directory", percorso);
-  const std::string n = normale(percorso);
+  const std::string n = risolvi("create directory", percorso, true);
   // Checked whole first: a call that fails makes nothing.
   std::vector<std::string> mancanti;
   for (std::size_t fine = n.find('/', 1); n != "/"; fine = n.find('/', fine + 1)) {
@@ -282,24 +360,23 @@ std::string DiscoMemoria::crea_cartella_unica(const std::string& inizio) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   const std::string modello = inizio + "XXXXXX";
   passo(Operazione::crea_cartella, "create", modello);
-  if (const int errore = errore_nome_nuovo(normale(modello)); errore != 0) {
-    fallisce("create", modello, errore);
-  }
+  const std::string reale = risolvi("create", modello, false);
+  if (const int errore = errore_nome_nuovo(reale); errore != 0) fallisce("create", modello, errore);
+  const std::string reale_inizio = reale.substr(0, reale.size() - 6);
   for (;;) {
     char cifre[8];
     std::snprintf(cifre, sizeof cifre, "%06u", static_cast<unsigned>(++nomi_unici_ % 1000000));
-    const std::string percorso = inizio + cifre;
-    if (nodo(normale(percorso)) != nullptr) continue;
-    nodi_.emplace(normale(percorso), Nodo{}).first->second.contenuto->modifica = adesso();
-    return percorso;
+    if (nodo(reale_inizio + cifre) != nullptr) continue;
+    nodi_.emplace(reale_inizio + cifre, Nodo{}).first->second.contenuto->modifica = adesso();
+    return inizio + cifre;
   }
 }
 
 void DiscoMemoria::rinomina(const std::string& da, const std::string& a) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::rinomina, "replace", a, da);
-  const std::string origine = normale(da);
-  const std::string meta = normale(a);
+  const std::string origine = risolvi("replace", da, false);
+  const std::string meta = risolvi("replace", a, false);
   for (const std::string& n : {origine, meta}) {
     if (const int errore = errore_antenati(n); errore != 0) fallisce("replace", a, errore);
   }
@@ -336,7 +413,7 @@ void DiscoMemoria::rinomina(const std::string& da, const std::string& a) {
 void DiscoMemoria::rimuovi(const std::string& percorso) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::rimuovi, "delete", percorso);
-  const std::string n = normale(percorso);
+  const std::string n = risolvi("delete", percorso, false);
   const int errore = errore_antenati(n);
   if (errore == ENOENT) return;
   if (errore != 0) fallisce("delete", percorso, errore);
@@ -353,7 +430,8 @@ void DiscoMemoria::rimuovi(const std::string& percorso) {
 void DiscoMemoria::sincronizza_cartella(const std::string& cartella) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   passo(Operazione::sincronizza_cartella, "sync", cartella);
-  if (esistente("sync", cartella, normale(cartella)).genere != GenereFile::cartella) {
+  if (esistente("sync", cartella, risolvi("sync", cartella, true)).genere !=
+      GenereFile::cartella) {
     fallisce("sync", cartella, ENOTDIR);
   }
 }
@@ -391,9 +469,9 @@ void DiscoMemoria::sincronizza_file(const std::vector<std::string>& percorsi) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   for (const std::string& percorso : percorsi) {
     passo(Operazione::sincronizza, "sync", percorso);
-    if (esistente("sync", percorso, normale(percorso)).genere != GenereFile::regolare) {
-      fallisce("sync", percorso, EINVAL);
-    }
+    const GenereFile genere = esistente("sync", percorso, risolvi("sync", percorso, false)).genere;
+    if (genere == GenereFile::collegamento) fallisce("sync", percorso, ELOOP);  // not followed
+    if (genere != GenereFile::regolare) fallisce("sync", percorso, EINVAL);
   }
 }
 
@@ -442,6 +520,28 @@ void DiscoMemoria::metti(const std::string& percorso, GenereFile genere) {
   nodi_.insert_or_assign(n, std::move(messo));
 }
 
+void DiscoMemoria::collega_simbolico(const std::string& percorso, const std::string& bersaglio) {
+  const std::lock_guard<std::mutex> guardia(guardia_);
+  const std::string n = normale(percorso);
+  metti_cartelle_sopra(n);
+  Nodo collegamento{GenereFile::collegamento};
+  collegamento.bersaglio = bersaglio;
+  collegamento.contenuto->modifica = adesso();
+  nodi_.insert_or_assign(n, std::move(collegamento));
+}
+
+void DiscoMemoria::collega(const std::string& esistente, const std::string& nuovo) {
+  const std::lock_guard<std::mutex> guardia(guardia_);
+  const Nodo* file = nodo(normale(esistente));
+  if (file == nullptr || file->genere != GenereFile::regolare) {
+    throw std::logic_error(esistente + " is not a regular file");
+  }
+  const std::string n = normale(nuovo);
+  metti_cartelle_sopra(n);
+  Nodo secondo = *file;
+  nodi_.insert_or_assign(n, std::move(secondo));
+}
+
 void DiscoMemoria::tocca(const std::string& percorso) {
   const std::lock_guard<std::mutex> guardia(guardia_);
   Nodo* trovato = nodo(normale(percorso));
@@ -452,8 +552,13 @@ void DiscoMemoria::tocca(const std::string& percorso) {
 std::optional<std::string> DiscoMemoria::byte(const std::string& percorso) const {
   const std::lock_guard<std::mutex> guardia(guardia_);
   const Nodo* trovato = nodo(normale(percorso));
-  if (trovato == nullptr || trovato->genere != GenereFile::regolare) return std::nullopt;
-  return trovato->contenuto->byte;
+  if (trovato == nullptr) return std::nullopt;
+  switch (trovato->genere) {
+    case GenereFile::regolare:
+    case GenereFile::fifo:
+    case GenereFile::dispositivo: return trovato->contenuto->byte;
+    default: return std::nullopt;
+  }
 }
 
 std::set<std::string> DiscoMemoria::nomi(const std::string& cartella) const {

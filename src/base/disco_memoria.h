@@ -21,7 +21,10 @@
 namespace gs {
 
 // Paths are taken from the root "/", which always stands: "a", "/a", "//a"
-// and "/b/../a" name one place. There are no links.
+// and "/b/../a" name one place. Symbolic links are followed on the way, as the
+// system follows them (".." after a link leaves its target), and hard links
+// share one file: both have the identity of what they lead to. The setting up
+// and looking calls take names as they stand, never through a link.
 // The disk must outlive the files and locks it hands out.
 class DiscoMemoria final : public Disco {
  public:
@@ -80,9 +83,15 @@ class DiscoMemoria final : public Disco {
   void scrivi_file(const std::string& percorso, std::string_view byte);
   // Something of `genere` (a directory, a FIFO, a device...) at `percorso`.
   void metti(const std::string& percorso, GenereFile genere);
+  // A symbolic link at `percorso` holding `bersaglio` (taken from the link's
+  // directory unless it begins with "/"), with the directories above it.
+  void collega_simbolico(const std::string& percorso, const std::string& bersaglio);
+  // A second name `nuovo` for the regular file at `esistente` (a hard link).
+  void collega(const std::string& esistente, const std::string& nuovo);
   // A new modification time for what stands at `percorso`, its bytes unchanged.
   void tocca(const std::string& percorso);
-  // The bytes of the regular file at `percorso`, if one stands there.
+  // The bytes of the regular file at `percorso`, if one stands there, or
+  // those last written into the FIFO or the device there (each keeps them).
   std::optional<std::string> byte(const std::string& percorso) const;
   // Every name directly in `cartella`, and the regular files there with their bytes.
   std::set<std::string> nomi(const std::string& cartella) const;
@@ -128,6 +137,7 @@ class DiscoMemoria final : public Disco {
     GenereFile genere = GenereFile::cartella;
     std::shared_ptr<Contenuto> contenuto = std::make_shared<Contenuto>();
     bool scrivibile = true;  // a directory whose names may change
+    std::string bersaglio = {};  // a symbolic link's
   };
   class File;
   class Blocco;
@@ -139,6 +149,12 @@ class DiscoMemoria final : public Disco {
   [[noreturn]] void fallisce(const char* parola, const std::string& percorso, int errore);
   [[noreturn]] void rifiuta(const char* parola, const std::string& percorso,
                             const std::string& motivo);
+  // The normalised path `percorso` leads to, every link on the way followed,
+  // the last name's too when `segui_ultimo`; none past too many links.
+  std::optional<std::string> risolto(const std::string& percorso, bool segui_ultimo) const;
+  // The same, or the call fails with ELOOP as ErroreFile(`parola`, `percorso`, ...).
+  std::string risolvi(const char* parola, const std::string& percorso, bool segui_ultimo);
+  StatoFile stato_di(const Nodo& trovato) const;
   const Nodo* nodo(const std::string& normale) const;
   Nodo* nodo(const std::string& normale);
   int errore_antenati(const std::string& normale) const;

@@ -1,5 +1,6 @@
 // The machine's disk on POSIX systems: reads that never wait on a FIFO, the
-// look at a name by stat, rename, mkdtemp, fsync and flock.
+// look at a name by stat (its device and inode too), rename, mkdtemp, fsync
+// and flock.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -104,6 +105,8 @@ StatoFile DiscoSistema::stato(const std::string& percorso, Collegamenti collegam
   visto.dimensione = static_cast<std::uint64_t>(stato.st_size);
   visto.modifica = std::chrono::seconds(stato.st_mtim.tv_sec) +
                    std::chrono::nanoseconds(stato.st_mtim.tv_nsec);
+  visto.identita = {static_cast<std::uint64_t>(stato.st_dev),
+                    static_cast<std::uint64_t>(stato.st_ino)};
   return visto;
 }
 

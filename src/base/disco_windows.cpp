@@ -1,6 +1,7 @@
 // The machine's disk on Windows: reads that check the kind of file first,
-// the look at a name and the rename through the wide-character API, a named
-// mutex for the lock. A directory's names need no sync of their own there.
+// the look at a name (its volume and file index too) and the rename through
+// the wide-character API, a named mutex for the lock. A directory's names
+// need no sync of their own there.
 #include <windows.h>
 #include <io.h>
 #include <fcntl.h>
@@ -61,6 +62,24 @@ class BloccoMutex final : public BloccoCartella {
   HANDLE mutex_;
 };
 
+// The volume's serial number and the file index of what stands at
+// `percorso`, through a link or the link itself; unknown (all zero) where the
+// file cannot be opened to ask, as a file another process holds shut.
+IdentitaFile identita_windows(const std::string& percorso, bool segui) {
+  const DWORD modo = FILE_FLAG_BACKUP_SEMANTICS | (segui ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE file = CreateFileW(largo(percorso).c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, modo, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION informazioni{};
+  const bool letto = GetFileInformationByHandle(file, &informazioni) != 0;
+  CloseHandle(file);
+  if (!letto) return {};
+  return {informazioni.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(informazioni.nFileIndexHigh) << 32) |
+              informazioni.nFileIndexLow};
+}
+
 }  // namespace
 
 int sistema::sincronizza_file(std::FILE* file) {
@@ -110,6 +129,7 @@ StatoFile DiscoSistema::stato(const std::string& percorso, Collegamenti collegam
   if (errore) throw ErroreFile("look at", percorso, errore.message());
   visto.modifica =
       std::chrono::duration_cast<std::chrono::nanoseconds>(modifica.time_since_epoch());
+  visto.identita = identita_windows(percorso, collegamenti == Collegamenti::segui);
   return visto;
 }
 

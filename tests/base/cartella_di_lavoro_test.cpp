@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -232,6 +233,76 @@ TEST(CartellaDiLavoro, AJournalThatIsNoneOfOursIsLeftAndSaid) {
   EXPECT_THROW(ripristina(banco.destinazione), ErroreFile);
   EXPECT_THROW(banco.sostituisci_insieme(kNuovi), ErroreFile);
   EXPECT_EQ(banco.disco.file_in(banco.destinazione.percorso).at("a"), kVecchi.at("a"));
+}
+
+// A journal the reader must refuse, each left where it stands with the
+// working directory it names and every file in and around the destination
+// as it was; the reason is said. A reader that followed any of them would
+// finish a switch half recorded, or rename and remove outside the folder.
+TEST(CartellaDiLavoro, AJournalCutShortOrNamingAFileOutsideIsLeftAndItsFaultSaid) {
+  const std::string lavoro = "work .genera_scenario-000001\n";
+  struct Caso {
+    const char* descrizione;
+    std::string giornale;
+    std::string motivo;
+  };
+  const Caso casi[] = {
+      {"cut inside a line", "genera_scenario set 1\n" + lavoro + "place a\npla", "cut short"},
+      {"cut before its end", "genera_scenario set 1\n" + lavoro + "place a\n", "cut short"},
+      {"empty", "", "it does not begin with 'genera_scenario set 1'"},
+      {"another version", "genera_scenario set 2\n" + lavoro + "place a\nend\n",
+       "of a version this program does not know ('genera_scenario set 2')"},
+      {"a name above the folder", "genera_scenario set 1\n" + lavoro + "place ../a\nend\n",
+       "it names '../a', which is no file in the folder"},
+      {"a removal above the folder",
+       "genera_scenario set 1\n" + lavoro + "place a\nremove ../vittima\nend\n",
+       "it names '../vittima'"},
+      {"an absolute name", "genera_scenario set 1\n" + lavoro + "remove /vittima\nend\n",
+       "it names '/vittima'"},
+      {"a Windows separator", "genera_scenario set 1\n" + lavoro + "remove ..\\vittima\nend\n",
+       "it names '..\\vittima'"},
+      {"a working directory of another", "genera_scenario set 1\nwork altrove\nplace a\nend\n",
+       "it names no working directory of this program"},
+      {"a line it does not write",
+       "genera_scenario set 1\n" + lavoro + "rename a b\nend\n", "its line 3 is none"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.descrizione);
+    Banco banco;
+    const std::string giornale = banco.destinazione.file(".genera_scenario.giornale");
+    banco.disco.scrivi_file(giornale, caso.giornale);
+    banco.disco.scrivi_file("/dest/.genera_scenario-000001/a", "the new a");
+    banco.disco.scrivi_file("/vittima", "outside");
+    const std::optional<ErroreFile> errore =
+        test::errore_file([&] { ripristina(banco.destinazione); });
+    EXPECT_TRUE(errore) << "followed";
+    if (errore) {
+      EXPECT_EQ(errore->operazione(), "read");
+      EXPECT_EQ(errore->percorso(), giornale);
+      EXPECT_NE(errore->motivo().find(caso.motivo), std::string::npos) << errore->motivo();
+      EXPECT_NE(errore->motivo().find("it is left as it is"), std::string::npos);
+    }
+    EXPECT_THROW(banco.sostituisci_insieme(kNuovi), ErroreFile);
+
+    EXPECT_EQ(banco.disco.file_in("/dest"),
+              (File{{"a", "old a"}, {"b", "old b"}, {"c", "old c"},
+                    {".genera_scenario.giornale", caso.giornale}}));
+    EXPECT_EQ(banco.disco.file_in("/dest/.genera_scenario-000001"), (File{{"a", "the new a"}}));
+    EXPECT_EQ(banco.disco.file_in("/"), (File{{"vittima", "outside"}}));
+  }
+}
+
+// The journal's and the working directories' names are no names of a set:
+// a file of the set there would be taken for the journal, or removed as a
+// stopped run's leftover.
+TEST(CartellaDiLavoro, ANameTheSetsKeepForThemselvesIsRefused) {
+  for (const char* nome : {".genera_scenario.giornale", ".genera_scenario-1"}) {
+    SCOPED_TRACE(nome);
+    Banco banco;
+    EXPECT_THROW(banco.sostituisci_insieme({{nome, "bytes"}}), ErroreFile);
+    EXPECT_EQ(banco.disco.file_in("/dest"), kVecchi);
+    EXPECT_TRUE(banco.altri_nomi().empty()) << testing::PrintToString(banco.altri_nomi());
+  }
 }
 
 TEST(ScriviAlPosto, ReplacesOneFileOrLeavesItAsItWas) {

@@ -30,6 +30,12 @@ struct SulSistema {
   DiscoSistema disco;
   std::string radice() const { return dir.percorso().string(); }
   void metti_fifo(const std::string& percorso) { ASSERT_EQ(::mkfifo(percorso.c_str(), 0600), 0); }
+  void collega(const std::string& esistente, const std::string& nuovo) {
+    fs::create_hard_link(esistente, nuovo);
+  }
+  void collega_simbolico(const std::string& percorso, const std::string& bersaglio) {
+    fs::create_symlink(bersaglio, percorso);
+  }
 };
 
 struct InMemoria {
@@ -37,6 +43,12 @@ struct InMemoria {
   InMemoria() { disco.metti(radice(), GenereFile::cartella); }
   std::string radice() const { return "/radice"; }
   void metti_fifo(const std::string& percorso) { disco.metti(percorso, GenereFile::fifo); }
+  void collega(const std::string& esistente, const std::string& nuovo) {
+    disco.collega(esistente, nuovo);
+  }
+  void collega_simbolico(const std::string& percorso, const std::string& bersaglio) {
+    disco.collega_simbolico(percorso, bersaglio);
+  }
 };
 
 std::vector<VoceCartella> per_nome(std::vector<VoceCartella> voci) {
@@ -50,6 +62,16 @@ class ContrattoDisco : public ::testing::Test {
   Disco& disco() { return banco_.disco; }
   std::string in(const std::string& nome) const { return banco_.radice() + "/" + nome; }
   void metti_fifo(const std::string& nome) { banco_.metti_fifo(in(nome)); }
+  void collega(const std::string& esistente, const std::string& nuovo) {
+    banco_.collega(in(esistente), in(nuovo));
+  }
+  // A symbolic link `nome` holding `bersaglio` as it is (relative to the link's directory).
+  void collega_simbolico(const std::string& nome, const std::string& bersaglio) {
+    banco_.collega_simbolico(in(nome), bersaglio);
+  }
+  StatoFile attraverso(const std::string& nome) {
+    return disco().stato(in(nome), Disco::Collegamenti::segui);
+  }
 
   void scrivi(const std::string& nome, const std::string& byte) {
     const auto file = disco().crea(in(nome));
@@ -204,6 +226,53 @@ TYPED_TEST(ContrattoDisco, SyncsADirectoryAndLocksIt) {
   this->atteso([&] { this->disco().sincronizza_cartella(this->in("manca")); },
                "sync", "manca", std::strerror(ENOENT));
   EXPECT_TRUE(this->disco().blocca(this->in(""), kAttesaBlocco)->tenuto());
+}
+
+// Every name of one file has its identity: a hard link, a symbolic link, a
+// path through a linked directory and "..". A link in the middle of a path
+// is followed, and ".." after it leaves the link's target, not the link's
+// directory. Another file, or the link itself, is another identity.
+TYPED_TEST(ContrattoDisco, NamesOfOneFileShareItsIdentityThroughLinks) {
+  this->scrivi("file", "abc");
+  this->scrivi("altro", "abc");
+  this->disco().crea_cartella(this->in("a/b"));
+  this->scrivi("a/dentro", "x");
+  this->collega("file", "fisso");
+  this->collega_simbolico("simbolico", "file");
+  this->collega_simbolico("verso_b", "a/b");
+  this->collega_simbolico("giro", "giro");
+
+  const StatoFile file = this->attraverso("file");
+  EXPECT_TRUE(file.identita.nota());
+  EXPECT_TRUE(stesso_file(file, this->attraverso("fisso")));
+  EXPECT_TRUE(stesso_file(file, this->attraverso("simbolico")));
+  EXPECT_TRUE(stesso_file(file, this->attraverso("a/b/../../file")));
+  EXPECT_FALSE(stesso_file(file, this->attraverso("altro")));
+  EXPECT_FALSE(stesso_file(file, this->attraverso("manca")));
+  const StatoFile collegamento =
+      this->disco().stato(this->in("simbolico"), Disco::Collegamenti::non_seguire);
+  EXPECT_EQ(collegamento.genere, GenereFile::collegamento);
+  EXPECT_FALSE(stesso_file(file, collegamento));
+
+  EXPECT_TRUE(stesso_file(this->attraverso("verso_b"), this->attraverso("a/b")));
+  EXPECT_TRUE(stesso_file(this->attraverso("verso_b/../dentro"), this->attraverso("a/dentro")));
+  EXPECT_EQ(this->disco().leggi(this->in("verso_b/../dentro"), 10), "x");
+  EXPECT_THROW(this->attraverso("giro"), ErroreFile);  // a link to itself leads nowhere
+
+  // Written through any name, the one file changes; a rename over a link
+  // replaces the link and leaves the file it led to.
+  this->scrivi("fisso", "through the hard link");
+  EXPECT_EQ(this->disco().leggi(this->in("file"), 100), "through the hard link");
+  this->scrivi("simbolico", "through the link");
+  EXPECT_EQ(this->disco().leggi(this->in("file"), 100), "through the link");
+  this->scrivi("verso_b/nuovo", "new");
+  EXPECT_EQ(this->disco().leggi(this->in("a/b/nuovo"), 100), "new");
+  this->disco().rinomina(this->in("a/b/nuovo"), this->in("simbolico"));
+  EXPECT_EQ(this->disco().stato(this->in("simbolico"), Disco::Collegamenti::non_seguire).genere,
+            GenereFile::regolare);
+  EXPECT_EQ(this->disco().leggi(this->in("file"), 100), "through the link");
+  this->disco().rimuovi(this->in("verso_b"));
+  EXPECT_EQ(this->attraverso("a/b").genere, GenereFile::cartella);
 }
 
 // ---- The machine's disk alone ------------------------------------------------

@@ -82,7 +82,9 @@ const std::vector<Comando>& comandi() {
        "(docs/packing.md). Two packs of the same files are the same bytes. With an\n"
        "error nothing is written, and every diagnostic goes to standard error, as\n"
        "check prints it; packed, only the warnings do.\n"
-       "-o FILE.zip   where to write the archive (required); a file there is replaced\n"
+       "-o FILE.zip   where to write the archive (required); a file there is replaced,\n"
+       "              a FIFO or a device (/dev/stdout) written into; never one of the\n"
+       "              scenario's files, by any name (docs/sets-of-files.md)\n"
        "Exit status: 0 packed, 1 scenario error, 2 usage or file error, or a build\n"
        "without the archive library.\n",
        comando_pack},
@@ -157,7 +159,8 @@ const std::vector<Comando>& comandi() {
        "compiled files where DIR has no description files. The drawing shows the\n"
        "plan of the line and, beneath it, gradient, speed limit, stations, signals,\n"
        "boards, slowdowns and markers along the kilometres. FILE defaults to\n"
-       "DIR/CODE_NUMBER.svg.\n"
+       "DIR/CODE_NUMBER.svg; it is never one of the scenario's files, by any name, and\n"
+       "a FIFO or a device there (/dev/stdout) is written into (docs/sets-of-files.md).\n"
        "--html   write the interactive viewer instead, as one HTML file that needs no\n"
        "         server or network (zoom, pan, values and FILE:LINE of every feature,\n"
        "         the diagnostics); FILE defaults to DIR/CODE_NUMBER.html\n",

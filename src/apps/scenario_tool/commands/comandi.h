@@ -13,6 +13,7 @@
 
 #include "analysis/verifica.h"
 #include "base/cartella.h"
+#include "base/cartella_di_lavoro.h"
 #include "base/disco.h"
 #include "apps/scenario_tool/commands/argomenti.h"
 #include "model/nomi_file.h"
@@ -115,5 +116,25 @@ void ripristina_cartella_del_file(Disco& disco, const std::string& percorso, Usc
 // Says on the error stream, as `comando`'s, what a start finished and cleared.
 void di_ripristini(const std::vector<std::string>& fatto, Uscite& uscite,
                    std::string_view comando);
+
+// Every file of the scenario `id` in `cartella` (description files, sidecar,
+// driver documents, compiled files) with its role, for an output the author
+// names (-o) to be checked against: none of them is any command's -o output.
+std::vector<FileProtetto> file_dello_scenario(const Cartella& cartella,
+                                              const IdentitaScenario& id);
+
+// Refuses the output `uscita` that -o names where writing it would reach one
+// of `protetti` (by name, through a link, as a hard link): throws ErroreUso
+// saying which file it is and that nothing was written; `cosa` is what the
+// output holds ("the archive").
+void controlla_uscita(Disco& disco, const std::string& uscita,
+                      const std::vector<FileProtetto>& protetti, std::string_view cosa);
+
+// Writes `byte` to the output `uscita` (scrivi_uscita), says as `comando`'s
+// what its start finished, and returns the stream for the line that says it
+// wrote: standard error where the output was a stream (/dev/stdout), so
+// that no line of the tool's follows the bytes.
+std::ostream& scrivi_uscita_comando(Disco& disco, const std::string& uscita, std::string_view byte,
+                                    Uscite& uscite, std::string_view comando);
 
 }  // namespace gs

@@ -1,10 +1,12 @@
 // scenario_tool pack: a scenario's files in one zip archive with manifest.json,
 // refused while check reports an error.
+#include <ostream>
 #include <string>
 
 #include "archive/archivio_zip.h"
 #include "archive/impacchetta.h"
 #include "base/cartella_di_lavoro.h"
+#include "base/testo_utf8.h"
 #include "model/diagnostica_json.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
@@ -22,6 +24,8 @@ int comando_pack(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   ripristina_cartella(cartella, uscite, "pack");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
+  // The archive never takes the place of a file it is made from.
+  controlla_uscita(disco, *destinazione, file_dello_scenario(cartella, id), "the archive");
   const Impacchettamento p = impacchetta(id, cartella);
   if (p.rifiutato) {
     for (const Diagnostica& d : p.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
@@ -42,10 +46,10 @@ int comando_pack(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     uscite.errori << "scenario_tool pack: " << archivio.what() << "\n";
     return kStatoUso;
   }
-  di_ripristini(scrivi_al_posto(disco, *destinazione, zip), uscite, "pack");
-  uscite.uscita << "packed " << id.codice_scenario << " " << id.numero_treno << " into "
-                << *destinazione << ": " << p.manifesto.file.size() << " files and "
-                << kNomeManifesto << "\n";
+  std::ostream& detto = scrivi_uscita_comando(disco, *destinazione, zip, uscite, "pack");
+  detto << "packed " << id.codice_scenario << " " << id.numero_treno << " into "
+        << testo_visibile(*destinazione) << ": " << p.manifesto.file.size() << " files and "
+        << kNomeManifesto << "\n";
   return kStatoOk;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/cartella_di_lavoro.h"
+#include "base/testo_utf8.h"
 #include "compiler/lettura_compilati.h"
 #include "plot/grafico_svg.h"
 #include "plot/marcia_grafici.h"
@@ -45,6 +46,12 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   int stato = kStatoOk;
   const ScenarioTrovato trovato = trova_scenario(cartella, scelta);
   id = trovato.id;
+  const std::optional<std::string> scelta_uscita = opzione(argomenti, "-o");
+  // The drawing never takes the place of a file it is drawn from.
+  if (scelta_uscita) {
+    controlla_uscita(disco, *scelta_uscita, file_dello_scenario(cartella, id),
+                     html ? "the page" : "the drawing");
+  }
   if (trovato.da_descrizioni) {
     const Analisi diagnosi = analizza_cartella(id, cartella, 1);
     for (const Diagnostica& d : diagnosi.diagnostiche) {
@@ -75,22 +82,19 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
       return kStatoUso;
     }
   }
-  const std::string destinazione = argomenti.valore(
-      "-o", cartella.file(id.codice_scenario + "_" + id.numero_treno + (html ? ".html" : ".svg")));
+  const std::string destinazione = scelta_uscita.value_or(
+      cartella.file(id.codice_scenario + "_" + id.numero_treno + (html ? ".html" : ".svg")));
+  std::string byte;
   if (html) {
     if (modello.empty()) modello = modello_compilati(id, scenario);
-    di_ripristini(scrivi_al_posto(disco, destinazione, pagina_vista_autonoma(modello)), uscite,
-                  "plot");
+    byte = pagina_vista_autonoma(modello);
   } else {
     const std::string titolo = id.codice_scenario + " " + id.numero_treno;
-    di_ripristini(
-        scrivi_al_posto(disco, destinazione,
-                        grafico_svg(scenario, titolo,
-                                    AggiunteGrafico{fermata ? &*fermata : nullptr,
-                                                    marcia ? &*marcia : nullptr})),
-        uscite, "plot");
+    byte = grafico_svg(scenario, titolo,
+                       AggiunteGrafico{fermata ? &*fermata : nullptr, marcia ? &*marcia : nullptr});
   }
-  uscite.uscita << "wrote " << destinazione << "\n";
+  scrivi_uscita_comando(disco, destinazione, byte, uscite, "plot")
+      << "wrote " << testo_visibile(destinazione) << "\n";
   return stato;
 }
 

@@ -202,4 +202,45 @@ void ripristina_cartella_del_file(Disco& disco, const std::string& percorso, Usc
   ripristina_cartella(Cartella(disco, cartella), uscite, comando);
 }
 
+std::vector<FileProtetto> file_dello_scenario(const Cartella& cartella,
+                                              const IdentitaScenario& id) {
+  return {
+      {cartella.file(nome_descrizione_linea(id)), "the scenario's line description file"},
+      {cartella.file(nome_descrizione_treno(id)), "the scenario's train description file"},
+      {cartella.file(nome_accessorio(id)), "the scenario's sidecar"},
+      {cartella.file(nome_note(id)), "the scenario's notes, a driver document"},
+      {cartella.file(nome_rallentamenti(id)), "the scenario's slowdown order, a driver document"},
+      {cartella.file(nome_scheda_treno(id)), "the scenario's timetable sheet, a driver document"},
+      {cartella.file(nome_profilo_linea(id)), "the scenario's compiled line profile"},
+      {cartella.file(nome_file_scenario(id)), "the scenario's compiled scenario file"},
+      {cartella.file(nome_file_percorso(id)), "the scenario's compiled track file"},
+  };
+}
+
+void controlla_uscita(Disco& disco, const std::string& uscita,
+                      const std::vector<FileProtetto>& protetti, std::string_view cosa) {
+  const std::optional<FileRaggiunto> raggiunto = file_raggiunto(disco, uscita, protetti);
+  if (!raggiunto) return;
+  std::string messaggio = "-o " + testo_visibile(uscita) + " is " + raggiunto->file->ruolo;
+  const std::string altro = testo_visibile(raggiunto->file->percorso);
+  switch (raggiunto->come) {
+    case ComeRaggiunto::stesso_nome: break;
+    case ComeRaggiunto::stessa_cartella:
+      messaggio += " " + altro + ", reached through a link or '..'";
+      break;
+    case ComeRaggiunto::stesso_file:
+      messaggio += " " + altro + " under another name (a link to it, or a hard link)";
+      break;
+  }
+  messaggio += "; nothing written: choose another name for ";
+  throw ErroreUso(messaggio.append(cosa));
+}
+
+std::ostream& scrivi_uscita_comando(Disco& disco, const std::string& uscita, std::string_view byte,
+                                    Uscite& uscite, std::string_view comando) {
+  const UscitaScritta scritta = scrivi_uscita(disco, uscita, byte);
+  di_ripristini(scritta.non_tolti, uscite, comando);
+  return scritta.flusso ? uscite.errori : uscite.uscita;
+}
+
 }  // namespace gs
