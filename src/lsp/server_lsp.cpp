@@ -23,7 +23,7 @@ ServerLsp::ServerLsp(Disco& disco, std::ostream& uscita, ImpostazioniLsp imposta
   if (impostazioni_.vista) avvia_vista(*impostazioni_.vista);
 }
 
-void ServerLsp::ricevi(const Cornice& cornice) {
+void ServerLsp::ricevi(Cornice& cornice) {
   if (!cornice.corpo) {
     rispondi_errore(nullptr, kErroreSintassi, cornice.motivo);
     return;
@@ -31,7 +31,7 @@ void ServerLsp::ricevi(const Cornice& cornice) {
   messaggio(*cornice.corpo);
 }
 
-void ServerLsp::messaggio(const DocumentoJson& corpo) {
+void ServerLsp::messaggio(DocumentoJson& corpo) {
   if (!corpo.is_object()) {
     rispondi_errore(nullptr, kRichiestaNonValida, "a message is a JSON object");
     return;
@@ -51,8 +51,8 @@ void ServerLsp::messaggio(const DocumentoJson& corpo) {
     return;
   }
   const auto parametri = corpo.find("params");
-  const DocumentoJson nessuno = DocumentoJson::object();
-  const DocumentoJson& dati = parametri == corpo.end() ? nessuno : *parametri;
+  DocumentoJson nessuno = DocumentoJson::object();
+  DocumentoJson& dati = parametri == corpo.end() ? nessuno : *parametri;
   if (id != corpo.end()) {
     richiesta(*id, metodo->get<std::string>(), dati);
   } else {
@@ -104,7 +104,7 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
   }
 }
 
-void ServerLsp::notifica(const std::string& metodo, const DocumentoJson& parametri) {
+void ServerLsp::notifica(const std::string& metodo, DocumentoJson& parametri) {
   if (metodo == "exit") {
     finito_ = true;
     return;
@@ -133,6 +133,10 @@ void ServerLsp::segna(const std::string& uri) {
   }
 }
 
+void ServerLsp::scorda_analisi(const std::string& uri) {
+  std::erase_if(coppie_, [&uri](const auto& c) { return c->file_di_uri(uri) != nullptr; });
+}
+
 void ServerLsp::pubblica_in_sospeso() {
   std::set<std::string> pubblicati;
   const std::vector<std::string> trattati = std::exchange(in_sospeso_, {});
@@ -141,7 +145,7 @@ void ServerLsp::pubblica_in_sospeso() {
     std::vector<Pubblicazione> da_pubblicare;
     try {
       // Published afresh even where nothing changed: a file closed or saved reads the disk.
-      std::erase_if(coppie_, [&uri](const auto& c) { return c->file_di_uri(uri) != nullptr; });
+      scorda_analisi(uri);
       if (const CoppiaAnalizzata* c = coppia(uri)) {
         da_pubblicare = pubblicazioni(*c, codifica_, impostazioni_.documentazione);
       }
@@ -162,9 +166,13 @@ const CoppiaAnalizzata* ServerLsp::coppia(const std::string& uri) {
   for (const auto& c : coppie_) {
     if (c->file_di_uri(uri) && coppia_attuale(*c, documenti_)) return c.get();
   }
+  // Those no longer current go before the new one is made: one analysis of
+  // a pair alive at a time.
+  std::erase_if(coppie_, [this, &uri](const auto& c) {
+    return c->file_di_uri(uri) != nullptr || !coppia_attuale(*c, documenti_);
+  });
   std::optional<CoppiaAnalizzata> nuova = analizza_coppia(uri, documenti_, *disco_);
   if (!nuova) return nullptr;
-  // One analysis a pair: the one it replaces goes.
   std::erase_if(coppie_, [&nuova](const auto& c) { return c->linea.uri == nuova->linea.uri; });
   coppie_.push_back(std::make_unique<CoppiaAnalizzata>(std::move(*nuova)));
   return coppie_.back().get();
@@ -203,7 +211,7 @@ int esegui_server(FonteByte& fonte, std::ostream& uscita, Disco& disco,
   LettoreCornici lettore(fonte);
   ServerLsp server(disco, uscita, impostazioni);
   for (;;) {
-    const std::optional<Cornice> cornice = lettore.prossima();
+    std::optional<Cornice> cornice = lettore.prossima();
     if (!cornice) {
       server.pubblica_in_sospeso();
       return server.stato_uscita();
