@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 #include <utility>
+
+#include "base/testo_utf8.h"
 
 #include "lsp/definizione.h"
 #include "lsp/diagnostiche_lsp.h"
@@ -15,6 +18,16 @@ namespace gs::lsp {
 namespace {
 
 bool id_valido(const DocumentoJson& id) { return id.is_string() || id.is_number_integer(); }
+
+// The longest piece of the editor's text, in bytes, a message line quotes.
+constexpr std::size_t kCitazioneMassima = 200;
+
+// A name from the editor (a method, a URI) as a message line quotes it:
+// with no control byte, and cut short where it is long.
+std::string citata(std::string_view testo) {
+  if (testo.size() <= kCitazioneMassima) return testo_visibile(testo);
+  return testo_visibile(testo.substr(0, kCitazioneMassima)) + "...";
+}
 
 }  // namespace
 
@@ -95,7 +108,7 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
     } else if (metodo == "textDocument/semanticTokens/full") {
       rispondi(id, risposta_gettoni(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
     } else {
-      rispondi_errore(id, kMetodoIgnoto, "no method " + metodo);
+      rispondi_errore(id, kMetodoIgnoto, "no method " + citata(metodo));
     }
   } catch (const DocumentoJson::exception& errore) {
     rispondi_errore(id, kParametriNonValidi, std::string("invalid params: ") + errore.what());
@@ -123,7 +136,7 @@ void ServerLsp::notifica(const std::string& metodo, DocumentoJson& parametri) {
     // any other notification need nothing.
   } catch (const std::exception& errore) {
     invia_notifica("window/logMessage",
-                   {{"type", 1}, {"message", metodo + " ignored: " + errore.what()}});
+                   {{"type", 1}, {"message", citata(metodo) + " ignored: " + errore.what()}});
   }
 }
 
@@ -152,7 +165,7 @@ void ServerLsp::pubblica_in_sospeso() {
     } catch (const std::exception& errore) {
       // One analysis that fails costs its diagnostics, never the session.
       invia_notifica("window/logMessage",
-                     {{"type", 1}, {"message", "no diagnostics for " + uri + ": " + errore.what()}});
+                     {{"type", 1}, {"message", "no diagnostics for " + citata(uri) + ": " + errore.what()}});
     }
     for (Pubblicazione& p : da_pubblicare) {
       pubblicati.insert(p.uri);

@@ -228,6 +228,18 @@ TEST(Lsp, ANestingOrSizeBombIsOneParseErrorAndTheNextRequestIsAnswered) {
   }
 }
 
+TEST(Lsp, AnUnknownMethodIsQuotedWithoutControlBytesAndCutShort) {
+  Sessione s;
+  s.inizializza();
+  const int id = s.cliente().richiedi("prova/\n\x1B[2J" + std::string(100000, 'x'), json::object());
+  const auto r = s.cliente().risposta(id);
+  ASSERT_TRUE(r.has_value());
+  const std::string messaggio = (*r)["error"]["message"];
+  EXPECT_EQ(messaggio.rfind("no method prova/\\n\\x1b[2Jxxx", 0), 0u) << messaggio;
+  EXPECT_LT(messaggio.size(), 300u);
+  EXPECT_EQ(s.chiudi(), 0);
+}
+
 TEST(Lsp, ABurstOfChangesEndsInTheDiagnosticsOfTheLastText) {
   Sessione s;
   s.inizializza();
