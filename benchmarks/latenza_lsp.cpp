@@ -425,11 +425,13 @@ long chiudi(Server& server, int id) {
 long picco_bomba(const std::string& eseguibile, std::size_t byte) {
   Server server(eseguibile);
   inizializza(server);
-  server.invia_byte("Content-Length: " + std::to_string(byte) + "\r\n\r\n" + std::string(byte, '['));
+  server.invia_byte("Content-Length: " + std::to_string(byte) + "\r\n\r\n" +
+                    std::string(byte, '['));
   const Arrivo errore = server.prossimo();
   if (!errore.corpo.contains("error") || !errore.corpo["id"].is_null() ||
       errore.corpo["error"].value("code", 0) != -32700) {
-    throw std::runtime_error("the bomb was not answered with a parse error: " + errore.corpo.dump().substr(0, 500));
+    throw std::runtime_error("the bomb was not answered with a parse error: " +
+                             errore.corpo.dump().substr(0, 500));
   }
   return chiudi(server, 2);
 }
@@ -444,8 +446,9 @@ struct PicchiDocumento {
 
 // The embedded line file with lines of "- " and `larghezza` letters after it,
 // `byte` bytes in all (about); a line of them is the one to type on.
-PicchiDocumento picco_documento(const std::string& eseguibile, const std::filesystem::path& cartella,
-                                std::size_t byte, int modifiche) {
+PicchiDocumento picco_documento(const std::string& eseguibile,
+                                const std::filesystem::path& cartella, std::size_t byte,
+                                int modifiche) {
   const gs::IdentitaScenario id{"Brisca_Nolte", "52806"};
   gs::DiscoSistema disco;
   gs::scrivi_testi_incorporati(id, gs::Cartella(disco, cartella.string(), '/'));
@@ -455,9 +458,8 @@ PicchiDocumento picco_documento(const std::string& eseguibile, const std::filesy
   {
     std::ofstream file(file_linea, std::ios::binary | std::ios::app);
     const std::string riga = "- " + std::string(larghezza, 'c') + "\r\n";
-    for (std::size_t scritti = std::filesystem::file_size(file_linea); scritti < byte; scritti += riga.size()) {
-      file << riga;
-    }
+    std::size_t scritti = std::filesystem::file_size(file_linea);
+    for (; scritti < byte; scritti += riga.size()) file << riga;
   }
   Documento linea = documento(file_linea);
   const Documento treno = documento(file_treno);

@@ -37,7 +37,8 @@ std::optional<Testo1252> file_visto(FileVisto& file, const std::string& uri_docu
 }
 
 // The bytes the analysis read, back from it into `file`.
-void tieni_testo(FileVisto& file, std::optional<Testo1252> testo, std::optional<std::string>& letto) {
+void tieni_testo(FileVisto& file, std::optional<Testo1252> testo,
+                 std::optional<std::string>& letto) {
   if (!testo) return;
   testo->byte = std::move(*letto);
   letto.reset();

@@ -72,8 +72,8 @@ bool troppi_membri(std::string_view corpo, std::size_t massimo, std::size_t prof
       membri.push_back(c == '{' ? 1 : kLista);
     } else if ((c == '}' || c == ']') && !membri.empty()) {
       membri.pop_back();
-    } else if (c == ',' && !membri.empty() && membri.back() != kLista && ++membri.back() > massimo) {
-      return true;
+    } else if (c == ',' && !membri.empty() && membri.back() != kLista) {
+      if (++membri.back() > massimo) return true;
     }
   }
   return false;

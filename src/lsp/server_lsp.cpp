@@ -165,7 +165,8 @@ void ServerLsp::pubblica_in_sospeso() {
     } catch (const std::exception& errore) {
       // One analysis that fails costs its diagnostics, never the session.
       invia_notifica("window/logMessage",
-                     {{"type", 1}, {"message", "no diagnostics for " + citata(uri) + ": " + errore.what()}});
+                     {{"type", 1},
+                      {"message", "no diagnostics for " + citata(uri) + ": " + errore.what()}});
     }
     for (Pubblicazione& p : da_pubblicare) {
       pubblicati.insert(p.uri);

@@ -144,7 +144,8 @@ Testo1252 utf8_in_windows1252(std::string_view utf8) {
   });
 }
 
-TestoVisto::TestoVisto(Testo1252 testo) : byte_(std::move(testo.byte)), posti_(std::move(testo.posti)) {
+TestoVisto::TestoVisto(Testo1252 testo)
+    : byte_(std::move(testo.byte)), posti_(std::move(testo.posti)) {
   caratteri_.reserve(testo.esclusi.size());
   for (const CarattereEscluso& e : testo.esclusi) caratteri_.push_back(e.carattere);
 }
@@ -153,7 +154,9 @@ char32_t TestoVisto::operator[](std::size_t i) const {
   const auto b = static_cast<unsigned char>(byte_[i]);
   if (b == static_cast<unsigned char>(kSegnaposto)) {
     const auto posto = std::lower_bound(posti_.begin(), posti_.end(), i);
-    if (posto != posti_.end() && *posto == i) return caratteri_[static_cast<std::size_t>(posto - posti_.begin())];
+    if (posto != posti_.end() && *posto == i) {
+      return caratteri_[static_cast<std::size_t>(posto - posti_.begin())];
+    }
   }
   return carattere_windows1252(b);
 }
