@@ -110,10 +110,11 @@ std::optional<std::string> LettoreCornici::riga() {
 }
 
 std::optional<std::string> LettoreCornici::corpo(std::size_t n) {
-  // The body gets a string of its own, its exact size, filled as the bytes
-  // come: the buffer stays a block or two, and the body goes once read.
+  // The body gets a string of its own, filled as the bytes come (a length
+  // declared and never sent holds nothing): the buffer stays a block or two,
+  // and the body goes once read.
   std::string letto;
-  letto.reserve(n);
+  letto.reserve(std::min(n, kBlocco));
   const std::size_t gia = std::min(n, buffer_.size() - inizio_);
   letto.append(buffer_, inizio_, gia);
   inizio_ += gia;
