@@ -16,9 +16,22 @@
 // embedded edits, in KiB. Exits with 1 when the server misbehaves (a wrong
 // answer, diagnostics that do not alternate, no answer within 60 s, an exit
 // status other than 0), whatever the figures.
+//
+//   latenza_lsp SCENARIO_TOOL --peaks [DOCUMENT_MB [bomb|document]]   (default 50, both)
+//
+// measures instead the server's peak resident memory (wait4's ru_maxrss) in
+// two sessions of their own: one sent a frame of 64 MiB of "[" and then a
+// request, which must both be answered (a parse error, then the request's
+// answer); one that opens a line file of DOCUMENT_MB MB (the embedded one
+// with long comment lines after it) and makes 20 one-character edits, each
+// waiting for its diagnostics. Prints bomb_bytes, bomb_peak_kib,
+// document_bytes, document_open_peak_kib (the peak once it is open and
+// analysed), document_edits, document_peak_kib (the session's) and
+// document_rss_after_edits_kib (VmRSS after the last edit's diagnostics).
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,11 +140,17 @@ class Server {
   }
 
   pid_t pid() const { return pid_; }
+  // Its peak resident memory in KiB, once it has exited (Linux's ru_maxrss).
+  long picco_kib() const { return picco_kib_; }
 
   void invia(const DocumentoJson& messaggio) {
     std::ostringstream cornice;
     gs::lsp::scrivi_cornice(cornice, messaggio);
-    const std::string byte = cornice.str();
+    invia_byte(cornice.str());
+  }
+
+  // Bytes as they are, framed or not.
+  void invia_byte(const std::string& byte) {
     std::size_t scritti = 0;
     while (scritti < byte.size()) {
       const ssize_t n = ::write(scrittura_, byte.data() + scritti, byte.size() - scritti);
@@ -158,8 +177,10 @@ class Server {
     ::close(scrittura_);
     scrittura_ = -1;
     int stato = 0;
-    if (::waitpid(pid_, &stato, 0) != pid_) return -1;
+    rusage uso{};
+    if (::wait4(pid_, &stato, 0, &uso) != pid_) return -1;
     atteso_ = true;
+    picco_kib_ = uso.ru_maxrss;
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
   }
 
@@ -189,6 +210,7 @@ class Server {
   int scrittura_ = -1;
   int lettura_ = -1;
   bool atteso_ = false;
+  long picco_kib_ = 0;
   std::thread lettore_;
   std::mutex mutex_;
   std::condition_variable arrivato_;
@@ -253,14 +275,15 @@ DocumentoJson apertura(const Documento& d, const std::filesystem::path& percorso
                                      {"text", gs::testo_utf8(leggi_file(percorso))}}}});
 }
 
-// The server's resident memory in KiB, from /proc.
-long memoria_residente(pid_t pid) {
+// The server's resident memory in KiB, from /proc: now (VmRSS), or the
+// peak so far (VmHWM).
+long memoria_residente(pid_t pid, const std::string& voce = "VmRSS:") {
   std::ifstream stato("/proc/" + std::to_string(pid) + "/status");
   std::string riga;
   while (std::getline(stato, riga)) {
-    if (riga.rfind("VmRSS:", 0) == 0) return std::stol(riga.substr(6));
+    if (riga.rfind(voce, 0) == 0) return std::stol(riga.substr(voce.size()));
   }
-  throw std::runtime_error("no VmRSS for the server");
+  throw std::runtime_error("no " + voce + " for the server");
 }
 
 // Waits for the diagnostics of `modificato` at its version and of `altro`;
@@ -379,6 +402,104 @@ Misure sessione(const std::string& eseguibile, const std::filesystem::path& file
   return misure;
 }
 
+// initialize answered and initialized sent.
+void inizializza(Server& server) {
+  server.invia(richiesta(1, "initialize", {{"processId", nullptr}, {"rootUri", nullptr},
+                                           {"capabilities", DocumentoJson::object()}}));
+  risposta(server, 1);
+  server.invia(notifica("initialized", DocumentoJson::object()));
+}
+
+// shutdown and exit; the server's peak memory in KiB. Throws unless it exits with 0.
+long chiudi(Server& server, int id) {
+  server.invia(richiesta(id, "shutdown", nullptr));
+  risposta(server, id);
+  server.invia(notifica("exit", nullptr));
+  const int stato = server.attendi_uscita();
+  if (stato != 0) throw std::runtime_error("the server exited with " + std::to_string(stato));
+  return server.picco_kib();
+}
+
+// A frame of `byte` opening brackets, then a request: the first answer must
+// be the frame's parse error, the next the request's.
+long picco_bomba(const std::string& eseguibile, std::size_t byte) {
+  Server server(eseguibile);
+  inizializza(server);
+  server.invia_byte("Content-Length: " + std::to_string(byte) + "\r\n\r\n" +
+                    std::string(byte, '['));
+  const Arrivo errore = server.prossimo();
+  if (!errore.corpo.contains("error") || !errore.corpo["id"].is_null() ||
+      errore.corpo["error"].value("code", 0) != -32700) {
+    throw std::runtime_error("the bomb was not answered with a parse error: " +
+                             errore.corpo.dump().substr(0, 500));
+  }
+  return chiudi(server, 2);
+}
+
+// The server's peak memory in KiB once the document is open and analysed,
+// and at the end of the session.
+struct PicchiDocumento {
+  long aperto = 0;
+  long residente = 0;  // what it holds after the last edit
+  long fine = 0;
+};
+
+// The embedded line file with lines of "- " and `larghezza` letters after it,
+// `byte` bytes in all (about); a line of them is the one to type on.
+PicchiDocumento picco_documento(const std::string& eseguibile,
+                                const std::filesystem::path& cartella, std::size_t byte,
+                                int modifiche) {
+  const gs::IdentitaScenario id{"Brisca_Nolte", "52806"};
+  gs::DiscoSistema disco;
+  gs::scrivi_testi_incorporati(id, gs::Cartella(disco, cartella.string(), '/'));
+  const std::filesystem::path file_linea = cartella / gs::nome_descrizione_linea(id);
+  const std::filesystem::path file_treno = cartella / gs::nome_descrizione_treno(id);
+  constexpr std::size_t larghezza = 65536;
+  {
+    std::ofstream file(file_linea, std::ios::binary | std::ios::app);
+    const std::string riga = "- " + std::string(larghezza, 'c') + "\r\n";
+    std::size_t scritti = std::filesystem::file_size(file_linea);
+    for (; scritti < byte; scritti += riga.size()) file << riga;
+  }
+  Documento linea = documento(file_linea);
+  const Documento treno = documento(file_treno);
+  const std::size_t riga = linea.righe.size() - 2;
+
+  Server server(eseguibile);
+  inizializza(server);
+  server.invia(apertura(linea, file_linea));
+  attendi_diagnostiche(server, linea, treno);
+  PicchiDocumento picchi;
+  picchi.aperto = memoria_residente(server.pid(), "VmHWM:");
+  for (int i = 0; i < modifiche; ++i) {
+    ++linea.versione;
+    server.invia(notifica("textDocument/didChange", cambio(linea, riga, 10, true)));
+    attendi_diagnostiche(server, linea, treno);
+  }
+  picchi.residente = memoria_residente(server.pid());
+  picchi.fine = chiudi(server, 2);
+  return picchi;
+}
+
+int picchi(const std::string& eseguibile, std::size_t mb, const std::string& quale) {
+  constexpr std::size_t kBomba = 64u << 20;
+  constexpr int kModifiche = 20;
+  gs::CartellaProva prova;
+  if (quale != "document") {
+    std::printf("bomb_bytes=%zu\nbomb_peak_kib=%ld\n", kBomba, picco_bomba(eseguibile, kBomba));
+  }
+  if (quale == "bomb") return 0;
+  const std::size_t byte = mb * 1000000;
+  const PicchiDocumento documento = picco_documento(eseguibile, prova.percorso(), byte, kModifiche);
+  std::printf("document_bytes=%ju\n",
+              static_cast<std::uintmax_t>(std::filesystem::file_size(
+                  prova.percorso() / gs::nome_descrizione_linea({"Brisca_Nolte", "52806"}))));
+  std::printf("document_open_peak_kib=%ld\n", documento.aperto);
+  std::printf("document_edits=%d\ndocument_peak_kib=%ld\n", kModifiche, documento.fine);
+  std::printf("document_rss_after_edits_kib=%ld\n", documento.residente);
+  return 0;
+}
+
 void stampa(const std::string& nome, const Misure& m) {
   std::printf("%s_edits=%zu\n", nome.c_str(), m.ms.size());
   std::printf("%s_p50_ms=%.3f\n", nome.c_str(), percentile(m.ms, 0.50));
@@ -389,6 +510,10 @@ void stampa(const std::string& nome, const Misure& m) {
 }
 
 int esegui(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[2]) == "--peaks") {
+    return picchi(argv[1], argc > 3 ? static_cast<std::size_t>(std::stoul(argv[3])) : 50,
+                  argc > 4 ? argv[4] : "");
+  }
   if (argc < 2 || argc > 4) {
     std::fprintf(stderr, "usage: latenza_lsp SCENARIO_TOOL [EDITS_EMBEDDED [EDITS_DENSE]]\n");
     return 2;

@@ -100,7 +100,7 @@ void prova(std::string_view byte) {
   lsp::ServerLsp server(disco, uscita, lsp::ImpostazioniLsp{});
   try {
     for (;;) {
-      const std::optional<lsp::Cornice> cornice = lettore.prossima();
+      std::optional<lsp::Cornice> cornice = lettore.prossima();
       if (!cornice) break;
       server.ricevi(*cornice);
       if (server.finito()) break;

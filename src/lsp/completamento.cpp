@@ -35,14 +35,14 @@ struct Cursore {
 };
 
 Cursore cursore(const FileVisto& file, Posizione posizione, Codifica codifica) {
-  const std::u32string& testo = *file.testo;
+  const TestoVisto& testo = *file.testo;
   const std::size_t i = indice(testo, file.inizi, posizione, codifica);
   const auto dopo = std::upper_bound(file.inizi.begin(), file.inizi.end(), i);
   const auto riga = static_cast<std::size_t>(dopo - file.inizi.begin()) - 1;
   Cursore c;
   c.riga = static_cast<std::int64_t>(riga);
   c.colonna = static_cast<std::int64_t>(i - file.inizi[riga]);
-  c.prima = in_windows1252(std::u32string_view(testo).substr(file.inizi[riga], i - file.inizi[riga])).byte;
+  c.prima = testo.byte().substr(file.inizi[riga], i - file.inizi[riga]);
   c.inizio_campo = static_cast<std::int64_t>(std::min(c.prima.size(), c.prima.find_first_not_of(" \t")));
   return c;
 }
@@ -64,7 +64,7 @@ std::optional<Zona> zona_della_riga(const ZoneFile& zone, bool di_linea, std::in
 // The field each line of `file` but `esclusa` (from 1) opens with, as a
 // header is compared (lower case, trailing blanks dropped), with its line.
 std::vector<std::pair<std::string, std::int64_t>> intestazioni(const FileVisto& file, std::int64_t esclusa) {
-  const std::string byte = in_windows1252(*file.testo).byte;
+  const std::string& byte = file.testo->byte();
   std::vector<std::pair<std::string, std::int64_t>> trovate;
   Riga riga;
   for (ScorriRighe righe(byte); righe.prossima(riga);) {

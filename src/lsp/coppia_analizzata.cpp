@@ -13,36 +13,38 @@
 namespace gs::lsp {
 namespace {
 
-FileVisto file_visto(const std::string& nome, const std::string& uri_documento,
-                     const std::string& cartella, const Documenti& documenti, Disco& disco) {
-  FileVisto file;
-  file.nome = nome;
-  file.uri = uri_accanto(uri_documento, nome);
-  const std::string percorso = Cartella(disco, cartella).file(nome);
+// `file`'s name and URI, and the bytes the analysis reads for it: the open
+// buffer's characters as Windows-1252 (those with none listed aside), or the
+// file's own bytes; none where it is neither open nor on disk.
+std::optional<Testo1252> file_visto(FileVisto& file, const std::string& uri_documento,
+                                    const std::string& cartella, const Documenti& documenti,
+                                    Disco& disco) {
+  file.uri = uri_accanto(uri_documento, file.nome);
+  const std::string percorso = Cartella(disco, cartella).file(file.nome);
   if (const Documento* aperto = documenti.trova_percorso(percorso)) {
     file.uri = aperto->uri;
-    file.testo = aperto->testo;
     file.versione = aperto->versione;
-  } else {
-    try {
-      if (disco.stato(percorso, Disco::Collegamenti::segui).genere == GenereFile::regolare) {
-        file.testo = da_windows1252(disco.leggi(percorso, kByteMassimiDescrizione));
-      }
-    } catch (const ErroreFile&) {
-      // Unreadable: the analysis takes it as missing, as the editor cannot show it either.
-    }
+    return utf8_in_windows1252(aperto->testo);
   }
-  if (file.testo) file.inizi = inizi_righe(*file.testo);
-  return file;
+  try {
+    if (disco.stato(percorso, Disco::Collegamenti::segui).genere == GenereFile::regolare) {
+      return Testo1252{disco.leggi(percorso, kByteMassimiDescrizione), {}, {}};
+    }
+  } catch (const ErroreFile&) {
+    // Unreadable: the analysis takes it as missing, as the editor cannot show it either.
+  }
+  return std::nullopt;
 }
 
-// The bytes the analysis reads for `file`, none where it has no text; the
-// characters with no Windows-1252 byte are kept in the file.
-std::optional<std::string> byte_analizzati(FileVisto& file) {
-  if (!file.testo) return std::nullopt;
-  Testo1252 t = in_windows1252(*file.testo);
-  file.esclusi = std::move(t.esclusi);
-  return std::move(t.byte);
+// The bytes the analysis read, back from it into `file`.
+void tieni_testo(FileVisto& file, std::optional<Testo1252> testo,
+                 std::optional<std::string>& letto) {
+  if (!testo) return;
+  testo->byte = std::move(*letto);
+  letto.reset();
+  file.esclusi = testo->esclusi;
+  file.testo.emplace(std::move(*testo));
+  file.inizi = inizi_righe(file.testo->byte());
 }
 
 std::vector<std::string> nomi_cartella(const std::string& cartella, const Documenti& documenti,
@@ -99,12 +101,15 @@ std::optional<CoppiaAnalizzata> analizza_coppia(const std::string& uri, const Do
   const IdentitaScenario id = identita_di(*file, nomi_cartella(file->cartella, documenti, disco));
 
   CoppiaAnalizzata coppia;
-  coppia.linea = file_visto(nome_descrizione_linea(id), uri, file->cartella, documenti, disco);
-  coppia.treno = file_visto(nome_descrizione_treno(id), uri, file->cartella, documenti, disco);
+  coppia.linea.nome = nome_descrizione_linea(id);
+  coppia.treno.nome = nome_descrizione_treno(id);
+  std::optional<Testo1252> linea = file_visto(coppia.linea, uri, file->cartella, documenti, disco);
+  std::optional<Testo1252> treno = file_visto(coppia.treno, uri, file->cartella, documenti, disco);
+  // The bytes go to the analysis and come back to the files: held once.
   TestiScenario testi;
   testi.id = id;
-  testi.linea = byte_analizzati(coppia.linea);
-  testi.treno = byte_analizzati(coppia.treno);
+  if (linea) testi.linea = std::move(linea->byte);
+  if (treno) testi.treno = std::move(treno->byte);
   // The sidecar as saved: the train whose running times the checks hold
   // against the timetable.
   try {
@@ -113,6 +118,8 @@ std::optional<CoppiaAnalizzata> analizza_coppia(const std::string& uri, const Do
     // Unreadable: the checks take the default train, as without one.
   }
   coppia.analisi = analizza(testi, 1);
+  tieni_testo(coppia.linea, std::move(linea), testi.linea);
+  tieni_testo(coppia.treno, std::move(treno), testi.treno);
   return coppia;
 }
 

@@ -18,12 +18,12 @@
 namespace gs::lsp {
 
 // One file of the pair: its name and URI and, where it is open or on disk,
-// its characters (the version where it is open), and the characters of it
-// that Windows-1252 cannot hold.
+// its characters as the analysis read them (the version where it is open),
+// and the characters of it that Windows-1252 cannot hold.
 struct FileVisto {
   std::string nome;
   std::string uri;
-  std::optional<std::u32string> testo;
+  std::optional<TestoVisto> testo;
   std::optional<std::int64_t> versione;
   std::vector<std::size_t> inizi;
   std::vector<CarattereEscluso> esclusi;

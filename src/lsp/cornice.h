@@ -1,7 +1,9 @@
 // The messages' frames on a byte stream: "Content-Length: N" headers, an
 // empty line, N bytes of JSON. The reader never gives up on a stream that is
 // still open: what cannot be framed is dropped up to the next header, and a
-// frame whose body is no JSON is handed on as unreadable.
+// frame whose body is no JSON, or passes the limits a body is read within,
+// is handed on as unreadable. It never holds more than one body of at most
+// kCorpoMassimo bytes and what reading it within kLimitiCornice takes.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "base/documento_json.h"
+#include "reader/memorizza_dati.h"
 
 namespace gs::lsp {
 
@@ -25,11 +28,28 @@ class FonteByte {
   virtual bool in_attesa() = 0;
 };
 
-// The largest body taken; a longer one cannot be framed.
-inline constexpr std::uint64_t kCorpoMassimo = 64ull << 20;
+// The largest body taken; a longer one is refused unread and the stream is
+// read on from the next header. The largest message is a description file
+// at its cap sent whole: every Windows-1252 character takes at most three
+// bytes of UTF-8 (a quote, a backslash or a tab, escaped, two), and 1 MiB is
+// left for the rest of the message.
+inline constexpr std::uint64_t kCorpoMassimo = 3 * kByteMassimiDescrizione + (1u << 20);
+
+// What a body may make the reader hold: that one largest body, lists and
+// objects 64 deep (the protocol's messages nest a handful), and 1 Mi values
+// (a change of many ranges takes about ten values each; a document's whole
+// text is one).
+inline constexpr LimitiJson kLimitiCornice{kCorpoMassimo, 64, 1u << 20};
+
+// The most members an object of a body may have. The JSON reader finds an
+// object's member by going through those before it, so that a body of one
+// object of many members costs time by their square: 65,536 take half a
+// minute. The protocol's objects have a few dozen.
+inline constexpr std::size_t kMembriMassimi = 4096;
 
 // One frame read: a JSON value, or the reason there is none (a header
-// block without a usable length, a body that is no JSON).
+// block without a usable length or with one past the cap, a body that is no
+// JSON or passes a limit), in a few words fit for a message line.
 struct Cornice {
   std::optional<DocumentoJson> corpo;
   std::string motivo;
@@ -37,7 +57,10 @@ struct Cornice {
 
 class LettoreCornici {
  public:
-  explicit LettoreCornici(FonteByte& fonte) : fonte_(&fonte) {}
+  // `limiti.byte` is also the largest Content-Length taken.
+  explicit LettoreCornici(FonteByte& fonte, const LimitiJson& limiti = kLimitiCornice,
+                          std::size_t membri = kMembriMassimi)
+      : fonte_(&fonte), limiti_(limiti), membri_(membri) {}
 
   // The next frame; none once the stream has ended (a frame cut short by
   // the end is dropped).
@@ -49,9 +72,13 @@ class LettoreCornici {
  private:
   bool riempi();
   std::optional<std::string> riga();
+  // The body of `n` bytes that follows the headers; none if the stream ends first.
+  std::optional<std::string> corpo(std::size_t n);
 
   FonteByte* fonte_;
-  std::string buffer_;
+  LimitiJson limiti_;
+  std::size_t membri_;
+  std::string buffer_;  // the bytes read ahead of the headers, a block or two
   std::size_t inizio_ = 0;
 };
 

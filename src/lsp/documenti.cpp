@@ -14,34 +14,40 @@ Posizione posizione(const DocumentoJson& p) {
 
 }  // namespace
 
-void sostituisci(std::u32string& testo, const DocumentoJson& intervallo,
-                 std::u32string_view nuovo, Codifica codifica) {
-  const std::vector<std::size_t> inizi = inizi_righe(testo);
-  std::size_t da = indice(testo, inizi, posizione(intervallo.at("start")), codifica);
-  std::size_t a = indice(testo, inizi, posizione(intervallo.at("end")), codifica);
+void sostituisci(std::string& testo, const DocumentoJson& intervallo, std::string_view nuovo,
+                 Codifica codifica) {
+  std::size_t da = indice_utf8(testo, posizione(intervallo.at("start")), codifica);
+  std::size_t a = indice_utf8(testo, posizione(intervallo.at("end")), codifica);
   if (a < da) std::swap(da, a);
   testo.replace(da, a - da, nuovo);
 }
 
-void Documenti::apri(const std::string& uri, std::u32string testo, std::int64_t versione) {
-  aperti_[uri] = Documento{uri, std::move(testo), versione};
+void Documenti::apri(const std::string& uri, std::string testo_utf8, std::int64_t versione) {
+  aperti_[uri] = Documento{uri, std::move(testo_utf8), versione};
 }
 
-bool Documenti::cambia(const std::string& uri, const DocumentoJson& cambiamenti,
-                       std::int64_t versione, Codifica codifica) {
+bool Documenti::cambia(const std::string& uri, DocumentoJson& cambiamenti, std::int64_t versione,
+                       Codifica codifica) {
   const auto trovato = aperti_.find(uri);
   if (trovato == aperti_.end()) return false;
-  // Applied to a copy: a change of the wrong shape leaves the text as it was.
-  std::u32string testo = trovato->second.testo;
+  // Every change's shape is checked before any is applied: one of the wrong
+  // shape leaves the text as it was, and the text is never copied to keep it.
   for (const DocumentoJson& cambiamento : cambiamenti) {
-    std::u32string nuovo = da_utf8(cambiamento.at("text").get<std::string>());
+    cambiamento.at("text").get_ref<const std::string&>();
+    if (const auto intervallo = cambiamento.find("range"); intervallo != cambiamento.end()) {
+      posizione(intervallo->at("start"));
+      posizione(intervallo->at("end"));
+    }
+  }
+  std::string& testo = trovato->second.testo;
+  for (DocumentoJson& cambiamento : cambiamenti) {
+    std::string& nuovo = cambiamento.at("text").get_ref<std::string&>();
     if (cambiamento.contains("range")) {
       sostituisci(testo, cambiamento.at("range"), nuovo, codifica);
     } else {
       testo = std::move(nuovo);
     }
   }
-  trovato->second.testo = std::move(testo);
   trovato->second.versione = versione;
   return true;
 }

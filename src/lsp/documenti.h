@@ -1,5 +1,6 @@
-// The documents the editor holds open: their text as it stands after every
-// change the editor sent, whole or by range, and their version.
+// The documents the editor holds open: their text, the UTF-8 the editor
+// sends, held once as it stands after every change the editor sent, whole or
+// by range (applied in place), and their version.
 #pragma once
 
 #include <cstdint>
@@ -14,17 +15,18 @@ namespace gs::lsp {
 
 struct Documento {
   std::string uri;
-  std::u32string testo;
+  std::string testo;  // UTF-8
   std::int64_t versione = 0;
 };
 
 class Documenti {
  public:
-  void apri(const std::string& uri, std::u32string testo, std::int64_t versione);
+  void apri(const std::string& uri, std::string testo_utf8, std::int64_t versione);
   // Applies the changes of a didChange in order: one with a "range" replaces
-  // that range, one without replaces the whole text. False for a document
-  // that is not open. Throws nlohmann's errors on a change of the wrong shape.
-  bool cambia(const std::string& uri, const DocumentoJson& cambiamenti, std::int64_t versione,
+  // that range, one without replaces the whole text (its text is moved out of
+  // `cambiamenti`). False for a document that is not open. Throws nlohmann's
+  // errors on a change of the wrong shape, the text left as it was.
+  bool cambia(const std::string& uri, DocumentoJson& cambiamenti, std::int64_t versione,
               Codifica codifica);
   void chiudi(const std::string& uri);
 
@@ -38,8 +40,9 @@ class Documenti {
   std::map<std::string, Documento> aperti_;
 };
 
-// `testo` with [inizio, fine) of `intervallo` (a protocol Range) replaced.
-void sostituisci(std::u32string& testo, const DocumentoJson& intervallo,
-                 std::u32string_view nuovo, Codifica codifica);
+// UTF-8 `testo` with [inizio, fine) of `intervallo` (a protocol Range)
+// replaced by `nuovo`, in place.
+void sostituisci(std::string& testo, const DocumentoJson& intervallo, std::string_view nuovo,
+                 Codifica codifica);
 
 }  // namespace gs::lsp

@@ -13,7 +13,7 @@ DocumentoJson intervallo(const FileVisto& file, std::int64_t riga, std::int64_t 
   if (riga <= 0 || !file.testo) {
     return {{"start", posizione_json(0, 0)}, {"end", posizione_json(0, 0)}};
   }
-  const std::u32string& testo = *file.testo;
+  const TestoVisto& testo = *file.testo;
   const std::int64_t r = riga - 1;
   if (colonna <= 0) {
     const std::int64_t fine = unita_riga(testo, file.inizi, r, lunghezza_riga(testo, file.inizi, r), codifica);

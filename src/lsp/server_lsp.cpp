@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 #include <utility>
+
+#include "base/testo_utf8.h"
 
 #include "lsp/definizione.h"
 #include "lsp/diagnostiche_lsp.h"
@@ -16,6 +19,16 @@ namespace {
 
 bool id_valido(const DocumentoJson& id) { return id.is_string() || id.is_number_integer(); }
 
+// The longest piece of the editor's text, in bytes, a message line quotes.
+constexpr std::size_t kCitazioneMassima = 200;
+
+// A name from the editor (a method, a URI) as a message line quotes it:
+// with no control byte, and cut short where it is long.
+std::string citata(std::string_view testo) {
+  if (testo.size() <= kCitazioneMassima) return testo_visibile(testo);
+  return testo_visibile(testo.substr(0, kCitazioneMassima)) + "...";
+}
+
 }  // namespace
 
 ServerLsp::ServerLsp(Disco& disco, std::ostream& uscita, ImpostazioniLsp impostazioni)
@@ -23,7 +36,7 @@ ServerLsp::ServerLsp(Disco& disco, std::ostream& uscita, ImpostazioniLsp imposta
   if (impostazioni_.vista) avvia_vista(*impostazioni_.vista);
 }
 
-void ServerLsp::ricevi(const Cornice& cornice) {
+void ServerLsp::ricevi(Cornice& cornice) {
   if (!cornice.corpo) {
     rispondi_errore(nullptr, kErroreSintassi, cornice.motivo);
     return;
@@ -31,7 +44,7 @@ void ServerLsp::ricevi(const Cornice& cornice) {
   messaggio(*cornice.corpo);
 }
 
-void ServerLsp::messaggio(const DocumentoJson& corpo) {
+void ServerLsp::messaggio(DocumentoJson& corpo) {
   if (!corpo.is_object()) {
     rispondi_errore(nullptr, kRichiestaNonValida, "a message is a JSON object");
     return;
@@ -51,8 +64,8 @@ void ServerLsp::messaggio(const DocumentoJson& corpo) {
     return;
   }
   const auto parametri = corpo.find("params");
-  const DocumentoJson nessuno = DocumentoJson::object();
-  const DocumentoJson& dati = parametri == corpo.end() ? nessuno : *parametri;
+  DocumentoJson nessuno = DocumentoJson::object();
+  DocumentoJson& dati = parametri == corpo.end() ? nessuno : *parametri;
   if (id != corpo.end()) {
     richiesta(*id, metodo->get<std::string>(), dati);
   } else {
@@ -95,7 +108,7 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
     } else if (metodo == "textDocument/semanticTokens/full") {
       rispondi(id, risposta_gettoni(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
     } else {
-      rispondi_errore(id, kMetodoIgnoto, "no method " + metodo);
+      rispondi_errore(id, kMetodoIgnoto, "no method " + citata(metodo));
     }
   } catch (const DocumentoJson::exception& errore) {
     rispondi_errore(id, kParametriNonValidi, std::string("invalid params: ") + errore.what());
@@ -104,7 +117,7 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
   }
 }
 
-void ServerLsp::notifica(const std::string& metodo, const DocumentoJson& parametri) {
+void ServerLsp::notifica(const std::string& metodo, DocumentoJson& parametri) {
   if (metodo == "exit") {
     finito_ = true;
     return;
@@ -123,7 +136,7 @@ void ServerLsp::notifica(const std::string& metodo, const DocumentoJson& paramet
     // any other notification need nothing.
   } catch (const std::exception& errore) {
     invia_notifica("window/logMessage",
-                   {{"type", 1}, {"message", metodo + " ignored: " + errore.what()}});
+                   {{"type", 1}, {"message", citata(metodo) + " ignored: " + errore.what()}});
   }
 }
 
@@ -131,6 +144,10 @@ void ServerLsp::segna(const std::string& uri) {
   if (std::find(in_sospeso_.begin(), in_sospeso_.end(), uri) == in_sospeso_.end()) {
     in_sospeso_.push_back(uri);
   }
+}
+
+void ServerLsp::scorda_analisi(const std::string& uri) {
+  std::erase_if(coppie_, [&uri](const auto& c) { return c->file_di_uri(uri) != nullptr; });
 }
 
 void ServerLsp::pubblica_in_sospeso() {
@@ -141,14 +158,15 @@ void ServerLsp::pubblica_in_sospeso() {
     std::vector<Pubblicazione> da_pubblicare;
     try {
       // Published afresh even where nothing changed: a file closed or saved reads the disk.
-      std::erase_if(coppie_, [&uri](const auto& c) { return c->file_di_uri(uri) != nullptr; });
+      scorda_analisi(uri);
       if (const CoppiaAnalizzata* c = coppia(uri)) {
         da_pubblicare = pubblicazioni(*c, codifica_, impostazioni_.documentazione);
       }
     } catch (const std::exception& errore) {
       // One analysis that fails costs its diagnostics, never the session.
       invia_notifica("window/logMessage",
-                     {{"type", 1}, {"message", "no diagnostics for " + uri + ": " + errore.what()}});
+                     {{"type", 1},
+                      {"message", "no diagnostics for " + citata(uri) + ": " + errore.what()}});
     }
     for (Pubblicazione& p : da_pubblicare) {
       pubblicati.insert(p.uri);
@@ -162,9 +180,13 @@ const CoppiaAnalizzata* ServerLsp::coppia(const std::string& uri) {
   for (const auto& c : coppie_) {
     if (c->file_di_uri(uri) && coppia_attuale(*c, documenti_)) return c.get();
   }
+  // Those no longer current go before the new one is made: one analysis of
+  // a pair alive at a time.
+  std::erase_if(coppie_, [this, &uri](const auto& c) {
+    return c->file_di_uri(uri) != nullptr || !coppia_attuale(*c, documenti_);
+  });
   std::optional<CoppiaAnalizzata> nuova = analizza_coppia(uri, documenti_, *disco_);
   if (!nuova) return nullptr;
-  // One analysis a pair: the one it replaces goes.
   std::erase_if(coppie_, [&nuova](const auto& c) { return c->linea.uri == nuova->linea.uri; });
   coppie_.push_back(std::make_unique<CoppiaAnalizzata>(std::move(*nuova)));
   return coppie_.back().get();
@@ -203,7 +225,7 @@ int esegui_server(FonteByte& fonte, std::ostream& uscita, Disco& disco,
   LettoreCornici lettore(fonte);
   ServerLsp server(disco, uscita, impostazioni);
   for (;;) {
-    const std::optional<Cornice> cornice = lettore.prossima();
+    std::optional<Cornice> cornice = lettore.prossima();
     if (!cornice) {
       server.pubblica_in_sospeso();
       return server.stato_uscita();

@@ -42,8 +42,8 @@ class ServerLsp {
  public:
   ServerLsp(Disco& disco, std::ostream& uscita, ImpostazioniLsp impostazioni);
 
-  // Handles one frame from the editor.
-  void ricevi(const Cornice& cornice);
+  // Handles one frame from the editor; a document's text moves out of it.
+  void ricevi(Cornice& cornice);
   // Analyses what changed since the last call and publishes the diagnostics.
   void pubblica_in_sospeso();
 
@@ -52,9 +52,9 @@ class ServerLsp {
   int stato_uscita() const { return spento_ ? 0 : 1; }
 
  private:
-  void messaggio(const DocumentoJson& corpo);
+  void messaggio(DocumentoJson& corpo);
   void richiesta(const DocumentoJson& id, const std::string& metodo, const DocumentoJson& parametri);
-  void notifica(const std::string& metodo, const DocumentoJson& parametri);
+  void notifica(const std::string& metodo, DocumentoJson& parametri);
 
   // The lifecycle (ciclo_vita.cpp).
   DocumentoJson inizializza(const DocumentoJson& parametri);
@@ -64,11 +64,15 @@ class ServerLsp {
   DocumentoJson azioni(const DocumentoJson& parametri);
 
   // The documents' text (sincronizzazione.cpp).
-  void apri(const DocumentoJson& parametri);
-  void cambia(const DocumentoJson& parametri);
+  void apri(DocumentoJson& parametri);
+  void cambia(DocumentoJson& parametri);
   void chiudi(const DocumentoJson& parametri);
   // Notes `uri` to analyse again, once however often it changes meanwhile.
   void segna(const std::string& uri);
+  // Drops the analyses that hold `uri`, before its text changes: the text
+  // they saw is no longer the editor's, and one analysis of a pair is alive
+  // at a time.
+  void scorda_analisi(const std::string& uri);
 
   // The analysis of the pair `uri` belongs to, as the editor holds it now:
   // the last one made where nothing changed since, else a fresh one. None

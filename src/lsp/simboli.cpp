@@ -60,7 +60,7 @@ DocumentoJson simbolo_voce(const FileVisto& file, const VoceLetta& voce, Codific
 std::vector<Sezione> sezioni_di(const CoppiaAnalizzata& coppia, const FileVisto& file) {
   std::vector<Sezione> trovate;
   if (!file.testo) return trovate;
-  const std::string byte = in_windows1252(*file.testo).byte;
+  const std::string& byte = file.testo->byte();
   const FileDescrizione tipo = &file == &coppia.linea ? FileDescrizione::linea : FileDescrizione::treno;
   Riga riga;
   for (ScorriRighe righe(byte); righe.prossima(riga);) {

@@ -8,19 +8,23 @@
 
 namespace gs::lsp {
 
-void ServerLsp::apri(const DocumentoJson& parametri) {
-  const DocumentoJson& documento = parametri.at("textDocument");
+void ServerLsp::apri(DocumentoJson& parametri) {
+  DocumentoJson& documento = parametri.at("textDocument");
   const std::string uri = documento.at("uri").get<std::string>();
-  documenti_.apri(uri, da_utf8(documento.at("text").get<std::string>()),
-                  documento.value("version", std::int64_t{0}));
+  const std::int64_t versione = documento.value("version", std::int64_t{0});
+  // The text moves from the message to the document: held once.
+  std::string& testo = documento.at("text").get_ref<std::string&>();
+  scorda_analisi(uri);
+  documenti_.apri(uri, std::move(testo), versione);
   ultimo_toccato_ = uri;
   segna(uri);
 }
 
-void ServerLsp::cambia(const DocumentoJson& parametri) {
+void ServerLsp::cambia(DocumentoJson& parametri) {
   const DocumentoJson& documento = parametri.at("textDocument");
   const std::string uri = documento.at("uri").get<std::string>();
   const std::int64_t versione = documento.value("version", std::int64_t{0});
+  if (documenti_.trova(uri)) scorda_analisi(uri);
   if (documenti_.cambia(uri, parametri.at("contentChanges"), versione, codifica_)) {
     ultimo_toccato_ = uri;
     segna(uri);
@@ -30,6 +34,7 @@ void ServerLsp::cambia(const DocumentoJson& parametri) {
 void ServerLsp::chiudi(const DocumentoJson& parametri) {
   const std::string uri = parametri.at("textDocument").at("uri").get<std::string>();
   if (!documenti_.trova(uri)) return;
+  scorda_analisi(uri);
   documenti_.chiudi(uri);
   const std::optional<std::string> percorso = percorso_da_uri(uri);
   if (!percorso || !file_descrizione(*percorso)) return;

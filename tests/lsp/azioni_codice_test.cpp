@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/cartella.h"
+#include "base/testo_utf8.h"
 #include "base/disco_memoria.h"
 #include "embedded/dati_linea.h"
 #include "embedded/dati_treno.h"
@@ -28,17 +29,17 @@ class Scena {
     dati_linea(identita_incorporata(), Cartella(disco_, "/s"));
     dati_treno(identita_incorporata(), Cartella(disco_, "/s"));
     for (const std::string& nome : {kLinea, kTreno}) {
-      documenti_.apri(uri(nome), da_windows1252(*disco_.byte("/s/" + nome)), 1);
+      documenti_.apri(uri(nome), testo_utf8(*disco_.byte("/s/" + nome)), 1);
     }
   }
 
   // `prima` replaced by `dopo` in file `nome`; false where `prima` is not there.
   bool sbaglia(const std::string& nome, const std::string& prima, const std::string& dopo) {
-    std::string testo = a_utf8(documenti_.trova(uri(nome))->testo);
+    std::string testo = documenti_.trova(uri(nome))->testo;
     const std::size_t dove = testo.find(prima);
     if (dove == std::string::npos) return false;
     testo.replace(dove, prima.size(), dopo);
-    documenti_.apri(uri(nome), da_utf8(testo), ++versione_);
+    documenti_.apri(uri(nome), testo, ++versione_);
     return true;
   }
 

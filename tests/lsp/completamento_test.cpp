@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/disco_memoria.h"
+#include "base/testo_utf8.h"
 
 namespace gs::lsp {
 namespace {
@@ -46,8 +47,8 @@ DocumentoJson completa(const std::string& uri, int riga, int carattere, bool sni
   DiscoMemoria disco;
   disco.crea_cartella("/s");
   Documenti documenti;
-  documenti.apri(kUriLinea, da_windows1252(linea), 1);
-  documenti.apri(kUriTreno, da_windows1252(treno), 1);
+  documenti.apri(kUriLinea, testo_utf8(linea), 1);
+  documenti.apri(kUriTreno, testo_utf8(treno), 1);
   const std::optional<CoppiaAnalizzata> coppia = analizza_coppia(uri, documenti, disco);
   EXPECT_TRUE(coppia.has_value());
   if (!coppia) return DocumentoJson::array();

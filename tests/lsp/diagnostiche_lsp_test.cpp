@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/cartella.h"
+#include "base/testo_utf8.h"
 #include "base/disco_memoria.h"
 #include "embedded/dati_linea.h"
 #include "embedded/dati_treno.h"
@@ -57,7 +58,7 @@ TEST(DiagnosticheLsp, BothFilesArePublishedTheOpenOneWithItsVersion) {
   const std::size_t orologio = treno.find("orologio");
   ASSERT_NE(orologio, std::string::npos);
   treno.replace(orologio, 8, "-rologio");
-  documenti.apri(kUriTreno, da_windows1252(treno), 7);
+  documenti.apri(kUriTreno, testo_utf8(treno), 7);
   const std::vector<Pubblicazione> p = pubblicazioni_di(kUriLinea, documenti, disco);
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[0].uri, kUriLinea);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario_aperto.h"
+#include "base/testo_utf8.h"
 
 namespace gs::lsp {
 namespace {
@@ -81,7 +82,7 @@ TEST(Passaggio, AMissingFilesDiagnosticIsExplainedAtTheTopOfTheOtherFile) {
   disco.crea_cartella("/s");
   dati_linea(identita_incorporata(), Cartella(disco, "/s"));
   Documenti documenti;
-  documenti.apri(test::kUriLinea, da_windows1252(*disco.byte("/s/Brisca_Nolte_linea.txt")), 1);
+  documenti.apri(test::kUriLinea, testo_utf8(*disco.byte("/s/Brisca_Nolte_linea.txt")), 1);
   const CoppiaAnalizzata coppia = *analizza_coppia(test::kUriLinea, documenti, disco);
   const std::string testo = testo_passaggio(coppia, coppia.linea, Punto{1, 1});
   EXPECT_NE(testo.find("`missing-file`"), std::string::npos) << testo;

@@ -45,8 +45,8 @@ inline CoppiaAnalizzata scenario_dei_testi(const std::u32string& linea, const st
   dati_linea(identita_incorporata(), Cartella(disco, "/s"));
   dati_treno(identita_incorporata(), Cartella(disco, "/s"));
   Documenti documenti;
-  documenti.apri(kUriLinea, linea, 1);
-  documenti.apri(kUriTreno, treno, 1);
+  documenti.apri(kUriLinea, a_utf8(linea), 1);
+  documenti.apri(kUriTreno, a_utf8(treno), 1);
   return *analizza_coppia(kUriLinea, documenti, disco);
 }
 
@@ -69,7 +69,7 @@ inline CoppiaAnalizzata scenario_aperto(const std::vector<Aggiunta>& alla_linea 
 
 // The spot of the first `pezzo` on the first line of `file` that holds `riga`.
 inline Punto punto_del_testo(const FileVisto& file, const std::string& riga, const std::string& pezzo) {
-  const std::string byte = in_windows1252(*file.testo).byte;
+  const std::string& byte = file.testo->byte();
   for (std::size_t r = 0; r < file.inizi.size(); ++r) {
     const std::size_t inizio = file.inizi[r];
     const std::size_t fine = r + 1 < file.inizi.size() ? file.inizi[r + 1] : byte.size();

@@ -11,6 +11,7 @@
 
 #include "aiuti_test.h"
 #include "cliente_lsp.h"
+#include "lsp/cornice.h"
 #include "programmi.h"
 
 namespace gs {
@@ -183,6 +184,60 @@ TEST(Lsp, HostileInputIsAnsweredAsTheProtocolSaysAndTheServerGoesOn) {
     EXPECT_TRUE(s.risponde());
     EXPECT_EQ(s.chiudi(), 0);
   }
+}
+
+std::string ripetuto(const std::string& pezzo, std::size_t volte) {
+  std::string testo;
+  testo.reserve(pezzo.size() * volte);
+  for (std::size_t i = 0; i < volte; ++i) testo += pezzo;
+  return testo;
+}
+
+TEST(Lsp, ANestingOrSizeBombIsOneParseErrorAndTheNextRequestIsAnswered) {
+  struct Caso {
+    const char* nome;
+    std::string byte;
+  };
+  const std::vector<Caso> casi = {
+      {"8 MiB of opening brackets", cornice(std::string(8u << 20, '['))},
+      {"objects nested a million deep", cornice(ripetuto("{\"a\":", 1u << 20))},
+      {"a list of two million values", cornice("[0" + ripetuto(",0", 2u << 20) + "]")},
+      {"an object of a hundred thousand members", cornice("{\"k\":0" + ripetuto(",\"k\":0", 100000) + "}")},
+      {"a Content-Length past the cap, a bomb after it",
+       "Content-Length: " + std::to_string(lsp::kCorpoMassimo + 1) + "\r\n\r\n" + std::string(4u << 20, '[')},
+  };
+  const auto errore_sintassi = [](const json& m) {
+    return m.contains("error") && m["id"].is_null() && m["error"]["code"] == -32700;
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Sessione s;
+    s.inizializza();
+    s.cliente().invia_byte(c.byte);
+    const int id = s.cliente().richiedi("prova/eco", json::object());
+    const auto r = s.cliente().risposta(id);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ((*r)["error"]["code"], -32601);
+    const auto errore = s.cliente().attendi(errore_sintassi, std::chrono::seconds(0));
+    ASSERT_TRUE(errore.has_value());
+    EXPECT_LT((*errore)["error"]["message"].get<std::string>().size(), 240u);
+    // One frame, one answer.
+    EXPECT_FALSE(s.cliente().attendi(errore_sintassi, std::chrono::seconds(0)).has_value());
+    EXPECT_TRUE(s.risponde());
+    EXPECT_EQ(s.chiudi(), 0);
+  }
+}
+
+TEST(Lsp, AnUnknownMethodIsQuotedWithoutControlBytesAndCutShort) {
+  Sessione s;
+  s.inizializza();
+  const int id = s.cliente().richiedi("prova/\n\x1B[2J" + std::string(100000, 'x'), json::object());
+  const auto r = s.cliente().risposta(id);
+  ASSERT_TRUE(r.has_value());
+  const std::string messaggio = (*r)["error"]["message"];
+  EXPECT_EQ(messaggio.rfind("no method prova/\\n\\x1b[2Jxxx", 0), 0u) << messaggio;
+  EXPECT_LT(messaggio.size(), 300u);
+  EXPECT_EQ(s.chiudi(), 0);
 }
 
 TEST(Lsp, ABurstOfChangesEndsInTheDiagnosticsOfTheLastText) {
