@@ -237,7 +237,7 @@ std::optional<Diagnostica> diagnostica_compilazione(const Analisi& a) {
     if (esito.percorso_presente) return std::nullopt;
     d.file = nome_descrizione_linea(a.id);
     if (a.verifica.voce_lunghezza) {
-      const VoceLetta& lunghezza = a.verifica.voci[*a.verifica.voce_lunghezza];
+      const VoceLetta lunghezza = a.verifica.voci.voce(*a.verifica.voce_lunghezza);
       d.riga = lunghezza.riga;
       d.colonna = lunghezza.colonna;
     }

@@ -165,7 +165,7 @@ class Controllo {
   void controlla_rallentamento(const Voce& voce);
   void controlla_curva(const Voce& voce);
   void ricorda(Voce& voce);
-  const VoceLetta& letta(const Voce& voce) const { return v_.voci[voce.indice]; }
+  VoceLetta letta(const Voce& voce) const { return v_.voci.voce(voce.indice); }
 
   Verifica& v_;
   bool con_profilo_ = true;

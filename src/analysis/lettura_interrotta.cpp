@@ -45,9 +45,10 @@ std::optional<std::int64_t> cella_della_voce(std::int64_t posizione, int scostam
 // found: in the file it stopped in, the entries before the one it stopped
 // at; the line file whole when it stopped in the train file; nothing of the
 // train file when it stopped in the line file.
-bool letta(const VoceLetta& v, const LetturaInterrotta& l, const std::string& file_linea) {
-  if (v.file == l.file) return v.riga < l.riga;
-  return v.file == file_linea && l.file != file_linea;
+bool letta(const std::string& file, std::int64_t riga, const LetturaInterrotta& l,
+           const std::string& file_linea) {
+  if (file == l.file) return riga < l.riga;
+  return file == file_linea && l.file != file_linea;
 }
 
 std::optional<std::int64_t> minimo(std::optional<std::int64_t> a, std::optional<std::int64_t> b) {
@@ -130,8 +131,11 @@ Ignoti ignoti(const Analisi& analisi) {
   const std::string file_linea = nome_descrizione_linea(analisi.id);
   const auto non_letti = [&](TipoVoce tipo) {
     std::optional<std::int64_t> da;
-    for (const VoceLetta& v : analisi.verifica.voci) {
-      if (v.tipo == tipo && !letta(v, *l, file_linea)) da = minimo(da, v.posizione);
+    const ElencoVoci& voci = analisi.verifica.voci;
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+      if (voci.tipo(i) == tipo && !letta(voci.file(i), voci.riga(i), *l, file_linea)) {
+        da = minimo(da, voci.posizione(i));
+      }
     }
     return da;
   };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/diagnostica.h"
+#include "reader/elenco_voci.h"
 #include "reader/registro_posa.h"
 
 namespace gs {
@@ -33,7 +34,7 @@ struct Verifica {
   std::vector<Diagnostica> diagnostiche;
   ZoneFile zone_linea;
   ZoneFile zone_treno;
-  std::vector<VoceLetta> voci;  // every entry found, in file order, the line file's first
+  ElencoVoci voci;  // every entry found, in file order, the line file's first
   std::optional<std::int64_t> lunghezza;  // the route length, where one was read
   std::optional<std::size_t> voce_lunghezza;  // its entry in voci
 };

@@ -59,21 +59,25 @@ void Controllo::controlla_posizione(const Voce& voce) {
 
 void Controllo::oltre_il_percorso_insieme() {
   if (oltre_.empty() || !lunghezza_) return;
-  const VoceLetta* lunghezza = v_.voce_lunghezza ? &v_.voci[*v_.voce_lunghezza] : nullptr;
+  const std::optional<VoceLetta> voce_lunghezza =
+      v_.voce_lunghezza ? std::optional<VoceLetta>(v_.voci.voce(*v_.voce_lunghezza)) : std::nullopt;
+  const VoceLetta* lunghezza = voce_lunghezza ? &*voce_lunghezza : nullptr;
   const std::string percorso = "the route is " + metri(*lunghezza_) + " long and the track ends " +
                                metri(kProlungamento) + " after it";
   // The route length is the cause when many entries lie beyond its track;
   // a few are mistakes of their own.
-  const auto con_posizione = std::count_if(v_.voci.begin(), v_.voci.end(), [](const VoceLetta& v) {
-    return voce_grammatica(v.tipo).campo_posizione >= 0;
-  });
+  std::int64_t con_posizione = 0;
+  for (std::size_t i = 0; i < v_.voci.size(); ++i) {
+    if (voce_grammatica(v_.voci.tipo(i)).campo_posizione >= 0) ++con_posizione;
+  }
   const bool causa_la_lunghezza =
       oltre_.size() >= 3 && static_cast<std::int64_t>(oltre_.size()) * 10 >= con_posizione;
   if (!causa_la_lunghezza || lunghezza == nullptr) {
     for (const OltreIlPercorso& o : oltre_) {
-      const auto dopo = std::count_if(v_.voci.begin(), v_.voci.end(), [&o](const VoceLetta& v) {
-        return v.file == o.file && v.riga > o.riga;
-      });
+      std::int64_t dopo = 0;
+      for (std::size_t i = 0; i < v_.voci.size(); ++i) {
+        if (v_.voci.file(i) == o.file && v_.voci.riga(i) > o.riga) ++dopo;
+      }
       const bool nel_file_linea = lunghezza != nullptr && o.file == lunghezza->file;
       Diagnostica& d = aggiungi(diagnostica(
           Gravita::errore, o.file, o.riga, o.colonna, "beyond-track",
@@ -129,7 +133,7 @@ void Controllo::in_ordine(const Voce& voce, Gravita gravita) {
   const std::int64_t p = voce.valori[n];
   const auto precedente = ultima_.find(r.tipo);
   if (precedente != ultima_.end()) {
-    const VoceLetta& prima = v_.voci[precedente->second];
+    const VoceLetta& prima = v_.voci.voce(precedente->second);
     const bool riempimento = r.tipo == TipoVoce::pendenza || r.tipo == TipoVoce::velocita ||
                              r.tipo == TipoVoce::aderenza;
     if (riempimento && cella_della_posizione(p, 0) == cella_della_posizione(prima.posizione, 0) &&
@@ -174,7 +178,7 @@ void Controllo::controlla_curva(const Voce& voce) {
                metri(*lunghezza_) + " long): the compile fails on it");
   }
   if (curva_precedente_) {
-    const VoceLetta& prima = v_.voci[*curva_precedente_];
+    const VoceLetta& prima = v_.voci.voce(*curva_precedente_);
     const std::int64_t fine_prima = prima.valori[0] + prima.valori[1];
     if (inizio < fine_prima && inizio >= prima.valori[0]) {
       // Curves that share up to two cells' length are how lines are commonly
@@ -212,7 +216,7 @@ void Controllo::controlla_rallentamento(const Voce& voce) {
                "simulator then never meets; make it at least 50 m long");
   }
   if (rallentamento_precedente_) {
-    const VoceLetta& prima = v_.voci[*rallentamento_precedente_];
+    const VoceLetta& prima = v_.voci.voce(*rallentamento_precedente_);
     const std::int64_t fine_prima = prima.valori[0] + prima.valori[2];
     if (x <= fine_prima && x + l >= prima.valori[0]) {
       Diagnostica& d = errore(voce.riga, voce.numeri[0].colonna, "slowdowns-overlap",
@@ -260,7 +264,7 @@ void Controllo::controlla_stazione(const Voce& voce) {
     Diagnostica& d = avviso(voce.riga, voce.numeri[13].colonna, "time-backwards",
                             "this stop's time comes before the previous stop's: the timetable "
                             "runs backwards");
-    if (stazione_precedente_) correla(d, v_.voci[*stazione_precedente_], "the previous stop");
+    if (stazione_precedente_) correla(d, v_.voci.voce(*stazione_precedente_), "the previous stop");
   }
   if (!ultima) orario_precedente_ = orario;
   stazione_precedente_ = voce.indice;
@@ -271,7 +275,7 @@ void Controllo::controlla_stazione(const Voce& voce) {
 void Controllo::data_una_volta(const Voce& voce) {
   const auto [prima, nuova] = date_.emplace(voce.regola, voce.indice);
   if (nuova) return;
-  const VoceLetta& primo = v_.voci[prima->second];
+  const VoceLetta& primo = v_.voci.voce(prima->second);
   if (primo.valori == voce.valori) return;
   Diagnostica& d = errore(voce.riga, voce.colonna_chiave, "given-twice",
                           "`" + std::string(voce.regola->parola) + "` is given a second time: it "

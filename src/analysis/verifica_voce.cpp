@@ -163,7 +163,7 @@ void Controllo::ricorda(Voce& voce) {
     letta.colonne.push_back(n.colonna);
   }
   voce.indice = v_.voci.size();
-  v_.voci.push_back(std::move(letta));
+  v_.voci.aggiungi(letta);
 }
 
 void Controllo::controlla_valore(const Voce& voce, std::size_t n) {

@@ -742,7 +742,7 @@ std::string modello_diagnosi(const Analisi& diagnosi, bool editore) {
   ingresso.id = diagnosi.id;
   ingresso.origine = "description files";
   ingresso.scenario = &scenario;
-  ingresso.voci = &diagnosi.verifica.voci;
+  ingresso.voci = &diagnosi.verifica.voci.tutte();
   ingresso.registro = diagnosi.registro.get();
   ingresso.diagnostiche = diagnosi.diagnostiche;
   ingresso.esito = esito_vista(diagnosi);
