@@ -1,39 +1,107 @@
 #include "base/documento_json.h"
 
+#include <utility>
+#include <vector>
+
 #include "base/testo_utf8.h"
 
 namespace gs {
+
+namespace {
+
+// Builds the document as the reader hands over its values, within the
+// limits: a string is moved in, not copied (a document an editor sends may be
+// tens of megabytes), and the first value past a limit ends the reading.
+class CostruttoreLimitato {
+ public:
+  using Stringa = DocumentoJson::string_t;
+
+  explicit CostruttoreLimitato(const LimitiJson& limiti) : limiti_(limiti) {}
+
+  DocumentoJson& documento() { return radice_; }
+
+  bool null() { return aggiungi(nullptr); }
+  bool boolean(bool valore) { return aggiungi(valore); }
+  bool number_integer(DocumentoJson::number_integer_t valore) { return aggiungi(valore); }
+  bool number_unsigned(DocumentoJson::number_unsigned_t valore) { return aggiungi(valore); }
+  bool number_float(DocumentoJson::number_float_t valore, const Stringa&) {
+    return aggiungi(valore);
+  }
+  bool string(Stringa& valore) { return aggiungi(std::move(valore)); }
+  bool binary(DocumentoJson::binary_t& valore) { return aggiungi(std::move(valore)); }
+
+  bool start_object(std::size_t) { return apri(DocumentoJson::object()); }
+  bool key(Stringa& chiave) {
+    membro_ = &(*aperti_.back())[std::move(chiave)];
+    return true;
+  }
+  bool end_object() { return chiudi(); }
+  bool start_array(std::size_t) { return apri(DocumentoJson::array()); }
+  bool end_array() { return chiudi(); }
+
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception&) {
+    // The reader's own text quotes the input; a position says enough.
+    throw ErroreJson("not JSON: a syntax error at byte " + std::to_string(byte));
+  }
+
+ private:
+  // The new value in its place: the whole document, the next item of the
+  // open list or the member just named. Returns where it stands.
+  template <typename Valore>
+  DocumentoJson* colloca(Valore&& valore) {
+    if (++valori_ > limiti_.valori) {
+      throw ErroreJson("more than " + std::to_string(limiti_.valori) + " values");
+    }
+    if (aperti_.empty()) {
+      radice_ = DocumentoJson(std::forward<Valore>(valore));
+      return &radice_;
+    }
+    DocumentoJson& contenitore = *aperti_.back();
+    if (contenitore.is_array()) {
+      contenitore.push_back(DocumentoJson(std::forward<Valore>(valore)));
+      return &contenitore.back();
+    }
+    *membro_ = DocumentoJson(std::forward<Valore>(valore));
+    return membro_;
+  }
+
+  template <typename Valore>
+  bool aggiungi(Valore&& valore) {
+    colloca(std::forward<Valore>(valore));
+    return true;
+  }
+
+  bool apri(DocumentoJson vuoto) {
+    if (aperti_.size() == limiti_.profondita) {
+      throw ErroreJson("nested more than " + std::to_string(limiti_.profondita) + " deep");
+    }
+    aperti_.push_back(colloca(std::move(vuoto)));
+    return true;
+  }
+
+  bool chiudi() {
+    aperti_.pop_back();
+    return true;
+  }
+
+  const LimitiJson& limiti_;
+  DocumentoJson radice_;
+  // The lists and objects open, outermost first: each lies inside the one
+  // before it, which grows no further while it is open, so none moves.
+  std::vector<DocumentoJson*> aperti_;
+  DocumentoJson* membro_ = nullptr;
+  std::size_t valori_ = 0;
+};
+
+}  // namespace
 
 DocumentoJson leggi_json(std::string_view testo, const LimitiJson& limiti) {
   if (testo.size() > limiti.byte) {
     throw ErroreJson("more than " + std::to_string(limiti.byte) + " bytes");
   }
-  std::size_t valori = 0;
-  // The callback sees each value as it is read, before it is kept: a value
-  // too deep or one too many ends the reading there.
-  const auto sorveglia = [&](int profondita, DocumentoJson::parse_event_t evento,
-                             DocumentoJson&) {
-    if (evento == DocumentoJson::parse_event_t::key ||
-        evento == DocumentoJson::parse_event_t::object_end ||
-        evento == DocumentoJson::parse_event_t::array_end) {
-      return true;
-    }
-    // An opening is seen at the depth of its container, a plain value at its own.
-    const bool apertura = evento == DocumentoJson::parse_event_t::object_start ||
-                          evento == DocumentoJson::parse_event_t::array_start;
-    if (static_cast<std::size_t>(profondita) + (apertura ? 1 : 0) > limiti.profondita) {
-      throw ErroreJson("nested more than " + std::to_string(limiti.profondita) + " deep");
-    }
-    if (++valori > limiti.valori) {
-      throw ErroreJson("more than " + std::to_string(limiti.valori) + " values");
-    }
-    return true;
-  };
-  try {
-    return DocumentoJson::parse(testo.begin(), testo.end(), sorveglia);
-  } catch (const DocumentoJson::parse_error& e) {
-    throw ErroreJson(std::string("not JSON: ") + e.what());
-  }
+  CostruttoreLimitato costruttore(limiti);
+  DocumentoJson::sax_parse(testo.begin(), testo.end(), &costruttore);
+  return std::move(costruttore.documento());
 }
 
 DocumentoJson stringa_json(std::string_view testo_1252) { return testo_utf8(testo_1252); }

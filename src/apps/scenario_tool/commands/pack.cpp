@@ -7,6 +7,7 @@
 #include "archive/impacchetta.h"
 #include "base/cartella_di_lavoro.h"
 #include "base/testo_utf8.h"
+#include "model/nomi_file.h"
 #include "model/diagnostica_json.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
@@ -30,8 +31,7 @@ int comando_pack(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   if (p.rifiutato) {
     for (const Diagnostica& d : p.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
     const int errori = conta_diagnostiche(p.diagnostiche).first;
-    uscite.errori << "scenario_tool pack: " << id.codice_scenario << " " << id.numero_treno
-                  << " not packed (" << errori << (errori == 1 ? " error" : " errors")
+    uscite.errori << "scenario_tool pack: " << scenario_visibile(id) << " not packed (" << errori << (errori == 1 ? " error" : " errors")
                   << "; see check); nothing written\n";
     return kStatoErroreScenario;
   }
@@ -47,7 +47,7 @@ int comando_pack(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     return kStatoUso;
   }
   std::ostream& detto = scrivi_uscita_comando(disco, *destinazione, zip, uscite, "pack");
-  detto << "packed " << id.codice_scenario << " " << id.numero_treno << " into "
+  detto << "packed " << scenario_visibile(id) << " into "
         << testo_visibile(*destinazione) << ": " << p.manifesto.file.size() << " files and "
         << kNomeManifesto << "\n";
   return kStatoOk;

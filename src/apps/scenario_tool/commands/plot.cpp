@@ -6,6 +6,7 @@
 
 #include "base/cartella_di_lavoro.h"
 #include "base/testo_utf8.h"
+#include "model/nomi_file.h"
 #include "compiler/lettura_compilati.h"
 #include "plot/grafico_svg.h"
 #include "plot/marcia_grafici.h"
@@ -71,13 +72,15 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
       marcia = marcia_dei_grafici(diagnosi);
     }
   } else {
-    uscite.uscita << "no description files in " << dir << ": drawing the compiled files "
-                  << id.codice_scenario << "_" << id.numero_treno << ".sim and .dat\n";
+    uscite.uscita << "no description files in " << testo_visibile(dir)
+                  << ": drawing the compiled files "
+                  << testo_visibile(id.codice_scenario + "_" + id.numero_treno)
+                  << ".sim and .dat\n";
     try {
       scenario = leggi_scenario_compilato(id, cartella);
     } catch (const ErroreFormato& formato) {
-      uscite.errori << "scenario_tool plot: the compiled files of " << id.codice_scenario << " "
-                    << id.numero_treno << " in " << dir << " are damaged: " << formato.what()
+      uscite.errori << "scenario_tool plot: the compiled files of " << scenario_visibile(id)
+                    << " in " << testo_visibile(dir) << " are damaged: " << formato.what()
                     << "\n";
       return kStatoUso;
     }
