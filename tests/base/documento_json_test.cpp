@@ -52,5 +52,43 @@ TEST(LeggiJson, ReadsWithinItsLimitsAndStopsAtTheFirstValuePastOne) {
   EXPECT_EQ(leggi_json(R"({"a":[1,{"b":2}]})", limiti)["a"][1]["b"], 2);
 }
 
+// A string of 64 KiB or more is decoded apart from the JSON library: it must
+// read exactly as the library reads it, and be refused where the library
+// refuses it.
+TEST(LeggiJson, ALongStringReadsAsTheLibraryReadsIt) {
+  const std::string lungo(70000, 'a');
+  const LimitiJson limiti{1u << 20, 64, 100};
+  const std::string buoni[] = {
+      "[\"" + lungo + "\"]",
+      R"({"a":1,")" + lungo + R"(":")" + lungo + R"(x","b":["c",")" + lungo + "\"]}",
+      "\"" + lungo + R"(\"\\\/\b\f\n\r\t\u0041\u00e0\u20ac\ud83d\ude00 \u0000")",
+      "\"" + lungo + "citt\xC3\xA0 \xE2\x82\xAC \xF0\x9F\x98\x80\"",
+      "\"" + lungo + "\\\"\"",
+  };
+  for (const std::string& testo : buoni) {
+    SCOPED_TRACE(testo.substr(0, 40));
+    EXPECT_EQ(leggi_json(testo, limiti), DocumentoJson::parse(testo));
+  }
+  const std::string cattivi[] = {
+      "\"" + lungo + "\x01\"",      "\"" + lungo + "\\x\"",
+      "\"" + lungo + "\\u12\"",     "\"" + lungo + "\\ud83d\"",
+      "\"" + lungo + "\\ude00\"",   "\"" + lungo + "\\ud83d\\u0041\"",
+      "\"" + lungo + "\xE0\"",      "\"" + lungo + "\xC0\x80\"",
+      "\"" + lungo + "\\\"",        "[\"" + lungo + "\" 1]",
+  };
+  for (const std::string& testo : cattivi) {
+    SCOPED_TRACE(testo.substr(testo.size() - 12));
+    EXPECT_THROW(DocumentoJson::parse(testo), DocumentoJson::parse_error);
+    EXPECT_THROW(leggi_json(testo, limiti), ErroreJson);
+  }
+  // A syntax error after a long string is told at its byte in the whole text.
+  try {
+    leggi_json("[\"" + lungo + "\" 1]", limiti);
+  } catch (const ErroreJson& e) {
+    EXPECT_NE(std::string(e.what()).find(std::to_string(lungo.size() + 5)), std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace gs
