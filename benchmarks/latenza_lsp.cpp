@@ -19,7 +19,7 @@
 //
 //   latenza_lsp SCENARIO_TOOL --peaks [DOCUMENT_MB [bomb|document]]   (default 50, both)
 //
-// measures instead the server's peak resident memory (wait4's ru_maxrss) in
+// measures instead the server's peak resident memory (its VmHWM, read before it exits) in
 // two sessions of their own: one sent a frame of 64 MiB of "[" and then a
 // request, which must both be answered (a parse error, then the request's
 // answer); one that opens a line file of DOCUMENT_MB MB (the embedded one
@@ -31,7 +31,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,8 +139,6 @@ class Server {
   }
 
   pid_t pid() const { return pid_; }
-  // Its peak resident memory in KiB, once it has exited (Linux's ru_maxrss).
-  long picco_kib() const { return picco_kib_; }
 
   void invia(const DocumentoJson& messaggio) {
     std::ostringstream cornice;
@@ -177,10 +174,8 @@ class Server {
     ::close(scrittura_);
     scrittura_ = -1;
     int stato = 0;
-    rusage uso{};
-    if (::wait4(pid_, &stato, 0, &uso) != pid_) return -1;
+    if (::waitpid(pid_, &stato, 0) != pid_) return -1;
     atteso_ = true;
-    picco_kib_ = uso.ru_maxrss;
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
   }
 
@@ -210,7 +205,6 @@ class Server {
   int scrittura_ = -1;
   int lettura_ = -1;
   bool atteso_ = false;
-  long picco_kib_ = 0;
   std::thread lettore_;
   std::mutex mutex_;
   std::condition_variable arrivato_;
@@ -411,13 +405,17 @@ void inizializza(Server& server) {
 }
 
 // shutdown and exit; the server's peak memory in KiB. Throws unless it exits with 0.
+// The peak is the server's own high-water mark, read before it exits: the
+// one wait4 gives counts the pages of this program at the fork as well (it
+// outlives the exec), and this program holds a bomb of 64 MiB by then.
 long chiudi(Server& server, int id) {
   server.invia(richiesta(id, "shutdown", nullptr));
   risposta(server, id);
+  const long picco = memoria_residente(server.pid(), "VmHWM:");
   server.invia(notifica("exit", nullptr));
   const int stato = server.attendi_uscita();
   if (stato != 0) throw std::runtime_error("the server exited with " + std::to_string(stato));
-  return server.picco_kib();
+  return picco;
 }
 
 // A frame of `byte` opening brackets, then a request: the first answer must
