@@ -64,4 +64,11 @@ struct LimitiArchivio {
 // too). Names in its messages are escaped.
 std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio& limiti = {});
 
+struct VoceCentrale;  // an entry of the central directory (struttura_zip.h)
+
+// The same, for a caller that has read the layout `centrale` of `byte`
+// already (struttura_zip): the entries' data only.
+std::vector<VoceArchivio> leggi_voci_zip(std::string_view byte,
+                                         const std::vector<VoceCentrale>& centrale);
+
 }  // namespace gs

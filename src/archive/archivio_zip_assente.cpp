@@ -16,4 +16,8 @@ std::vector<VoceArchivio> leggi_zip(std::string_view, const LimitiArchivio&) {
   throw ErroreArchivio(std::string(kSenzaArchivio));
 }
 
+std::vector<VoceArchivio> leggi_voci_zip(std::string_view, const std::vector<VoceCentrale>&) {
+  throw ErroreArchivio(std::string(kSenzaArchivio));
+}
+
 }  // namespace gs

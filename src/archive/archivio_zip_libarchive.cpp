@@ -138,8 +138,12 @@ std::string scrivi_zip(const std::vector<VoceArchivio>& voci) {
 }
 
 std::vector<VoceArchivio> leggi_zip(std::string_view byte, const LimitiArchivio& limiti) {
-  // The layout first, by hand: the reader below trusts the central directory.
-  const std::vector<VoceCentrale> centrale = struttura_zip(byte, limiti);
+  // The layout first, by hand: the reader trusts the central directory.
+  return leggi_voci_zip(byte, struttura_zip(byte, limiti));
+}
+
+std::vector<VoceArchivio> leggi_voci_zip(std::string_view byte,
+                                         const std::vector<VoceCentrale>& centrale) {
   if (centrale.empty()) return {};  // which the library takes for no zip at all
   // The seekable reader gives the entries in the order of their local headers.
   std::vector<std::size_t> per_posto(centrale.size());

@@ -27,14 +27,15 @@ void segnala(VerificaArchivio& v, std::string problema) {
 }
 
 // The archive's layout, and the entries it holds that are no plain file or
-// whose name could reach outside a folder; false where it cannot be read.
-bool struttura_buona(VerificaArchivio& v, std::string_view zip, const LimitiArchivio& limiti) {
+// whose name could reach outside a folder; none where it cannot be read.
+std::optional<std::vector<VoceCentrale>> struttura_buona(VerificaArchivio& v, std::string_view zip,
+                                                         const LimitiArchivio& limiti) {
   std::vector<VoceCentrale> centrale;
   try {
     centrale = struttura_zip(zip, limiti);
   } catch (const ErroreArchivio& archivio) {
     segnala(v, archivio.what());
-    return false;
+    return std::nullopt;
   }
   for (const VoceCentrale& voce : centrale) {
     if (const auto perche = nome_pericoloso(voce.nome)) {
@@ -44,7 +45,7 @@ bool struttura_buona(VerificaArchivio& v, std::string_view zip, const LimitiArch
       segnala(v, nome_visibile(voce.nome) + ": " + *perche);
     }
   }
-  return true;
+  return centrale;
 }
 
 // Why the bytes of the compiled file `nome` do not decode, or nothing.
@@ -67,10 +68,11 @@ std::optional<std::string> non_decodifica(const std::string& nome, std::string_v
 
 VerificaArchivio verifica_archivio(std::string_view zip, const LimitiArchivio& limiti) {
   VerificaArchivio v;
-  if (!struttura_buona(v, zip, limiti)) return v;
+  const std::optional<std::vector<VoceCentrale>> centrale = struttura_buona(v, zip, limiti);
+  if (!centrale) return v;
   std::vector<VoceArchivio> voci;
   try {
-    voci = leggi_zip(zip, limiti);
+    voci = leggi_voci_zip(zip, *centrale);
   } catch (const ErroreArchivio& archivio) {
     segnala(v, archivio.what());
     return v;

@@ -8,13 +8,6 @@
 namespace gs {
 namespace {
 
-int cifra_esadecimale(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The four hex digits of a \u escape at the start of `testo`, or none.
 std::optional<char32_t> quattro_cifre(std::string_view testo) {
   if (testo.size() < 4) return std::nullopt;

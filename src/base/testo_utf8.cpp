@@ -86,6 +86,13 @@ std::size_t sequenza_utf8(std::string_view testo) {
 
 }  // namespace
 
+int cifra_esadecimale(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::size_t sequenza_utf8_multibyte(std::string_view testo) {
   if (testo.empty() || static_cast<unsigned char>(testo.front()) < 0x80) return 0;
   return sequenza_utf8(testo);

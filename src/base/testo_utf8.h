@@ -25,6 +25,9 @@ std::string testo_utf8(std::string_view windows1252);
 // UTF-8), none, and `impossibile` holds that character's bytes.
 std::optional<std::string> testo_windows1252(std::string_view utf8, std::string& impossibile);
 
+// The value of the hex digit `c` (either case), or -1 where it is none.
+int cifra_esadecimale(char c);
+
 // The length (2 to 4) of the valid multi-byte UTF-8 sequence `testo` starts
 // with, or 0 when it starts with none.
 std::size_t sequenza_utf8_multibyte(std::string_view testo);

@@ -2,15 +2,10 @@
 
 #include <cctype>
 
+#include "base/testo_utf8.h"
+
 namespace gs::lsp {
 namespace {
-
-int cifra_esadecimale(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool libero(unsigned char c) {
   return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
