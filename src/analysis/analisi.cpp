@@ -320,7 +320,10 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
         a.accessorio.arrivo ? std::optional<std::int64_t>(a.accessorio.arrivo->secondi) : std::nullopt;
     const MarciaCalcolata marcia =
         calcola_marcia(percorso_da_tabelle(*a.tabelle, *a.registro), a.accessorio.treno, arrivo);
-    for (Diagnostica& d : diagnostiche_marcia(marcia, nome_treno)) a.diagnostiche.push_back(std::move(d));
+    const std::string accessorio = nome_accessorio(testi.id);
+    const auto riga_arrivo = a.accessorio.righe.find("timetable.arrival");
+    const LuogoArrivo luogo{accessorio, riga_arrivo == a.accessorio.righe.end() ? 0 : riga_arrivo->second};
+    for (Diagnostica& d : diagnostiche_marcia(marcia, nome_treno, luogo)) a.diagnostiche.push_back(std::move(d));
   }
   ordina(a.diagnostiche, a.id);
   return a;

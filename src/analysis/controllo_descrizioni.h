@@ -159,7 +159,6 @@ class Controllo {
   void controlla_posizione(const Voce& voce);
   void in_ordine(const Voce& voce, Gravita gravita);
   void controlla_voce(const Voce& voce);
-  void controlla_stazione(const Voce& voce);
   void controlla_segnale(const Voce& voce);
   void data_una_volta(const Voce& voce);
   void controlla_rallentamento(const Voce& voce);
@@ -176,9 +175,6 @@ class Controllo {
   std::map<const VoceGrammatica*, std::size_t> date_;  // entries of a kind given once
   std::optional<std::size_t> curva_precedente_;
   std::optional<std::size_t> rallentamento_precedente_;
-  std::optional<std::size_t> stazione_precedente_;
-  std::optional<std::int64_t> orario_precedente_;
-  int stazioni_ = 0;
   int montagne_ = 0;
   int commenti_di_fila_ = 0;  // comment fields the reader has just passed over
   int stazioni_viste_ = 0;  // read or not

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/arrotondamento.h"
+#include "base/testo_utf8.h"
 
 namespace gs {
 namespace {
@@ -20,7 +21,8 @@ Diagnostica al_arrivo(Gravita gravita, const std::string& file, const Tratta& t,
 }
 
 std::optional<Diagnostica> diagnostica_tratta(const Tratta& t, const std::string& file) {
-  if (!t.previsto_s || t.a_riga <= 0) return std::nullopt;
+  // A leg that runs backwards is the timetable's fault, said at its time.
+  if (!t.previsto_s || *t.previsto_s < 0 || t.a_riga <= 0) return std::nullopt;
   const std::string ha = testo_durata(static_cast<double>(*t.previsto_s));
   const std::string tratta = " from " + t.da + " to " + t.a;
   if (!t.minimo_s) {
@@ -42,6 +44,128 @@ std::optional<Diagnostica> diagnostica_tratta(const Tratta& t, const std::string
   return std::nullopt;
 }
 
+// "08:25:00": a time of day on the 24-hour clock.
+std::string ora(std::int64_t secondi) {
+  const std::int64_t s = ((secondi % kSecondiGiorno) + kSecondiGiorno) % kSecondiGiorno;
+  char testo[16];
+  std::snprintf(testo, sizeof testo, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+  return testo;
+}
+
+// "23 h 10 min": a long span, to the minute.
+std::string ore_e_minuti(std::int64_t secondi) {
+  const std::int64_t minuti = secondi / 60;
+  return std::to_string(minuti / 60) + " h " + std::to_string(minuti % 60) + " min";
+}
+
+// A point's time in words: when the train gets there, or when it leaves.
+std::string detto(const PuntoOrario& p, bool partenza) {
+  const std::string nome = testo_utf8(p.nome);
+  switch (p.genere) {
+    case GenerePuntoOrario::partenza:
+      return "the departure from " + nome + " at " + ora(p.partenza_s);
+    case GenerePuntoOrario::passaggio:
+      return "the passing time of " + nome + ", " + ora(p.arrivo_s);
+    case GenerePuntoOrario::arrivo:
+      return "the arrival at " + nome + " the sidecar gives, " + ora(p.arrivo_s);
+    case GenerePuntoOrario::fermata:
+      break;
+  }
+  if (partenza) return "the departure from " + nome + " at " + ora(p.partenza_s);
+  return "the arrival at " + nome + " at " + ora(p.arrivo_s) + " (its departure less its stop of " +
+         std::to_string(p.sosta_s) + " s)";
+}
+
+class DiagnosiOrario {
+ public:
+  DiagnosiOrario(const MarciaCalcolata& marcia, const std::string& file_treno, const LuogoArrivo& arrivo,
+                 std::vector<Diagnostica>& uscita)
+      : marcia_(marcia), punti_(marcia.orario.punti), file_treno_(file_treno), arrivo_(arrivo),
+        uscita_(uscita) {}
+
+  void rilievo(const RilievoOrario& r) {
+    const PuntoOrario& p = punti_[r.punto];
+    const PuntoOrario& altro = punti_[r.altro];
+    if (r.genere == GenereRilievoOrario::mezzanotte) {
+      dici(Gravita::informazione, p, altro, "time-past-midnight",
+           detto(p, false) + " comes after midnight, " +
+               testo_durata(static_cast<double>(p.arrivo_s - altro.partenza_s)) + " after " +
+               detto(altro, true) + ": the timetable runs on into the next day",
+           "the time before midnight");
+      return;
+    }
+    const std::int64_t indietro = r.punto > r.altro ? altro.partenza_s - p.arrivo_s
+                                                    : p.partenza_s - altro.arrivo_s;
+    const std::string perche =
+        ": the timetable runs backwards here (" + testo_durata(static_cast<double>(indietro)) +
+        " back; as a run past midnight it would take " + ore_e_minuti(kSecondiGiorno - indietro) +
+        ", " + std::to_string(kSaltoMezzanotteMassimo / 3600) + " h or more)";
+    if (r.punto > r.altro) {
+      dici(Gravita::errore, p, altro, "time-backwards",
+           detto(p, false) + " comes before " + detto(altro, true) + perche, "the time before it");
+    } else {
+      dici(Gravita::errore, p, altro, "time-backwards",
+           detto(p, true) + " comes after " + detto(altro, false) +
+               ", while the times either side of it are in order" + perche,
+           "the time after it");
+    }
+  }
+
+  // A station passed at a time the fastest run cannot make: held against the
+  // timetabled time before it on the same leg.
+  void passaggio(std::size_t i) {
+    const PuntoOrario& p = punti_[i];
+    if (p.genere != GenerePuntoOrario::passaggio || i == 0) return;
+    const PuntoOrario& prima = punti_[i - 1];
+    const std::optional<double> qui = corsa_fino(p);
+    const std::optional<double> da = prima.genere == GenerePuntoOrario::passaggio ? corsa_fino(prima)
+                                                                                 : std::optional<double>(0.0);
+    if (!qui || !da) return;
+    const std::int64_t previsto = p.arrivo_s - prima.partenza_s;
+    const double minimo = *qui - *da;
+    if (previsto < 0 || static_cast<double>(previsto) >= minimo) return;
+    dici(Gravita::avviso, p, prima, "timetable-too-tight",
+         "the fastest run from " + testo_utf8(prima.nome) + " to " + testo_utf8(p.nome) + ", passed without stopping, needs " +
+             testo_durata(minimo) + ", has " + testo_durata(static_cast<double>(previsto)) +
+             ": the driver cannot keep this passing time",
+         "the time before it");
+  }
+
+ private:
+  // The fastest run's time from its leg's stop to the station `p` passes;
+  // none where the leg cannot be run.
+  std::optional<double> corsa_fino(const PuntoOrario& p) const {
+    for (const Passaggio& x : marcia_.passaggi) {
+      if (!x.stazione || x.riga != p.riga || x.posizione_m != p.fermata_m) continue;
+      const Tratta& t = marcia_.tratte[x.tratta];
+      if (!t.minimo_s) return std::nullopt;
+      return x.tempo_s;
+    }
+    return std::nullopt;
+  }
+
+  void dici(Gravita gravita, const PuntoOrario& p, const PuntoOrario& altro, std::string codice,
+            std::string messaggio, std::string detto_altro) {
+    Diagnostica d = diagnostica(gravita, file_di(p), riga_di(p), 0, std::move(codice), std::move(messaggio));
+    if (riga_di(altro) > 0) d.correlate.push_back({file_di(altro), riga_di(altro), 0, std::move(detto_altro)});
+    uscita_.push_back(std::move(d));
+  }
+
+  const std::string& file_di(const PuntoOrario& p) const {
+    return p.genere == GenerePuntoOrario::arrivo ? arrivo_.file : file_treno_;
+  }
+  std::int64_t riga_di(const PuntoOrario& p) const {
+    return p.genere == GenerePuntoOrario::arrivo ? arrivo_.riga : p.riga;
+  }
+
+  const MarciaCalcolata& marcia_;
+  const std::vector<PuntoOrario>& punti_;
+  const std::string& file_treno_;
+  const LuogoArrivo& arrivo_;
+  std::vector<Diagnostica>& uscita_;
+};
+
 }  // namespace
 
 std::string testo_durata(double secondi) {
@@ -52,8 +176,12 @@ std::string testo_durata(double secondi) {
   return std::to_string(minuti) + " min " + std::to_string(resto) + " s";
 }
 
-std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, const std::string& file_treno) {
+std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, const std::string& file_treno,
+                                             const LuogoArrivo& arrivo) {
   std::vector<Diagnostica> diagnostiche;
+  DiagnosiOrario orario(marcia, file_treno, arrivo, diagnostiche);
+  for (const RilievoOrario& r : marcia.orario.rilievi) orario.rilievo(r);
+  for (std::size_t i = 0; i < marcia.orario.punti.size(); ++i) orario.passaggio(i);
   for (const Tratta& t : marcia.tratte) {
     if (auto d = diagnostica_tratta(t, file_treno)) diagnostiche.push_back(std::move(*d));
   }

@@ -1,6 +1,8 @@
-// What check says of the timetable: a leg the fastest run cannot keep (a
-// warning) and one kept with under 3 % to spare (an information), each at the
-// later station's line. Neither changes what the compile writes.
+// What check says of the timetable: a time out of line with the ones around
+// it (an error, at that time's line), a run past midnight (an information), a
+// leg or a passing time the fastest run cannot keep (a warning) and a leg
+// kept with under 3 % to spare (an information), each at the later
+// station's line.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,15 @@ inline constexpr double kMarginePercentoMinimo = 3.0;
 // "3 min 10 s", "45 s": a duration rounded to the second.
 std::string testo_durata(double secondi);
 
-// The diagnostics of the legs of `marcia`, in the train file `file_treno`.
-std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, const std::string& file_treno);
+// Where the sidecar gives the arrival at the last station.
+struct LuogoArrivo {
+  std::string file;
+  std::int64_t riga = 0;
+};
+
+// The diagnostics of the timetable and the legs of `marcia`, in the train
+// file `file_treno` and, for the arrival, at `arrivo`.
+std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, const std::string& file_treno,
+                                             const LuogoArrivo& arrivo = {});
 
 }  // namespace gs

@@ -255,21 +255,6 @@ void Controllo::controlla_segnale(const Voce& voce) {
   }
 }
 
-void Controllo::controlla_stazione(const Voce& voce) {
-  ++stazioni_;
-  const std::int64_t orario = (voce.valori[13] * 60 + voce.valori[14]) * 60 + voce.valori[15];
-  // The last station (tps 1 after the first) carries no departure of its own.
-  const bool ultima = stazioni_ > 1 && voce.valori[3] == 1;
-  if (!ultima && orario_precedente_ && orario < *orario_precedente_) {
-    Diagnostica& d = avviso(voce.riga, voce.numeri[13].colonna, "time-backwards",
-                            "this stop's time comes before the previous stop's: the timetable "
-                            "runs backwards");
-    if (stazione_precedente_) correla(d, v_.voci.voce(*stazione_precedente_), "the previous stop");
-  }
-  if (!ultima) orario_precedente_ = orario;
-  stazione_precedente_ = voce.indice;
-}
-
 // An entry that fills one field of the scenario: given again with other
 // numbers, the second replaces the first.
 void Controllo::data_una_volta(const Voce& voce) {
@@ -355,8 +340,8 @@ void Controllo::controlla_voce(const Voce& voce) {
       controlla_rallentamento(voce);
       return;
     case TipoVoce::stazione:
+      // Its time is held with the others' in the timetable's own checks.
       in_ordine(voce, Gravita::errore);
-      controlla_stazione(voce);
       return;
     default: return;
   }

@@ -31,6 +31,9 @@ struct StazioneDocumento {
   const VoceLetta* voce = nullptr;
 };
 
+// The step of the times the sheet computes: half a minute.
+constexpr double kPassoOrarioScheda = 30;
+
 // The train's box: category, " n. " and number.
 constexpr std::size_t kLarghezzaBoxTreno = 19;
 
@@ -293,12 +296,15 @@ class Compositore {
     return righe;
   }
 
-  // When the fastest run passes a point, to the nearest half minute.
+  // When a train that keeps the timetable passes a point: the fastest run
+  // stretched to the timetabled times either side, to the nearest half
+  // minute but never past them.
   std::string passaggio(std::int64_t posizione_m) const {
     if (!marcia_) return "";
-    const std::optional<double> orario = orario_in(*marcia_, static_cast<std::int32_t>(posizione_m));
+    const std::optional<double> orario =
+        orario_disteso(*marcia_, static_cast<std::int32_t>(posizione_m), kPassoOrarioScheda);
     if (!orario) return "";
-    return orario_scheda(static_cast<std::int64_t>(arrotonda_pari(*orario / 30.0)) * 30);
+    return orario_scheda(static_cast<std::int64_t>(arrotonda_pari(*orario)));
   }
 
   std::string orario_stazione(std::size_t i) {

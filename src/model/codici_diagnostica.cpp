@@ -12,7 +12,7 @@ constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
 constexpr GravitaCodice kInformazione{false, false, true, {}};
 
-constexpr std::array<VoceDiagnostica, 47> kVoci{{
+constexpr std::array<VoceDiagnostica, 48> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -286,12 +286,26 @@ constexpr std::array<VoceDiagnostica, 47> kVoci{{
                       "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, "
                       "S. MARIA, NOVELLA")),
      "Remove the comma from the name."},
-    {"time-backwards", kAvviso, "a stop's timetable time comes before the previous stop's",
-     esempio("a stop at 08:25:00 after one at 08:30:00",
-             aggiungi(F::treno, "[stazioni]",
-                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA\n"
-                      "stazione, 18000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 25, 0, DELTA")),
-     "Correct the times."},
+    {"time-backwards", kErrore,
+     "a time of the timetable comes before the one before it (a stop's arrival, that is its "
+     "departure less its stop time, before the previous departure; a passing time; the "
+     "sidecar's arrival before the last departure), and no run past midnight explains it: the "
+     "blame goes to the time out of line with both its neighbours",
+     esempio("a stop at 07:50:00 after the departure at 08:00:00",
+             sostituisci(F::treno, "stazione, 15000",
+                         "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 7, 50, 0, GAMMA\n"
+                         "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
+     "Correct the time: most often a digit mistyped."},
+    {"time-past-midnight", kInformazione,
+     "a time of the timetable reads earlier than the one before it, but by more than 12 hours: "
+     "the run goes on past midnight, and the timetable takes it as the next day",
+     esempio("a departure at 23:55:00 and a stop at 00:06:00",
+             sostituisci(F::treno, "stazione, 0,",
+                         "stazione, 0, 8, 400, 0, 0, 0, 4, 0, 0, 2, 1, 0, 1, 23, 55, 0, ALFA"),
+             sostituisci(F::treno, "stazione, 15000",
+                         "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 0, 6, 0, GAMMA\n"
+                         "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
+     "Nothing, if the train does run past midnight; otherwise correct the time."},
     {"timetable-little-slack", kInformazione,
      "the fastest run the train can make keeps the timetable with under 3 % of its time to "
      "spare: a driver who loses a few seconds anywhere arrives late",
@@ -302,8 +316,9 @@ constexpr std::array<VoceDiagnostica, 47> kVoci{{
      "common practice), or check the train's data in its sidecar file."},
     {"timetable-too-tight", kAvviso,
      "the fastest run the train can make between two stops (its power, resistance, the "
-     "gradients, curves and limits, braking at the service rate) takes longer than the "
-     "timetable gives: the driver can never be on time",
+     "gradients, curves and limits, braking at the service rate), or up to a station it "
+     "passes at the time the timetable writes, takes longer than the timetable gives: the "
+     "driver can never be on time",
      esempio("a stop 2 min 30 s after the start, 7.9 km on",
              sostituisci(F::treno, "stazione, 15000",
                          "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 8, 3, 0, GAMMA\n" "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),

@@ -81,17 +81,8 @@ std::vector<PuntoCorsa> campioni(const CorsaVeloce& corsa) {
   return punti;
 }
 
-constexpr std::int64_t kSecondiGiorno = 24 * 3600;
-
-// From a departure to an arrival, both seconds after midnight: an arrival
-// that reads earlier than the departure comes after midnight.
-std::int64_t tempo_previsto(std::int64_t partenza_s, std::int64_t arrivo_s) {
-  std::int64_t previsto = arrivo_s - partenza_s;
-  while (previsto < 0) previsto += kSecondiGiorno;
-  return previsto;
-}
-
 void giudica(Tratta& t) {
+  if (t.previsto_s && *t.previsto_s < 0) return;  // the timetable's own fault, said as such
   if (!t.previsto_s || !t.minimo_s) {
     if (t.previsto_s && !t.minimo_s) t.rispettata = false;
     return;
@@ -164,6 +155,7 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
                  [](double ms) { return ms * kKmhPerMs; });
   marcia.ammessa = tratti_ammessi(ammessa_kmh);
   marcia.fermate = fermate(percorso.stazioni);
+  marcia.orario = orario_treno(percorso, arrivo_finale_s);
 
   for (std::size_t f = 0; f + 1 < marcia.fermate.size(); ++f) {
     const StazioneMarcia& da = percorso.stazioni[marcia.fermate[f]];
@@ -176,10 +168,10 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
     t.da_m = std::max(da.fermata_m, 0);
     t.a_m = std::max(a.fermata_m, 0);
     t.distanza_m = t.a_m - t.da_m;
-    t.partenza_s = da.partenza_s;
-    const bool ultima = marcia.fermate[f + 1] + 1 == percorso.stazioni.size();
-    if (!ultima) t.previsto_s = tempo_previsto(da.partenza_s, a.partenza_s - a.sosta_s);
-    else if (arrivo_finale_s) t.previsto_s = tempo_previsto(da.partenza_s, *arrivo_finale_s);
+    const PuntoOrario* partenza = marcia.orario.punto_stazione(marcia.fermate[f]);
+    const PuntoOrario* arrivo = marcia.orario.punto_stazione(marcia.fermate[f + 1]);
+    t.partenza_s = partenza ? partenza->partenza_s : da.partenza_s;
+    if (partenza && arrivo) t.previsto_s = arrivo->arrivo_s - partenza->partenza_s;
     if (t.distanza_m > 0 && treno_capace(treno, marcia.massa_t)) {
       const CorsaVeloce corsa = corsa_veloce(linea, treno, marcia.massa_t, t.da_m, t.a_m);
       if (corsa.possibile) t.minimo_s = corsa.tempo_s.back();
@@ -192,27 +184,83 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
   return marcia;
 }
 
-std::optional<double> orario_in(const MarciaCalcolata& marcia, std::int32_t posizione_m) {
-  if (marcia.tratte.empty()) return std::nullopt;
-  const Tratta& prima = marcia.tratte.front();
-  if (posizione_m <= prima.da_m) return static_cast<double>(prima.partenza_s);
+namespace {
+
+// The fastest run's time from the leg's stop to `posizione_m` within it.
+double tempo_nella_tratta(const Tratta& t, std::int32_t posizione_m) {
+  const auto dopo = std::lower_bound(
+      t.corsa.begin(), t.corsa.end(), posizione_m,
+      [](const PuntoCorsa& p, std::int32_t m) { return p.posizione_m < m; });
+  if (dopo == t.corsa.end()) return *t.minimo_s;
+  if (dopo == t.corsa.begin() || dopo->posizione_m == posizione_m) return dopo->tempo_s;
+  const PuntoCorsa& prima = *(dopo - 1);
+  const double quota = static_cast<double>(posizione_m - prima.posizione_m) /
+                       static_cast<double>(dopo->posizione_m - prima.posizione_m);
+  return prima.tempo_s + quota * (dopo->tempo_s - prima.tempo_s);
+}
+
+// The fastest run's clock: its time from the first stop to `posizione_m`,
+// the stops' stop times left out; it never goes back along the line. None
+// past the last stop or beyond a leg the train cannot run.
+std::optional<double> tempo_veloce(const MarciaCalcolata& marcia, std::int32_t posizione_m) {
+  double prima = 0;
   for (const Tratta& t : marcia.tratte) {
-    if (posizione_m > t.a_m) continue;
+    if (posizione_m <= t.da_m) return prima;
     if (!t.minimo_s || t.corsa.empty()) return std::nullopt;
-    const auto dopo = std::lower_bound(
-        t.corsa.begin(), t.corsa.end(), posizione_m,
-        [](const PuntoCorsa& p, std::int32_t m) { return p.posizione_m < m; });
-    if (dopo == t.corsa.end()) return static_cast<double>(t.partenza_s) + *t.minimo_s;
-    if (dopo == t.corsa.begin() || dopo->posizione_m == posizione_m) {
-      return static_cast<double>(t.partenza_s) + dopo->tempo_s;
-    }
-    const PuntoCorsa& prima_punto = *(dopo - 1);
-    const double quota = static_cast<double>(posizione_m - prima_punto.posizione_m) /
-                         static_cast<double>(dopo->posizione_m - prima_punto.posizione_m);
-    return static_cast<double>(t.partenza_s) + prima_punto.tempo_s +
-           quota * (dopo->tempo_s - prima_punto.tempo_s);
+    if (posizione_m <= t.a_m) return prima + tempo_nella_tratta(t, posizione_m);
+    prima += *t.minimo_s;
   }
   return std::nullopt;
+}
+
+struct Ancora {
+  std::int32_t posizione_m = 0;
+  double orario_s = 0;
+};
+
+// The timetabled times at their stations' positions: a stop's arrival, then
+// its departure.
+std::vector<Ancora> ancore(const OrarioTreno& orario) {
+  std::vector<Ancora> a;
+  for (const PuntoOrario& p : orario.punti) {
+    a.push_back({p.posizione_m, static_cast<double>(p.arrivo_s)});
+    if (p.partenza_s != p.arrivo_s) a.push_back({p.posizione_m, static_cast<double>(p.partenza_s)});
+  }
+  return a;
+}
+
+double arrotondato(double orario_s, double passo_s, double minimo, double massimo) {
+  if (passo_s <= 0) return orario_s;
+  const double tondo = arrotonda_pari(orario_s / passo_s) * passo_s;
+  return std::clamp(tondo, minimo, std::max(minimo, massimo));
+}
+
+}  // namespace
+
+std::optional<double> orario_disteso(const MarciaCalcolata& marcia, std::int32_t posizione_m,
+                                     double passo_s) {
+  const std::vector<Ancora> a = ancore(marcia.orario);
+  if (a.empty() || marcia.tratte.empty()) return std::nullopt;
+  if (posizione_m < a.front().posizione_m) return a.front().orario_s;
+  std::size_t i = 0;  // the last timetabled time at or before the position
+  while (i + 1 < a.size() && a[i + 1].posizione_m <= posizione_m) ++i;
+  const Ancora& prima = a[i];
+  if (posizione_m == prima.posizione_m) return prima.orario_s;
+  const std::optional<double> qui = tempo_veloce(marcia, posizione_m);
+  const std::optional<double> da = tempo_veloce(marcia, prima.posizione_m);
+  if (!qui || !da) return std::nullopt;
+  if (i + 1 == a.size()) {
+    const double orario = prima.orario_s + (*qui - *da);
+    return arrotondato(orario, passo_s, prima.orario_s, orario + passo_s);
+  }
+  const Ancora& dopo = a[i + 1];
+  const std::optional<double> a_dopo = tempo_veloce(marcia, dopo.posizione_m);
+  if (!a_dopo) return std::nullopt;
+  const double margine = std::max(dopo.orario_s - prima.orario_s, 0.0);
+  const double corsa = *a_dopo - *da;
+  const double quota = corsa > 0 ? std::clamp((*qui - *da) / corsa, 0.0, 1.0) : 0.0;
+  return arrotondato(prima.orario_s + quota * margine, passo_s, prima.orario_s,
+                     prima.orario_s + margine);
 }
 
 }  // namespace gs

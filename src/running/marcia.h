@@ -1,6 +1,7 @@
 // The running-time calculation: the permitted speed along the route, the
-// fastest run between consecutive stops, and each leg held against the
-// timetable. Takes the route and the train's physical data; knows no files.
+// fastest run between consecutive stops, each leg held against the
+// timetable, and when a train that keeps the timetable passes each point.
+// Takes the route and the train's physical data; knows no files.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "model/dati_treno_fisici.h"
 #include "running/corsa_veloce.h"
+#include "running/orario_treno.h"
 #include "running/percorso_marcia.h"
 
 namespace gs {
@@ -37,8 +39,10 @@ struct Tratta {
   std::int64_t a_riga = 0;
   std::int32_t da_m = 0, a_m = 0;  // the stopping points
   std::int32_t distanza_m = 0;
-  std::int64_t partenza_s = 0;  // scheduled departure from `da`
-  std::optional<std::int64_t> previsto_s;  // scheduled running time; none where none is given
+  std::int64_t partenza_s = 0;  // scheduled departure from `da`, on the timetable's clock
+  // Scheduled running time; none where none is given; below 0 where the
+  // timetable runs backwards (then nothing is judged).
+  std::optional<std::int64_t> previsto_s;
   std::optional<double> minimo_s;          // the fastest run; none where the train cannot run it
   std::optional<double> margine_s;
   std::optional<double> margine_percento;  // of the fastest time
@@ -66,22 +70,29 @@ struct MarciaCalcolata {
   std::vector<std::size_t> fermate;  // indexes into the route's stations
   std::vector<Tratta> tratte;
   std::vector<Passaggio> passaggi;
+  OrarioTreno orario;  // the timetable the legs are held against
 };
 
 // The train's length and mass: the locomotive and `vetture` coaches.
 double lunghezza_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
 double massa_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
 
-// When the fastest run passes `posizione_m`, seconds after midnight (not
-// wrapped): the departure of the leg that holds it plus the time the run
-// takes to get there. At a stop, the arrival; before the first stop, its
-// departure; none past the last stop or where the leg cannot be run.
-std::optional<double> orario_in(const MarciaCalcolata& marcia, std::int32_t posizione_m);
+// The timetable's times along the line: when a train that keeps the
+// timetable passes `posizione_m` (a position as the train file gives its
+// stations), seconds on the timetable's clock. Between two timetabled times
+// the train runs the fastest run's shape stretched to them, the slack spread
+// over the stretch in proportion to the fastest run's time, so the times
+// grow along the line and meet each timetabled one; past the last, the
+// fastest run itself; before the first, the origin's departure. With
+// `passo_s`, rounded to that step and kept between the timetabled times
+// either side. None past the last stop or where a leg cannot be run.
+std::optional<double> orario_disteso(const MarciaCalcolata& marcia, std::int32_t posizione_m,
+                                     double passo_s = 0);
 
 // The calculation over the whole route. A stop is every station whose stop
 // time is not 0, and the last station; the last leg is judged only against
 // `arrivo_finale_s` (seconds after midnight), the last station's own time
-// fields being no arrival.
+// fields being no arrival. The legs' times are the timetable's (orario_treno).
 MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFisici& treno,
                                std::optional<std::int64_t> arrivo_finale_s);
 

@@ -93,7 +93,8 @@ void leggi_stazioni(const TabelleScenario& tab, const RegistroPosa& registro, Pe
     if (voce.tipo != TipoVoce::stazione) continue;
     if (indice >= static_cast<std::size_t>(kRecordPrimoCartello)) break;
     const Record& r = tab.record[indice++];
-    p.stazioni.push_back({r.nome, r.fine_fermata, r.ac, r.orario, voce.riga});
+    p.stazioni.push_back({r.nome, r.fine_fermata, r.ac, r.orario, voce.riga,
+                          static_cast<std::int32_t>(valore_campo(voce, "position").value_or(r.posizione))});
   }
 }
 

@@ -250,7 +250,18 @@ const Caso kCasi[] = {
     {"no end line", {rimuovi(kTreno, 42), rimuovi(kTreno, 41)}, avviso(kTreno, 40, "missing-end")},
     {"timetable backwards",
      {sostituisci(kTreno, 25, "stazione,   12500, 28,  300,  0, 0, 0,  0,0,0,  0,0,0,   30,  7,50, 0, SAN ROCCO")},
-     avviso(kTreno, 25, "time-backwards")},
+     errore(kTreno, 25, {"time-backwards"}, {{kTreno, 24}})},
+    // The time out of line with both its neighbours is blamed, not the next
+    // one: an hour typed one too many at PIEVE ALTA, one too few at SAN ROCCO,
+    // with a station passed at 8:03 after them.
+    {"an hour typed too late",
+     {sostituisci(kTreno, 24, "stazione,    6500,  2,  400,  0, 0, 1,  1,1,0,  4,1,1,   60,  8,52, 0, PIEVE ALTA"),
+      inserisci(kTreno, 26, "stazione,   16000, 28,  300,  0, 0, 0,  0,0,0,  0,0,0,    0,  8, 3, 0, BORGO")},
+     errore(kTreno, 24, {"time-backwards"}, {{kTreno, 25}})},
+    {"an hour typed too early",
+     {sostituisci(kTreno, 25, "stazione,   12500, 28,  300,  0, 0, 0,  0,0,0,  0,0,0,   30,  6,59, 0, SAN ROCCO"),
+      inserisci(kTreno, 26, "stazione,   16000, 28,  300,  0, 0, 0,  0,0,0,  0,0,0,    0,  8, 3, 0, BORGO")},
+     errore(kTreno, 25, {"time-backwards"}, {{kTreno, 24}})},
     // 8520 / 50 + 1 = 171.4: the signal's cell is 171, as for 8500.
     {"signal off the 50 m grid",
      {sostituisci(kTreno, 38, "segnale,   8520, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0")},

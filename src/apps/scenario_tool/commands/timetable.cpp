@@ -100,6 +100,7 @@ std::string testo_reale(const std::optional<double>& valore, const char* formato
 }
 
 std::string verdetto(const Tratta& t) {
+  if (t.previsto_s && *t.previsto_s < 0) return "backwards";
   if (!t.minimo_s) return "impossible";
   if (!t.rispettata) return "not judged";
   return *t.rispettata ? "kept" : "too tight";

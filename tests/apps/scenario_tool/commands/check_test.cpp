@@ -114,7 +114,7 @@ const Caso kCasi[] = {
      {kTreno, 63, "error", "signal-cell-taken"}},
     {"misspelt section header", {kTreno, 33, "[stazoni]"}, {kTreno, 33, "warning", "unknown-section"}},
     {"timetable backwards", {kTreno, 39, "stazione,    7400,  4,  500,  0, 0, 1,  1,1,0,  4,1,1,   30,  18, 5, 0, FIRENZE CASCINE"},
-     {kTreno, 39, "warning", "time-backwards"}},
+     {kTreno, 39, "error", "time-backwards"}},
 };
 
 class ErroreDiAutore : public ::testing::TestWithParam<Caso> {};
