@@ -102,10 +102,10 @@ class DiagnosiOrario {
         " back; as a run past midnight it would take " + ore_e_minuti(kSecondiGiorno - indietro) +
         ", " + std::to_string(kSaltoMezzanotteMassimo / 3600) + " h or more)";
     if (r.punto > r.altro) {
-      dici(Gravita::errore, p, altro, "time-backwards",
+      dici(Gravita::errore, p, altro, std::string(kCodiceOrarioRovescio),
            detto(p, false) + " comes before " + detto(altro, true) + perche, "the time before it");
     } else {
-      dici(Gravita::errore, p, altro, "time-backwards",
+      dici(Gravita::errore, p, altro, std::string(kCodiceOrarioRovescio),
            detto(p, true) + " comes after " + detto(altro, false) +
                ", while the times either side of it are in order" + perche,
            "the time after it");

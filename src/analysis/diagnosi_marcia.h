@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/dati_treno_fisici.h"
@@ -15,6 +16,10 @@
 #include "running/marcia.h"
 
 namespace gs {
+
+// The code of a time out of order: the timetable's own fault, which the
+// timetable shows rather than stops at.
+inline constexpr std::string_view kCodiceOrarioRovescio = "time-backwards";
 
 // Below this slack, in percent of the fastest run, a kept leg is said to be tight.
 inline constexpr double kMarginePercentoMinimo = 3.0;

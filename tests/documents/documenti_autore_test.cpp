@@ -125,13 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDocumento{"StationsAndALimitChange", "[vel_limite]", "", {}, {}, "_scheda_treno.txt",
                       {" | 100 |     |    0     |     | ORIGIN                     |           8.00 |     |",
                        " |     |     |    5.000 |     | TERMINUS                   |  8.07          |     |"}},
+        // A computed time is the fastest run stretched to the 7 minutes from
+        // 8.00 to the sidecar's arrival at 8.07: later than the fastest run's.
         CasoDocumento{"ALaterLimitIsARowWithItsPassingTime", "[stazioni]",
                       "velocita' limite, 3000, 60", {}, {}, "_scheda_treno.txt",
-                      {" |  60 |     |    3.000 |     | Km 3.000                   |      8.02      |     |"}},
+                      {" |  60 |     |    3.000 |     | Km 3.000                   |     8.03.30    |     |"}},
         CasoDocumento{"ALandmarkAndAStationsDisplayName", "[stazioni]", "",
                       {{"1000", "Segnale di partenza"}}, {{"TERMINUS", "Capolinea"}},
                       "_scheda_treno.txt",
-                      {" |     |     |    1.000 |     | Segnale di partenza        |     8.00.30    |     |",
+                      {" |     |     |    1.000 |     | Segnale di partenza        |     8.01.30    |     |",
                        " |     |     |    5.000 |     | Capolinea                  |  8.07          |     |"}}));
 
 struct CasoRifiutato {

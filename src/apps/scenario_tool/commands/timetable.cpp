@@ -2,6 +2,7 @@
 // description files: each leg between consecutive stops with its scheduled
 // time, the fastest run the train's physical data allow, and the slack; as a
 // table or as one JSON document.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "model/nomi_file.h"
 #include "analysis/analisi.h"
+#include "analysis/diagnosi_marcia.h"
 #include "base/arrotondamento.h"
 #include "base/documento_json.h"
 #include "model/dati_treno_fisici.h"
@@ -141,13 +143,23 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
     return kStatoOk;
   }
   // A sidecar's mistakes are said; its bad values have given way to defaults.
+  // A time out of order is said too: the table shows its leg as backwards.
   const std::string accessorio = nome_accessorio(id);
+  const auto dell_orario = [](const Diagnostica& d) { return d.codice == kCodiceOrarioRovescio; };
   for (const Diagnostica& d : diagnosi.diagnostiche) {
-    if (d.file == accessorio && d.gravita != Gravita::informazione) uscite.errori << testo_diagnostica(d) << "\n";
+    if ((d.file == accessorio && d.gravita != Gravita::informazione) || dell_orario(d)) {
+      uscite.errori << testo_diagnostica(d) << "\n";
+    }
   }
-  if (diagnosi.errori_nelle_descrizioni() || !diagnosi.esito.percorso_presente) {
+  const bool errori = std::any_of(diagnosi.diagnostiche.begin(), diagnosi.diagnostiche.end(),
+                                  [&](const Diagnostica& d) {
+                                    return d.gravita == Gravita::errore && d.file != accessorio && !dell_orario(d);
+                                  });
+  if (errori || !diagnosi.esito.percorso_presente) {
     for (const Diagnostica& d : diagnosi.diagnostiche) {
-      if (d.gravita == Gravita::errore && d.file != accessorio) uscite.errori << testo_diagnostica(d) << "\n";
+      if (d.gravita == Gravita::errore && d.file != accessorio && !dell_orario(d)) {
+        uscite.errori << testo_diagnostica(d) << "\n";
+      }
     }
     uscite.errori << "scenario_tool timetable: " << scenario_visibile(id)
                   << " does not compile; 'scenario_tool check' tells why\n";

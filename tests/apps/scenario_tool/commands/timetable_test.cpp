@@ -2,6 +2,7 @@
 // planner reads, the JSON document against its schema, and the refusal of
 // description files that do not compile.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,39 @@ TEST_F(Orario, DescriptionFilesThatDoNotCompileAreAScenarioError) {
   EXPECT_EQ(esito.stato, 1);
   EXPECT_EQ(esito.uscita, "");
   EXPECT_NE(esito.errori.find("does not compile"), std::string::npos) << esito.errori;
+}
+
+// A departure typed earlier than the one before (18:05 at FIRENZE CASCINE,
+// after 18:10) and an arrival before the last departure: their legs run
+// backwards, never a day long and kept. The table shows them and says why.
+TEST_F(Orario, ALegThatRunsBackwardsIsShownSoAndNeverKept) {
+  const std::string treno = dir_.file("Brisca_Nolte_52806-.txt");
+  std::string testo = test::leggi_byte(treno);
+  const std::string riga = "30,  18,15, 0, FIRENZE CASCINE";
+  testo.replace(testo.find(riga), riga.size(), "30,  18, 5, 0, FIRENZE CASCINE");
+  test::scrivi_byte(treno, testo);
+  test::scrivi_byte(dir_.file("Brisca_Nolte_52806.toml"), "[timetable]\narrival = \"19:20:00\"\n");
+  const test::EsitoProgramma esito = test::esegui_strumento({"timetable", dir_.percorso().string()});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  const std::string& t = esito.uscita;
+  for (const char* tratta : {"FIRENZE RIFREDI    FIRENZE CASCINE", "NAVACCHIO          PISA C.le"}) {
+    const std::size_t inizio = t.find(tratta);
+    ASSERT_NE(inizio, std::string::npos) << t;
+    const std::string riga_tratta = t.substr(inizio, t.find('\n', inizio) - inizio);
+    EXPECT_NE(riga_tratta.find("backwards"), std::string::npos) << riga_tratta;
+    EXPECT_EQ(riga_tratta.find("kept"), std::string::npos) << riga_tratta;
+  }
+  EXPECT_EQ(t.find("1439:"), std::string::npos) << t;
+  EXPECT_EQ(t.find("1436:"), std::string::npos) << t;
+  EXPECT_NE(esito.errori.find("time-backwards"), std::string::npos) << esito.errori;
+
+  const test::EsitoProgramma j = test::esegui_strumento({"timetable", dir_.percorso().string(), "--json"});
+  ASSERT_EQ(j.stato, 0) << j.errori;
+  const json d = json::parse(j.uscita);
+  const json& indietro = d["legs"][1];
+  EXPECT_EQ(indietro["to"], "FIRENZE CASCINE");
+  EXPECT_LT(indietro["scheduled_s"].get<std::int64_t>(), 0);
+  EXPECT_TRUE(indietro["kept"].is_null());
 }
 
 // The sidecar's train runs the legs: a weak locomotive makes some too tight,
