@@ -112,23 +112,29 @@ class DiagnosiOrario {
     }
   }
 
-  // A station passed at a time the fastest run cannot make: held against the
-  // timetabled time before it on the same leg.
+  // A station passed at a time the fastest run cannot make, held against the
+  // timetabled time before it on the same leg; and the stretch from the last
+  // station passed to the stop, where the leg as a whole is kept. A leg
+  // without a station passed is judged as a leg.
   void passaggio(std::size_t i) {
+    if (i == 0) return;
     const PuntoOrario& p = punti_[i];
-    if (p.genere != GenerePuntoOrario::passaggio || i == 0) return;
     const PuntoOrario& prima = punti_[i - 1];
+    const bool passa = p.genere == GenerePuntoOrario::passaggio;
+    if (!passa && prima.genere != GenerePuntoOrario::passaggio) return;
     const std::optional<double> qui = corsa_fino(p);
     const std::optional<double> da = prima.genere == GenerePuntoOrario::passaggio ? corsa_fino(prima)
                                                                                  : std::optional<double>(0.0);
     if (!qui || !da) return;
+    if (!passa && !tratta_rispettata(p)) return;  // the leg's own warning says it
     const std::int64_t previsto = p.arrivo_s - prima.partenza_s;
     const double minimo = *qui - *da;
     if (previsto < 0 || static_cast<double>(previsto) >= minimo) return;
     dici(Gravita::avviso, p, prima, "timetable-too-tight",
-         "the fastest run from " + testo_utf8(prima.nome) + " to " + testo_utf8(p.nome) + ", passed without stopping, needs " +
-             testo_durata(minimo) + ", has " + testo_durata(static_cast<double>(previsto)) +
-             ": the driver cannot keep this passing time",
+         "the fastest run from " + testo_utf8(prima.nome) + " to " + testo_utf8(p.nome) +
+             (passa ? ", passed without stopping," : ", after passing " + testo_utf8(prima.nome) + " at " + ora(prima.partenza_s) + ",") +
+             " needs " + testo_durata(minimo) + ", has " + testo_durata(static_cast<double>(previsto)) +
+             ": the driver cannot keep " + (passa ? "this passing time" : "this time"),
          "the time before it");
   }
 
@@ -150,6 +156,16 @@ class DiagnosiOrario {
     Diagnostica d = diagnostica(gravita, file_di(p), riga_di(p), 0, std::move(codice), std::move(messaggio));
     if (riga_di(altro) > 0) d.correlate.push_back({file_di(altro), riga_di(altro), 0, std::move(detto_altro)});
     uscita_.push_back(std::move(d));
+  }
+
+  // Whether the leg that ends at the stop `p` is kept as a whole.
+  bool tratta_rispettata(const PuntoOrario& p) const {
+    for (const Passaggio& x : marcia_.passaggi) {
+      if (x.stazione && x.riga == p.riga && x.posizione_m == p.fermata_m) {
+        return marcia_.tratte[x.tratta].rispettata == true;
+      }
+    }
+    return false;
   }
 
   const std::string& file_di(const PuntoOrario& p) const {

@@ -84,7 +84,6 @@ OrarioTreno orario_treno(const PercorsoMarcia& percorso, std::optional<std::int6
       orario.punti.push_back(punto_di(stazioni[i], i, genere));
     } else if (arrivo_finale_s) {
       PuntoOrario p = punto_di(stazioni[i], i, genere);
-      p.riga = 0;
       p.scritto_s = *arrivo_finale_s;
       orario.punti.push_back(p);
     }

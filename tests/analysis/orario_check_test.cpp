@@ -63,6 +63,11 @@ const CasoOrario kCasi[] = {
      ora(8, 7), "time-backwards", Gravita::errore, ", ORIGIN"},
     {"a passing time the fastest run cannot make", "8, 0, 0", {passata(2500, "8, 1, 0", "DUE")},
      ora(8, 9), "timetable-too-tight", Gravita::avviso, ", DUE"},
+    {"a passing time the fastest run can make", "8, 0, 0", {passata(2500, "8, 4, 0", "DUE")},
+     ora(8, 9), nullptr, Gravita::avviso, ""},
+    // The leg is kept as a whole, but not from the station passed to its end.
+    {"a stop the fastest run cannot reach from the station passed", "8, 0, 0",
+     {passata(2500, "8, 5, 30", "DUE")}, ora(8, 6), "timetable-too-tight", Gravita::avviso, "\narrival", true},
 };
 
 void PrintTo(const CasoOrario& c, std::ostream* o) { *o << c.nome; }
