@@ -196,6 +196,7 @@ class Controllo {
   int montagne_ = 0;
   int commenti_di_fila_ = 0;  // comment fields the reader has just passed over
   int stazioni_viste_ = 0;  // read or not
+  int righe_sconosciute_ = 0;  // lines whose keyword names nothing, in the file so far
   bool orologio_ = false;
   std::optional<std::size_t> voce_orologio_;  // the clock's entry, the last given
   std::optional<std::size_t> prima_stazione_;  // the first station's entry

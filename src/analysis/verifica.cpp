@@ -314,6 +314,7 @@ bool Controllo::intestazione(const Riga& riga) {
 // A keyword field that names no entry: a misspelt keyword, or a line whose
 // fields are parted by something other than commas.
 void Controllo::sconosciuta(const Riga& riga, Zona zona) {
+  ++righe_sconosciute_;
   const Campo& campo = riga.campi.front();
   const std::string scritto = senza_spazi_in_coda(campo.testo);
   std::vector<std::string> parole;
@@ -528,6 +529,7 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
   file_ = nome;
   tipo_file_ = FileDescrizione::treno;
   ultima_.clear();
+  righe_sconosciute_ = 0;
   inizia_file();
   testo = senza_fine_file_dos(testo);
   segno_bom(testo);

@@ -303,6 +303,9 @@ void Controllo::valori_forzati(const Voce& voce) {
               voce.numeri[n], std::string("0"));
   };
   if (stazioni_ == 1) {
+    // After a line the reader skipped, this may be the author's second
+    // station: that line is the cause, said there.
+    if (righe_sconosciute_ > 0) return;
     forzato(kTab, "the first station's is");
     forzato(kMar, "the first station's is");
     return;
