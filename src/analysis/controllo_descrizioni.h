@@ -144,6 +144,8 @@ class Controllo {
   bool intestazione(const Riga& riga);
   void virgolette_aperte(const Riga& riga);
   bool commento(const Riga& riga, Zona zona);
+  static bool di_commento(const Riga& riga);
+  bool trattino_non_di_commento(const Riga& riga, Zona zona);
   void riga_di_voci(const Riga& riga, Zona zona, std::size_t primo = 0);
   void dopo_il_generale(const Riga& riga, Zona zona);
   void campi_dopo(const Riga& riga, Zona zona, std::size_t da);
@@ -154,11 +156,23 @@ class Controllo {
   void sconosciuta(const Riga& riga, Zona zona);
   std::optional<Voce> leggi_voce(const VoceGrammatica& regola, const Riga& riga,
                                  const std::vector<Gettone>& numeri, std::size_t& prossimo);
+  bool spazio_prima_del_numero(const Riga& riga, const CampoGrammatica& campo,
+                               const std::string& nome, const Campo& g);
+  bool virgola_decimale(const Riga& riga, const Campo& ultimo, const Campo& dopo,
+                        const VoceGrammatica& regola);
+  bool campi_spostati(const Riga& riga, const VoceGrammatica& regola, const Campo& campo_chiave);
   void controlla_campi(const Voce& voce);
   void controlla_valore(const Voce& voce, std::size_t n);
   void controlla_posizione(const Voce& voce);
-  void in_ordine(const Voce& voce, Gravita gravita);
+  // `perdita`: what the order loses, said after the order itself.
+  void in_ordine(const Voce& voce, Gravita gravita, const std::string& perdita = std::string());
   void controlla_voce(const Voce& voce);
+  void controlla_stazione(const Voce& voce);
+  void valori_forzati(const Voce& voce);
+  void nome_condiviso(const Voce& voce);
+  void velocita_oltre_i_treni(const Voce& voce, std::size_t n);
+  void orologio_dopo_la_partenza();
+  void testo_tra_virgolette(const Riga& riga, const Voce& voce);
   void controlla_segnale(const Voce& voce);
   void data_una_volta(const Voce& voce);
   void controlla_rallentamento(const Voce& voce);
@@ -174,11 +188,17 @@ class Controllo {
   std::map<TipoVoce, std::size_t> ultima_;  // last entry of each kind with a position
   std::map<const VoceGrammatica*, std::size_t> date_;  // entries of a kind given once
   std::optional<std::size_t> curva_precedente_;
+  std::string chiave_curva_precedente_;  // its keyword field, which gives its sharpness
   std::optional<std::size_t> rallentamento_precedente_;
+  int stazioni_ = 0;
   int montagne_ = 0;
   int commenti_di_fila_ = 0;  // comment fields the reader has just passed over
   int stazioni_viste_ = 0;  // read or not
+  int righe_sconosciute_ = 0;  // lines whose keyword names nothing, in the file so far
   bool orologio_ = false;
+  std::optional<std::size_t> voce_orologio_;  // the clock's entry, the last given
+  std::optional<std::size_t> prima_stazione_;  // the first station's entry
+  std::map<std::string, std::size_t> nomi_stazioni_;  // each name's first station
   bool velocita_vista_ = false;
   bool lunghezza_vista_ = false;
   bool aderenza_vista_ = false;

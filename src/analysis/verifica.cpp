@@ -13,6 +13,7 @@
 #include "language/lettore_campi.h"
 #include "base/somiglianza.h"
 #include "language/righe_descrizione.h"
+#include "language/segni_simili.h"
 #include "model/tabelle.h"
 #include "analysis/controllo_descrizioni.h"
 
@@ -72,6 +73,14 @@ void Controllo::controlla_byte(const Riga& riga, bool letta) {
        ++i) {
     const auto c = static_cast<unsigned char>(t[i]);
     if (c < 0x80) continue;
+    // An invisible blank beside a number is said as such where the number is read.
+    if (const SegnoSimile s = spazio_invisibile(t.substr(i)); s && s.byte > 1) {
+      const auto cifra = [](char x) { return x >= '0' && x <= '9'; };
+      if ((i + s.byte < t.size() && cifra(t[i + s.byte])) || (i > 0 && cifra(t[i - 1]))) {
+        i += s.byte - 1;
+        continue;
+      }
+    }
     if (sequenza_utf8_multibyte(t.substr(i)) > 0) {
       if (letta) {
         errore(&riga, static_cast<std::int64_t>(i) + 1, "not-windows-1252",
@@ -91,6 +100,38 @@ void Controllo::controlla_byte(const Riga& riga, bool letta) {
                  " is no character in Windows-1252");
     }
   }
+}
+
+// A line the reader passes over as a comment: its first field holds a "-".
+// Its bytes never reach the simulator, whatever they are.
+bool Controllo::di_commento(const Riga& riga) {
+  return !riga.campi.empty() && riga.campi.front().testo.find('-') != std::string_view::npos;
+}
+
+// A line that opens with a dash other than "-" (an en or em dash, a minus
+// sign): the author's comment, which the reader does not take for one. It
+// reads each field as a keyword field: where none names an entry, nothing is
+// read and the line compiles as a comment would; where one does, that entry
+// is read. Said once, by its cause; the line is not looked at further.
+bool Controllo::trattino_non_di_commento(const Riga& riga, Zona zona) {
+  const std::size_t inizio = riga.testo.find_first_not_of(" \t");
+  if (inizio == std::string_view::npos) return false;
+  const SegnoSimile trattino = trattino_simile(riga.testo.substr(inizio));
+  if (!trattino) return false;
+  const auto colonna = static_cast<std::int64_t>(inizio) + 1;
+  const std::string cosa = "this line opens with " + std::string(trattino.nome) +
+                           ", not the comment's \"-\": the reader does not take it for a comment";
+  for (const Campo& campo : riga.campi) {
+    const auto voci = voci_riconosciute(zona, campo.testo);
+    if (voci.empty()) continue;
+    errore(&riga, colonna, "look-alike-dash",
+           cosa + " and reads `" + senza_spazi_in_coda(campo.testo) + "` as a `" +
+               std::string(voci.front()->parola) + "` entry; write \"-\"");
+    return true;
+  }
+  avviso(&riga, colonna, "look-alike-dash",
+         cosa + "; no field of it names an entry, so nothing is read from it, but write \"-\"");
+  return true;
 }
 
 // A comment line: its first field holds a "-". The reader passes over that
@@ -159,7 +200,7 @@ std::optional<std::int64_t> Controllo::trova_generale(std::string_view testo) {
 
 // An entry before "[generale]" is never read.
 void Controllo::prima_del_generale(const Riga& riga, std::span<const Zona> zone) {
-  controlla_byte(riga, false);
+  if (!di_commento(riga)) controlla_byte(riga, false);
   if (riga.virgolette_aperte) {
     errore(&riga, riga.campi.back().colonna, "unclosed-quote",
            "a quote opens here and is not closed on this line: the reader takes everything up "
@@ -273,6 +314,7 @@ bool Controllo::intestazione(const Riga& riga) {
 // A keyword field that names no entry: a misspelt keyword, or a line whose
 // fields are parted by something other than commas.
 void Controllo::sconosciuta(const Riga& riga, Zona zona) {
+  ++righe_sconosciute_;
   const Campo& campo = riga.campi.front();
   const std::string scritto = senza_spazi_in_coda(campo.testo);
   std::vector<std::string> parole;
@@ -349,6 +391,9 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
     }
     const std::vector<Gettone> numeri = numeri_della_riga(riga.campi, chiave + 1);
     if (chiave == 0 && separatore_sbagliato(riga, regole, numeri.size())) return;
+    if (chiave == 0 && regole.size() == 1 && campi_spostati(riga, *regole.front(), campo_chiave)) {
+      return;
+    }
     std::size_t prossimo = 0;
     for (const VoceGrammatica* regola : regole) {
       auto voce = leggi_voce(*regola, riga, numeri, prossimo);
@@ -381,6 +426,10 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
         di_troppo = riga.campi[j];
       }
     }
+    if (di_troppo && prossimo > 0 && virgola_decimale(riga, numeri[prossimo - 1].campo, *di_troppo,
+                                                      *regole.back())) {
+      di_troppo.reset();
+    }
     if (di_troppo) {
       std::size_t attesi = 0;
       for (const VoceGrammatica* regola : regole) attesi += regola->campi.size();
@@ -391,6 +440,28 @@ void Controllo::riga_di_voci(const Riga& riga, Zona zona, std::size_t primo) {
     if (!prossima_chiave) return;
     chiave = *prossima_chiave;
   }
+}
+
+// A number after the entry's last, right after a comma that follows its last
+// digit ("2,5"): a decimal comma, whose fraction the reader reads as a field
+// of its own. The value stored is the whole part: an error.
+bool Controllo::virgola_decimale(const Riga& riga, const Campo& ultimo, const Campo& dopo,
+                                 const VoceGrammatica& regola) {
+  const std::string_view t = riga.testo;
+  const auto fine = static_cast<std::size_t>(ultimo.colonna - 1) + ultimo.testo.size();
+  if (fine >= t.size() || t[fine] != kSeparatoreCampi || dopo.colonna != ultimo.colonna +
+      static_cast<std::int64_t>(ultimo.testo.size()) + 1) {
+    return false;
+  }
+  const std::string frazione = senza_spazi_in_coda(dopo.testo);
+  if (frazione.empty() || frazione.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (ultimo.testo.empty() || ultimo.testo.back() < '0' || ultimo.testo.back() > '9') return false;
+  const std::string intero(ultimo.testo);
+  errore(&riga, dopo.colonna - 1, "decimal-comma",
+         "`" + intero + "," + frazione + "` is a decimal comma: the reader parts fields at "
+         "commas, so `" + std::string(regola.parola) + "` stores " + intero + " and reads " +
+             frazione + " as a field of its own; write a whole number");
+  return true;
 }
 
 // The lines up to and with "[generale]": those before it are never read, its
@@ -413,6 +484,7 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
   file_ = nome;
   tipo_file_ = FileDescrizione::linea;
   inizia_file();
+  testo = senza_fine_file_dos(testo);
   segno_bom(testo);
   const auto generale = trova_generale(testo);
   if (!generale) return;
@@ -422,7 +494,8 @@ void Controllo::file_linea(const std::string& nome, std::string_view testo) {
   Riga riga;
   for (ScorriRighe righe(testo); righe.prossima(riga);) {
     if (!fino_al_generale(riga, *generale, kZone)) continue;
-    controlla_byte(riga, true);
+    if (trattino_non_di_commento(riga, zona)) continue;
+    if (!di_commento(riga)) controlla_byte(riga, true);
     virgolette_aperte(riga);
     if (riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, zona)) continue;
@@ -456,7 +529,9 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
   file_ = nome;
   tipo_file_ = FileDescrizione::treno;
   ultima_.clear();
+  righe_sconosciute_ = 0;
   inizia_file();
+  testo = senza_fine_file_dos(testo);
   segno_bom(testo);
   const auto generale = trova_generale(testo);
   if (!generale) return;
@@ -465,7 +540,8 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
   Riga riga;
   for (ScorriRighe righe(testo); righe.prossima(riga);) {
     if (!fino_al_generale(riga, *generale, kZone)) continue;
-    controlla_byte(riga, true);
+    if (trattino_non_di_commento(riga, Zona::treno)) continue;
+    if (!di_commento(riga)) controlla_byte(riga, true);
     virgolette_aperte(riga);
     if (riga.testo.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (commento(riga, Zona::treno)) continue;
@@ -489,6 +565,7 @@ void Controllo::file_treno(const std::string& nome, std::string_view testo) {
            "no `aderenza` from 0 m: the track before the first adhesion value gets 0");
   }
   if (stazioni_viste_ == 0) avviso(&inizio, 0, "missing-entry", "the train has no `stazione`");
+  orologio_dopo_la_partenza();
   fine_mancante();
 }
 

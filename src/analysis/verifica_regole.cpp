@@ -127,7 +127,7 @@ void Controllo::oltre_il_percorso_insieme() {
 }
 
 // Positions of one kind go forwards; the same position twice loses the first.
-void Controllo::in_ordine(const Voce& voce, Gravita gravita) {
+void Controllo::in_ordine(const Voce& voce, Gravita gravita, const std::string& perdita) {
   const VoceGrammatica& r = *voce.regola;
   const auto n = static_cast<std::size_t>(r.campo_posizione);
   const std::int64_t p = voce.valori[n];
@@ -136,8 +136,15 @@ void Controllo::in_ordine(const Voce& voce, Gravita gravita) {
     const VoceLetta& prima = v_.voci.voce(precedente->second);
     const bool riempimento = r.tipo == TipoVoce::pendenza || r.tipo == TipoVoce::velocita ||
                              r.tipo == TipoVoce::aderenza;
-    if (riempimento && cella_della_posizione(p, 0) == cella_della_posizione(prima.posizione, 0) &&
-        p >= prima.posizione) {
+    if (riempimento && prima.valori == voce.valori) {
+      // The same entry again writes the cell the first already gave its value.
+      Diagnostica& d = avviso(voce.riga, voce.colonna_chiave, "pasted-twice",
+                              "this `" + std::string(r.parola) + "` repeats the one at " +
+                                  luogo_voce(prima) + ": it lays nothing new; remove one");
+      correla(d, prima, "the same entry");
+    } else if (riempimento &&
+               cella_della_posizione(p, 0) == cella_della_posizione(prima.posizione, 0) &&
+               p >= prima.posizione) {
       Diagnostica& d = errore(voce.riga, voce.numeri[n].colonna, "same-position",
                               "`" + std::string(r.parola) + "` at " + metri(p) +
                                   " takes effect on the same cell as the one at " +
@@ -149,7 +156,7 @@ void Controllo::in_ordine(const Voce& voce, Gravita gravita) {
                                "`" + std::string(r.parola) + "` at " + metri(p) +
                                    " comes after the one at " + metri(prima.posizione) + " (" +
                                    luogo_voce(prima) +
-                                   "): positions of one kind must go forwards");
+                                   "): positions of one kind must go forwards" + perdita);
       correla(d, prima, "the entry before");
     }
   }
@@ -180,7 +187,15 @@ void Controllo::controlla_curva(const Voce& voce) {
   if (curva_precedente_) {
     const VoceLetta& prima = v_.voci.voce(*curva_precedente_);
     const std::int64_t fine_prima = prima.valori[0] + prima.valori[1];
-    if (inizio < fine_prima && inizio >= prima.valori[0]) {
+    if (prima.valori == voce.valori &&
+        curvatura(voce.riga->campi.front().testo) == curvatura(chiave_curva_precedente_)) {
+      // The same curve again: its whole length is traced already, so it
+      // traces nothing.
+      Diagnostica& d = avviso(voce.riga, voce.colonna_chiave, "pasted-twice",
+                              "this curve repeats the one at " + luogo_voce(prima) +
+                                  ": it traces nothing new; remove one");
+      correla(d, prima, "the same curve");
+    } else if (inizio < fine_prima && inizio >= prima.valori[0]) {
       // Curves that share up to two cells' length are how lines are commonly
       // written (the embedded line has several): a note. More cuts a curve short.
       const Gravita gravita = fine_prima - inizio <= 2 * kMetriCella ? Gravita::informazione
@@ -194,6 +209,7 @@ void Controllo::controlla_curva(const Voce& voce) {
     }
   }
   curva_precedente_ = voce.indice;
+  chiave_curva_precedente_ = senza_spazi_in_coda(voce.riga->campi.front().testo);
 }
 
 void Controllo::controlla_rallentamento(const Voce& voce) {
@@ -255,6 +271,92 @@ void Controllo::controlla_segnale(const Voce& voce) {
   }
 }
 
+void Controllo::controlla_stazione(const Voce& voce) {
+  // Its time is held with the others' in the timetable's own checks.
+  ++stazioni_;
+  if (!prima_stazione_) prima_stazione_ = voce.indice;
+  valori_forzati(voce);
+  nome_condiviso(voce);
+}
+
+// The fields of a station the compile sets to 0 whatever is written: the
+// first station's tab and mar, tab at a platform under 600 m, mar for kinds
+// 5 to 8.
+void Controllo::valori_forzati(const Voce& voce) {
+  constexpr std::size_t kTipo = 1, kBanchina = 2, kTab = 4, kMar = 5;
+  const auto forzato = [&](std::size_t n, const std::string& perche) {
+    if (voce.valori[n] == 0) return;
+    const std::string campo(voce.regola->campi[n].nome);
+    sul_campo(errore(voce.riga, voce.numeri[n].colonna, "value-changed",
+                     campo + " " + std::to_string(voce.valori[n]) + " of `stazione` is stored as 0: " +
+                         perche + "; write 0"),
+              voce.numeri[n], std::string("0"));
+  };
+  if (stazioni_ == 1) {
+    // After a line the reader skipped, this may be the author's second
+    // station: that line is the cause, said there.
+    if (righe_sconosciute_ > 0) return;
+    forzato(kTab, "the first station's is");
+    forzato(kMar, "the first station's is");
+    return;
+  }
+  if (voce.valori[kBanchina] < 600) forzato(kTab, "a station with a platform under 600 m has none");
+  const std::int64_t tipo = voce.valori[kTipo];
+  if (tipo >= 5 && tipo <= 8) forzato(kMar, "a station of kind 5 to 8 has none");
+}
+
+// Two stations with one name: often a station copied and moved, whose name
+// was kept. It compiles as written.
+void Controllo::nome_condiviso(const Voce& voce) {
+  if (!voce.testo) return;
+  const std::string nome = senza_spazi_in_coda(voce.testo->testo);
+  if (nome.empty()) return;
+  const auto [prima, nuovo] = nomi_stazioni_.emplace(nome, voce.indice);
+  if (nuovo) return;
+  const VoceLetta primo = v_.voci.voce(prima->second);
+  Diagnostica& d = avviso(voce.riga, voce.testo->colonna, "station-name-shared",
+                          "the station at " + metri(voce.valori[0]) + " has the name of the one at " +
+                              metri(primo.posizione) + " (" + luogo_voce(primo) +
+                              "): a station copied with its old name kept?");
+  correla(d, primo, "the station with the same name");
+}
+
+// A speed no train runs at: possible to write, but most likely a digit too many.
+void Controllo::velocita_oltre_i_treni(const Voce& voce, std::size_t n) {
+  const std::int64_t v = voce.valori[n];
+  if (v <= kVelocitaOltreOgniTreno) return;
+  avviso(voce.riga, voce.numeri[n].colonna, "speed-past-trains",
+         std::string(voce.regola->campi[n].nome) + " of `" + std::string(voce.regola->parola) +
+             "` is " + std::to_string(v) + " km/h, past any train's (" +
+             std::to_string(kVelocitaOltreOgniTreno) + " km/h): a digit too many?");
+}
+
+// The clock starts the run; a clock set well after the first station's time
+// has the train leave late from its first stop. A start a minute or two late
+// is how some scenarios are made (the embedded one starts 100 s late).
+void Controllo::orologio_dopo_la_partenza() {
+  if (!voce_orologio_ || !prima_stazione_) return;
+  const VoceLetta orologio = v_.voci.voce(*voce_orologio_);
+  const VoceLetta stazione = v_.voci.voce(*prima_stazione_);
+  const auto secondi = [](std::int64_t h, std::int64_t m, std::int64_t s) { return (h * 60 + m) * 60 + s; };
+  const std::int64_t inizio = secondi(orologio.valori[0], orologio.valori[1], orologio.valori[2]);
+  const std::int64_t partenza = secondi(stazione.valori[13], stazione.valori[14], stazione.valori[15]);
+  if (inizio <= partenza + kRitardoInizialeAmmesso) return;
+  const auto ora = [](std::int64_t h, std::int64_t m, std::int64_t s) {
+    const auto due = [](std::int64_t x) { return (x < 10 ? "0" : "") + std::to_string(x); };
+    return due(h) + ":" + due(m) + ":" + due(s);
+  };
+  Diagnostica d = diagnostica(
+      Gravita::avviso, orologio.file, orologio.riga,
+      orologio.colonne.empty() ? orologio.colonna : orologio.colonne.front(), "clock-after-departure",
+      "the clock starts the run at " + ora(orologio.valori[0], orologio.valori[1], orologio.valori[2]) +
+          ", after the first stop's time " +
+          ora(stazione.valori[13], stazione.valori[14], stazione.valori[15]) + " (" +
+          luogo_voce(stazione) + "): the train is late before it moves");
+  correla(d, stazione, "the first stop");
+  aggiungi(std::move(d));
+}
+
 // An entry that fills one field of the scenario: given again with other
 // numbers, the second replaces the first.
 void Controllo::data_una_volta(const Voce& voce) {
@@ -303,16 +405,57 @@ void Controllo::controlla_voce(const Voce& voce) {
     case TipoVoce::pendenza:
     case TipoVoce::velocita:
     case TipoVoce::aderenza:
+      if (tipo == TipoVoce::velocita) velocita_oltre_i_treni(voce, 1);
       in_ordine(voce, Gravita::errore);
       if (tipo == TipoVoce::velocita && !prima_velocita_) prima_velocita_ = voce.valori[0];
       if (tipo == TipoVoce::aderenza && !prima_aderenza_) prima_aderenza_ = voce.valori[0];
       return;
-    case TipoVoce::curva:
-      in_ordine(voce, Gravita::avviso);
+    case TipoVoce::curva: {
+      // The profile is traced forwards: a curve that starts before the one
+      // before it is traced only from where that one ends.
+      std::string perdita;
+      if (curva_precedente_) {
+        const VoceLetta& prima = v_.voci.voce(*curva_precedente_);
+        const std::int64_t fine_prima = prima.valori[0] + prima.valori[1];
+        const std::int64_t persi =
+            std::clamp<std::int64_t>(fine_prima - voce.valori[0], 0, std::max<std::int64_t>(voce.valori[1], 0));
+        perdita = persi >= voce.valori[1]
+                      ? "; the profile is traced forwards, so none of this curve is traced: it is lost"
+                      : "; the profile is traced forwards, so only its part after " +
+                            metri(fine_prima) + " is traced: " + metri(persi) + " of it are lost";
+      }
+      in_ordine(voce, Gravita::errore, perdita);
       controlla_curva(voce);
       return;
-    case TipoVoce::montagna:
-      in_ordine(voce, Gravita::avviso);
+    }
+    case TipoVoce::montagna: {
+      // A stretch that starts at most 150 m after the previous one ends, as
+      // one moved before it does, is recorded with kind 3.
+      const std::int64_t tipo_scritto = voce.valori[2] > 10 ? voce.valori[2] - 10 : voce.valori[2];
+      if (const auto prima = ultima_.find(TipoVoce::montagna);
+          prima != ultima_.end() && tipo_scritto != 3 && v_.voci.voce(prima->second).valori == voce.valori) {
+        // The same stretch again starts before the first one ends: it is
+        // recorded with kind 3, over the first one's cells.
+        const VoceLetta primo = v_.voci.voce(prima->second);
+        Diagnostica& d = errore(voce.riga, voce.colonna_chiave, "pasted-twice",
+                                "this mountain stretch repeats the one at " + luogo_voce(primo) +
+                                    ": starting before that one ends, it is recorded with kind 3 "
+                                    "over the same cells, and kind " +
+                                    std::to_string(tipo_scritto) + " is lost; remove one");
+        correla(d, primo, "the same stretch");
+        ultima_[TipoVoce::montagna] = voce.indice;
+        if (++montagne_ == kNumeroMontagne + 1) {
+          errore(voce.riga, voce.riga->campi.front().colonna, "out-of-range",
+                 "this is mountain stretch " + std::to_string(montagne_) + "; the tables hold " +
+                     std::to_string(kNumeroMontagne) + ": the compile fails here (scenario error 25)");
+        }
+        return;
+      }
+      in_ordine(voce, tipo_scritto == 3 ? Gravita::avviso : Gravita::errore,
+                tipo_scritto == 3 ? std::string()
+                                  : "; a stretch that starts before the previous one ends is "
+                                    "recorded with kind 3, so its kind " +
+                                        std::to_string(tipo_scritto) + " is lost");
       if (++montagne_ == kNumeroMontagne + 1) {
         errore(voce.riga, voce.riga->campi.front().colonna, "out-of-range",
                "this is mountain stretch " + std::to_string(montagne_) + "; the tables hold " +
@@ -324,6 +467,10 @@ void Controllo::controlla_voce(const Voce& voce) {
                    metri(voce.valori[0]) + ": it is lost");
       }
       return;
+    }
+    case TipoVoce::orologio:
+      voce_orologio_ = voce.indice;
+      return;
     case TipoVoce::segnale:
       in_ordine(voce, Gravita::avviso);
       controlla_segnale(voce);
@@ -332,6 +479,7 @@ void Controllo::controlla_voce(const Voce& voce) {
     case TipoVoce::cartello:
     case TipoVoce::abbattimento: in_ordine(voce, Gravita::avviso); return;
     case TipoVoce::rallentamento:
+      velocita_oltre_i_treni(voce, 1);
       in_ordine(voce, Gravita::avviso);
       if (voce.valori[2] < 0) {
         errore(voce.riga, voce.numeri[2].colonna, "ends-before-start",
@@ -340,8 +488,8 @@ void Controllo::controlla_voce(const Voce& voce) {
       controlla_rallentamento(voce);
       return;
     case TipoVoce::stazione:
-      // Its time is held with the others' in the timetable's own checks.
       in_ordine(voce, Gravita::errore);
+      controlla_stazione(voce);
       return;
     default: return;
   }

@@ -2,6 +2,7 @@
 // the grammar: the width the reader reads it at, the range and multiple the
 // compile keeps.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -13,6 +14,7 @@
 #include "language/lessico.h"
 #include "language/lettore_campi.h"
 #include "language/righe_descrizione.h"
+#include "language/segni_simili.h"
 #include "model/tabelle.h"
 #include "analysis/controllo_descrizioni.h"
 
@@ -92,6 +94,7 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
     }
     const Campo& g = numeri[prossimo].campo;
     const auto valore = valore_intero(g.testo);
+    if (!valore && spazio_prima_del_numero(riga, campo, nome, g)) return std::nullopt;
     if (!valore) {
       const bool separatore = g.testo.find_first_of("#;") != std::string_view::npos;
       errore(&riga, g.colonna, separatore ? "wrong-separator" : "not-a-number",
@@ -128,6 +131,7 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
       dopo_testo = dopo_numeri;
     } else if (dopo_numeri < riga.campi.size()) {
       voce.testo = riga.campi[dopo_numeri];
+      testo_tra_virgolette(riga, voce);
     } else {
       errore(&riga, fine_riga, "missing-value",
              "`" + nome + "` ends with its " +
@@ -144,6 +148,69 @@ std::optional<Voce> Controllo::leggi_voce(const VoceGrammatica& regola, const Ri
     prossimo = numeri.size();
   }
   return voce;
+}
+
+// A number with an invisible blank before or after it (a no-break space
+// pasted from a document): the reader takes the blank for part of the number
+// and fails on it. Said by its name at the blank.
+bool Controllo::spazio_prima_del_numero(const Riga& riga, const CampoGrammatica& campo,
+                                        const std::string& nome, const Campo& g) {
+  std::string_view t = g.testo;
+  std::int64_t colonna = g.colonna;
+  std::optional<std::int64_t> dove;
+  std::string_view quale;
+  while (const SegnoSimile s = spazio_invisibile(t)) {
+    if (!dove) dove = colonna, quale = s.nome;
+    t.remove_prefix(s.byte);
+    colonna += static_cast<std::int64_t>(s.byte);
+  }
+  // Trailing ones: looked for from each byte where the digits end.
+  std::size_t cifre = 0;
+  while (cifre < t.size() && (std::isdigit(static_cast<unsigned char>(t[cifre])) ||
+                              (cifre == 0 && (t[0] == '-' || t[0] == '+')))) {
+    ++cifre;
+  }
+  std::string_view resto = t.substr(cifre);
+  std::int64_t colonna_resto = colonna + static_cast<std::int64_t>(cifre);
+  while (const SegnoSimile s = spazio_invisibile(resto)) {
+    if (!dove) dove = colonna_resto, quale = s.nome;
+    resto.remove_prefix(s.byte);
+    colonna_resto += static_cast<std::int64_t>(s.byte);
+  }
+  if (!dove || !resto.empty() || !valore_intero(t.substr(0, cifre))) return false;
+  errore(&riga, *dove, "invisible-blank",
+         std::string(campo.nome) + " of `" + nome + "` holds " + std::string(quale) +
+             " beside " + std::string(t.substr(0, cifre)) +
+             ", which the reader does not take for a blank: it reads it as part of the number "
+             "and the compile fails here (scenario error 25); delete it, or type a plain space");
+  return true;
+}
+
+// A name or sign text in double quotes: the reader takes the quotes for the
+// field's delimiters, stores the text without them, and drops whatever
+// follows the closing quote up to the comma.
+void Controllo::testo_tra_virgolette(const Riga& riga, const Voce& voce) {
+  const std::string_view t = riga.testo;
+  const auto apre = static_cast<std::size_t>(voce.testo->colonna - 1);
+  if (apre >= t.size() || t[apre] != kVirgolette) return;
+  const std::size_t chiude = apre + 1 + voce.testo->testo.size();
+  if (chiude >= t.size()) return;  // not closed: said as such
+  const std::size_t virgola = std::min(t.find(kSeparatoreCampi, chiude), t.size());
+  const std::string dopo = senza_spazi_in_coda(t.substr(chiude + 1, virgola - chiude - 1));
+  const std::string cosa = voce.regola->tipo == TipoVoce::stazione ? "station name" : "sign text";
+  const std::string tenuto(voce.testo->testo);
+  if (tenuto.find(kSeparatoreCampi) != std::string::npos) return;  // quoted to keep its comma
+  if (dopo.find_first_not_of(" \t") != std::string::npos) {
+    const std::size_t scartato = t.find_first_not_of(" \t", chiude + 1);
+    errore(&riga, static_cast<std::int64_t>(scartato) + 1, "quoted-text",
+           "the " + cosa + " opens with a double quote: the reader keeps `" + tenuto +
+               "` and drops `" + dopo.substr(dopo.find_first_not_of(" \t")) +
+               "` after the closing quote; write the " + cosa + " without quotes");
+    return;
+  }
+  avviso(&riga, voce.testo->colonna, "quoted-text",
+         "the " + cosa + " is written in double quotes: the reader stores `" + tenuto +
+             "` without them; write it without quotes, or know that they are not shown");
 }
 
 void Controllo::ricorda(Voce& voce) {
@@ -201,6 +268,11 @@ void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
         sul_numero(avviso(voce.riga, colonna, "out-of-range",
                           chi + " should lie " + limiti + ", found " + std::to_string(valore)));
         return;
+      case Effetto::insensato:
+        sul_numero(errore(voce.riga, colonna, "out-of-range",
+                          chi + " must lie " + limiti + ", found " + std::to_string(valore) +
+                              ": it compiles as written, but no train has it"));
+        return;
     }
   }
   if (non_multiplo) {
@@ -216,6 +288,7 @@ void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
                           chi + " " + con_unita(valore, campo.unita) + " " + memorizzato(voce, n) + "; " +
                               da_scrivere(campo, valore)));
         return;
+      case Effetto::insensato:
       case Effetto::sospetto:
         sul_numero(avviso(voce.riga, colonna, "not-multiple",
                           chi + " should be a multiple of " + std::to_string(campo.multiplo) + ", found " +

@@ -150,12 +150,26 @@ class Compositore {
         std::transform(m.begin(), m.end(), m.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
       }
-      if (const auto simile = somigliante(nome, minuscoli)) {
+      // The same name in other capitals, or with blanks around it: that
+      // station was plainly meant, and its display name is lost.
+      std::string pulito = nome;
+      std::transform(pulito.begin(), pulito.end(), pulito.begin(),
+                     [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+      pulito.erase(0, pulito.find_first_not_of(' '));
+      pulito.erase(pulito.find_last_not_of(' ') + 1);
+      const auto uguale = std::find(minuscoli.begin(), minuscoli.end(), pulito);
+      const bool intesa = uguale != minuscoli.end();
+      if (intesa) {
+        messaggio += ": names are compared as written; write \"" +
+                     testo_utf8(nomi[static_cast<std::size_t>(uguale - minuscoli.begin())]) + "\"";
+      } else if (const auto simile = somigliante(nome, minuscoli)) {
         const auto i = std::find(minuscoli.begin(), minuscoli.end(), *simile) - minuscoli.begin();
         messaggio += ": did you mean \"" + testo_utf8(nomi[static_cast<std::size_t>(i)]) + "\"?";
       }
-      dici_accessorio(Gravita::avviso, "station_names." + nome, "document-unknown-station",
-                      messaggio + "; it is passed over");
+      dici_accessorio(intesa ? Gravita::errore : Gravita::avviso, "station_names." + nome,
+                      "document-unknown-station",
+                      messaggio + (intesa ? "; it is passed over, and its display name is lost"
+                                          : "; it is passed over"));
     }
   }
 

@@ -153,6 +153,7 @@ std::string effetto(Effetto e) {
     case Effetto::fallisce: return "the compile fails (an error)";
     case Effetto::cambia: return "the compile stores another value (an error)";
     case Effetto::sospetto: return "compiled as written, but it looks wrong (a warning)";
+    case Effetto::insensato: return "compiled as written, but it cannot mean anything (an error)";
   }
   return "";
 }

@@ -115,12 +115,12 @@ constexpr CampoGrammatica kCampiCartello[] = {posizione("where the sign stands")
 
 constexpr Chiave kChiaviMassa[] = {{"frenata"}, {"massa"}};
 constexpr CampoGrammatica kCampiMassa[] = {
-    {"braked mass", L::intero32, "%", 0, kMax32, E::sospetto, 1, E::nessuno,
+    {"braked mass", L::intero32, "%", 0, kMax32, E::insensato, 1, E::nessuno,
      "the braked-mass percentage of the train"}};
 
 constexpr Chiave kChiaviVetture[] = {{"vetture"}};
 constexpr CampoGrammatica kCampiVetture[] = {
-    {"coaches", L::intero32, "", 0, kMax32, E::sospetto, 1, E::nessuno,
+    {"coaches", L::intero32, "", 0, kMax32, E::insensato, 1, E::nessuno,
      "the number of coaches behind the locomotive"}};
 
 constexpr Chiave kChiaviVelocita[] = {{"velocit"}};

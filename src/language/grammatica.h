@@ -40,6 +40,7 @@ enum class Effetto {
   fallisce,   // the compile fails (run-time failure or scenario error)
   cambia,     // the compile stores another value: an error for the author
   sospetto,   // compiled as written, but it looks wrong: a warning
+  insensato,  // compiled as written, but it cannot mean anything (a negative count): an error
 };
 
 struct CampoGrammatica {
@@ -119,6 +120,11 @@ inline constexpr std::int32_t kDistanzaMinimaStazioni = 350;  // between stop zo
 inline constexpr std::int32_t kTipoStazioneSenzaFermata = 25;  // kinds from here get no marks
 inline constexpr std::int32_t kSenzaAvvisoFinoA = 1500;       // a slowdown up to here has no board
 inline constexpr std::int32_t kAnticipoAvviso = 1200;         // the board stands this far before it
+// A clock set this long after the first departure or less starts the run a
+// little late, as scenarios are made; more is implausible.
+inline constexpr std::int32_t kRitardoInizialeAmmesso = 300;  // s
+// No train runs faster: a speed past it is possible to write but implausible.
+inline constexpr std::int32_t kVelocitaOltreOgniTreno = 400;  // km/h
 inline constexpr int kCommentiGenerale = 10;   // comment fields passed over in a row, general section
 inline constexpr int kCommentiSezioni = 2;     // the same in the later sections and the train file
 

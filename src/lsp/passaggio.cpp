@@ -48,6 +48,7 @@ std::string effetto_in_parole(Effetto effetto) {
     case Effetto::fallisce: return "the compile fails";
     case Effetto::cambia: return "the compile stores another value";
     case Effetto::sospetto: return "it compiles as written but looks wrong";
+    case Effetto::insensato: return "it compiles as written but cannot mean anything";
   }
   return "";
 }

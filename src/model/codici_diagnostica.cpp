@@ -12,7 +12,7 @@ constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
 constexpr GravitaCodice kInformazione{false, false, true, {}};
 
-constexpr std::array<VoceDiagnostica, 48> kVoci{{
+constexpr std::array<VoceDiagnostica, 58> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -38,6 +38,12 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      esempio("a line file saved as UTF-8 with a byte order mark",
              anteponi(F::linea, "\xEF\xBB\xBF")),
      "Save the file as Windows-1252 (\"Western European\" in most editors), without the mark."},
+    {"clock-after-departure", kAvviso,
+     "the clock starts the run more than 5 minutes after the first stop's time: the train is "
+     "late before it moves; it compiles as written",
+     esempio("a clock at 09:00 with the first stop at 08:00",
+             sostituisci(F::treno, "orologio", "orologio, 9, 0, 0")),
+     "Set the clock a few minutes before the first departure."},
     {"comment-holds-keyword", kErrore,
      "a comment line holds a keyword in a later field: the reader passes over a comment's first "
      "field only and reads the rest as an entry; or a \"-\" in an entry's keyword field makes "
@@ -54,6 +60,13 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      esempio("a curve 50 m into the previous one",
              aggiungi(F::linea, "[curve]", "curvas2, 3000, 100\ncurvad3, 3050, 100")),
      "Start the curve where the previous one ends, or shorten the previous one."},
+    {"decimal-comma", kErrore,
+     "a number written with a decimal comma (\"2,5\"): the reader parts fields at commas, so "
+     "it stores the whole part and reads the fraction as a field of its own, or as the next "
+     "field, shifting every one after it",
+     esempio("a gradient of 2,5 per mille",
+             aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 2,5")),
+     "Write a whole number: the fields hold whole numbers only."},
     {"document-name-too-long", kErrore,
      "a station's name is longer than the timetable sheet's column holds: the sheet would cut "
      "it; no document is written",
@@ -84,7 +97,10 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      senza_esempio("it takes more than 980 stations, limit changes and landmarks, far more than "
                    "a small example holds"),
      "Name fewer landmarks under [landmarks] in the sidecar."},
-    {"document-unknown-station", kAvviso,
+    {"document-unknown-station",
+     {true, true, false,
+      "an error where a station was plainly meant (its name in other capitals, or with blanks "
+      "around it), whose display name is then lost; a warning otherwise"},
      "[station_names] in the sidecar names a station the train file does not have, often a "
      "misspelt one: the name is passed over",
      esempio("a display name for a station that is not there",
@@ -116,6 +132,15 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
              aggiungi(F::treno, "[stazioni]",
                       "stazione, 17000, 2, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, GAMMA")),
      "Move one of the two entries by 50 m or more."},
+    {"field-too-many", kErrore,
+     "a line holds one field too many in its midst: the reader reads every field after it one "
+     "place late, so each takes its neighbour's value (a station's name takes its last number); "
+     "said once, at the field",
+     esempio("a station with one 0 too many after its platform length",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, "
+                      "GAMMA")),
+     "Remove the field too many."},
     {"given-twice", kErrore,
      "an entry that fills one field of the scenario (the route length, the clock, the sand, a "
      "background, a progressive, ...) given a second time: the second replaces the first, which "
@@ -127,6 +152,13 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      esempio("a marker without value at 50 m, on cell 1",
              aggiungi(F::treno, "[segnali]", "abbattimento, 50, 0")),
      "Move the feature at least 50 m further."},
+    {"invisible-blank", kErrore,
+     "a number with an invisible blank beside it (a no-break space, 0xA0 or UTF-8 C2 A0, or "
+     "another space pasted from a document): the reader does not take it for a blank, reads it "
+     "as part of the number and fails (error 25)",
+     esempio("a no-break space before a gradient's position",
+             aggiungi(F::linea, "[pendenze]", "pendenza, \xA0" "7000, 2")),
+     "Delete the invisible blank, or type a plain space."},
     {"lands-on-cell",
      {false, true, true,
       "a warning where a board, sign, signal or slowdown stands off the 50 m grid and so shares "
@@ -145,6 +177,22 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      senza_esempio("it takes a line of more than 65,536 bytes, too long to show here; any line "
                    "that long gives it"),
      "Part the line into lines of one entry each, as description files are written."},
+    {"look-alike-dash",
+     {true, true, false,
+      "a warning where no field of the line names an entry, so nothing is read from it; an "
+      "error where one does, and the reader reads that entry"},
+     "a line opens with a dash that is not the comment's \"-\" (an en or em dash, a minus "
+     "sign, in Windows-1252 or UTF-8): the reader does not take it for a comment and reads its "
+     "fields as keyword fields",
+     esempio("a comment opened with an en dash",
+             aggiungi(F::treno, "[stazioni]", "\x96 nota sulle stazioni")),
+     "Open the comment with \"-\" (the key left of the right shift key)."},
+    {"missing-comma", kErrore,
+     "no comma between the keyword and the first number: the reader reads both as the keyword "
+     "field, takes each number after it for the one before, and lacks one",
+     esempio("a gradient without the comma after its keyword",
+             aggiungi(F::linea, "[pendenze]", "pendenza 7000, 2")),
+     "Put a comma after the keyword."},
     {"missing-end", kAvviso,
      "the file ends without its closing [fine]: it compiles as it is, but it may have been cut "
      "short",
@@ -206,9 +254,10 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      "Save the file as Windows-1252 (\"Western European\" in most editors)."},
     {"out-of-order",
      {true, true, false,
-      "an error for gradients, speed limits, adhesions and stations, whose values fill the "
-      "cells up to the next one or whose stops are spaced in order; a warning for features "
-      "laid each on a cell of its own"},
+      "an error where a value is lost: gradients, speed limits, adhesions and stations, whose "
+      "values fill the cells up to the next one or whose stops are spaced in order; a curve, "
+      "traced only from where the one before it ends; a mountain stretch, which then takes kind "
+      "3; a warning for features laid each on a cell of its own"},
      "a position comes before the previous one of the same kind",
      esempio("a speed limit before the previous one",
              aggiungi(F::treno, "[vel_limite]",
@@ -216,12 +265,33 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      "Put the entries of each kind in order of position."},
     {"out-of-range",
      {true, true, false,
-      "an error where the compile fails on the value or cannot hold it; a warning where the value "
-      "is kept as written but means nothing (negative coaches, a clock hour of 25)"},
+      "an error where the compile fails on the value or cannot hold it, or where the value is "
+      "kept as written but cannot mean anything (negative coaches); a warning where it is "
+      "possible but implausible (a clock hour of 25)"},
      "a value outside what its field can hold or mean",
      esempio("a gradient of 250 per mille (gradients run from -100 to 155)",
              aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 250")),
      "Correct the value."},
+    {"pasted-twice",
+     {true, true, false,
+      "a warning where the repeat lays nothing new (a gradient, speed limit, adhesion or curve "
+      "given twice); an error where it changes what is laid (a mountain stretch, whose cells "
+      "then take kind 3)"},
+     "an entry given twice with the same values, as a line pasted twice",
+     esempio("a gradient pasted twice",
+             aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 2\npendenza, 7000, 2")),
+     "Remove one of the two."},
+    {"quoted-text",
+     {true, true, false,
+      "a warning where the quotes enclose the whole name, which is stored without them; an "
+      "error where text follows the closing quote, which the reader drops"},
+     "a station name or sign text in double quotes: the reader takes them for the field's "
+     "delimiters",
+     esempio("a station name in quotes",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, "
+                      "\"GAMMA\"")),
+     "Write the name without quotes."},
     {"same-position", kErrore,
      "a gradient, speed limit or adhesion takes effect on the same cell as the one before it, "
      "whose value is then lost",
@@ -257,7 +327,10 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
      esempio("a unit written after a number",
              aggiungi(F::accessorio, "[train]", "power_kw = 4200 kW")),
      "Mend the text where the message points; units belong in the key's name, not the value."},
-    {"sidecar-unknown-key", kAvviso,
+    {"sidecar-unknown-key",
+     {true, true, false,
+      "an error where a known key or table was plainly meant (the same name in other capitals, "
+      "or a key of another table), whose value is then lost; a warning otherwise"},
      "a key or table the sidecar does not have, often a misspelt one: it is passed over",
      esempio("a misspelt locomotive mass",
              aggiungi(F::accessorio, "[train]", "locomotive_mas_t = 84.0")),
@@ -279,6 +352,19 @@ constexpr std::array<VoceDiagnostica, 48> kVoci{{
                       "rallentamento, 17000, 60, 500, 0, 0, 0\n"
                       "rallentamento, 17200, 60, 500, 0, 0, 0")),
      "Merge the two slowdowns, or end the first before the second starts."},
+    {"speed-past-trains", kAvviso,
+     "a speed limit or slowdown speed past any train's (400 km/h): it compiles as written, but "
+     "is most likely a digit too many",
+     esempio("a speed limit of 800 km/h",
+             aggiungi(F::treno, "[vel_limite]", "velocita' limite, 13000, 800")),
+     "Check the speed: km/h, as a train runs."},
+    {"station-name-shared", kAvviso,
+     "two stations share one name: often a station copied to a new place with its old name "
+     "kept; it compiles as written",
+     esempio("a station copied with the name BETA kept",
+             aggiungi(F::treno, "[stazioni]",
+                      "stazione, 17000, 28, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 8, 30, 0, BETA")),
+     "Give the copied station its own name."},
     {"text-cut-by-comma", kErrore,
      "a comma inside a station name or sign text: the reader keeps only the part before it",
      esempio("a station name with a comma",

@@ -322,36 +322,56 @@ class Lettore {
     return "the default " + valore_toml(predefinito) + " is used";
   }
 
+  static std::string in_minuscolo(std::string_view t) {
+    std::string s(t);
+    for (char& c : s) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+  }
+
   // A key or table the sidecar does not have, with what it may stand for: a
   // table of the root (`tabella` none), a key of the root (`tabella` empty)
-  // or a key of a known table.
+  // or a key of a known table. Where a known key or table was plainly meant
+  // (the same name in another case, or the key in another table) the
+  // author's value is lost: an error; otherwise a warning.
   void dici_sconosciuta(const toml::key& nome, const std::optional<std::string>& tabella) {
     const std::string scritto(nome.str());
+    const std::string minuscolo = in_minuscolo(scritto);
     std::vector<std::string> vicine;
     std::string altrove;  // another table that has a key of this very name
+    std::string altro_caso;  // a known name written with other capitals
     for (const ChiaveAccessorio& c : chiavi_) {
       if (!tabella) {
         if (std::find(vicine.begin(), vicine.end(), c.tabella) == vicine.end()) {
           vicine.emplace_back(c.tabella);
         }
+        if (in_minuscolo(c.tabella) == minuscolo) altro_caso = c.tabella;
       } else if (c.tabella == *tabella) {
         vicine.emplace_back(c.nome);
-      } else if (c.nome == scritto) {
+        if (in_minuscolo(c.nome) == minuscolo) altro_caso = c.nome;
+      } else if (in_minuscolo(c.nome) == minuscolo && altrove.empty()) {
         altrove = c.tabella;
       }
     }
+    const bool inteso = !altrove.empty() || !altro_caso.empty();
     const std::string visibile = testo_visibile(scritto);
     std::string messaggio = !tabella          ? "the sidecar has no table [" + visibile + "]"
                             : tabella->empty() ? "the sidecar has no key `" + visibile +
                                                      "` outside a table"
                                                : "[" + *tabella + "] has no key `" + visibile + "`";
-    if (!altrove.empty()) {
+    if (!altro_caso.empty()) {
+      messaggio += !tabella ? ": names are compared with their case; write [" + altro_caso + "]"
+                            : ": names are compared with their case; write `" + altro_caso + "`";
+    } else if (!altrove.empty()) {
       messaggio += ": it belongs in [" + altrove + "]";
     } else if (const auto simile = somigliante(scritto, vicine)) {
       messaggio += !tabella ? ": did you mean [" + *simile + "]?" : ": did you mean `" + *simile + "`?";
     }
-    dici(Gravita::avviso, luogo(testo_, nome.source().begin), "sidecar-unknown-key",
-         messaggio + "; it is passed over");
+    dici(inteso ? Gravita::errore : Gravita::avviso, luogo(testo_, nome.source().begin),
+         "sidecar-unknown-key",
+         messaggio + (inteso ? "; it is passed over, and the value written is lost"
+                             : "; it is passed over"));
   }
 
   void dici_mancanti() {

@@ -30,7 +30,9 @@ struct Accessorio {
 // Bytes that are not UTF-8 (an error at the first of them) or not TOML (an
 // error where the parse stops) leave every value at its default. A value of
 // the wrong type or out of its range is an error and leaves its key at the
-// default; an unknown key or table is a warning, with the key it may stand
+// default; an unknown key or table is an error where a known one was plainly
+// meant (the same name in other capitals, or a key of another table), a
+// warning otherwise, with the key it may stand
 // for; the keys not given are one information listing them.
 Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo);
 

@@ -203,6 +203,21 @@ TEST(DocumentiAutore, AStationNamedInTheSidecarButNotInTheFileIsAWarningThere) {
   EXPECT_EQ(s.documenti.documenti.size(), 3u);  // a warning writes them all the same
 }
 
+// A station's own name in other capitals, or with blanks around it, was
+// plainly meant: its display name is lost, an error.
+TEST(DocumentiAutore, AStationNamedInOtherCapitalsInTheSidecarIsAnError) {
+  for (const char* scritto : {"Terminus", " TERMINUS "}) {
+    ValoriAccessorio valori = valori_scheletro(kId);
+    valori.documenti.nomi_stazioni = {{scritto, "Fine"}};
+    const Scritti s = scrivi(testo_scheletro_treno(kId), testo_accessorio(valori));
+    ASSERT_EQ(s.documenti.diagnostiche.size(), 1u) << scritto;
+    const Diagnostica& d = s.documenti.diagnostiche.front();
+    EXPECT_EQ(d.codice, "document-unknown-station");
+    EXPECT_EQ(d.gravita, Gravita::errore) << scritto;
+    EXPECT_NE(d.messaggio.find("write \"TERMINUS\""), std::string::npos) << d.messaggio;
+  }
+}
+
 TEST(DocumentiAutore, DescriptionFilesWithAnErrorGiveNoDocumentsOfTheirOwn) {
   const Scritti s = scrivi(treno_con("[vel_limite]", "velocita' limite, 100, 97"));
   EXPECT_TRUE(s.analisi.errori_nelle_descrizioni());

@@ -92,7 +92,7 @@ const Caso kCasi[] = {
      {kTreno, 37, "error", "text-cut-by-comma"}},
     {"UTF-8 in a station name", {kTreno, 37, "stazione,      0,  8, 400,  1, 0, 0,   4,0,0,  2,1,0,  1, 18,05, 0, CITT\xC3\x80"},
      {kTreno, 37, "error", "not-windows-1252"}},
-    {"negative coach count", {kTreno, 5, "numero vetture,    -6"}, {kTreno, 5, "warning", "out-of-range"}},
+    {"negative coach count", {kTreno, 5, "numero vetture,    -6"}, {kTreno, 5, "error", "out-of-range"}},
     {"gradient out of range", {kLinea, 23, "pendenza  , 14000   , 250"}, {kLinea, 23, "error", "out-of-range"}},
     {"last gradient out of range", {kLinea, 34, "pendenza  , 61000   , 250"},
      {kLinea, 34, "error", "out-of-range"}},
