@@ -111,7 +111,12 @@ class Compositore {
     std::sort(rallentamenti_.begin(), rallentamenti_.end(),
               [](const Rallentamento& a, const Rallentamento& b) { return a.x < b.x; });
     controlla_nomi_stazioni();
-    if (const std::optional<MarciaCalcolata> m = marcia()) marcia_ = *m;
+    // The analysis ran it already, with the same route, train and arrival.
+    if (analisi_.marcia) {
+      marcia_ = &*analisi_.marcia;
+    } else if ((propria_ = marcia())) {
+      marcia_ = &*propria_;
+    }
   }
 
   void raccogli_stazione(const VoceLetta& v) {
@@ -326,7 +331,8 @@ class Compositore {
   std::int64_t limite_massimo_ = 0;
   std::int64_t percentuale_ = 0;
   std::int64_t vetture_ = 0;
-  std::optional<MarciaCalcolata> marcia_;
+  std::optional<MarciaCalcolata> propria_;  // where the analysis has none
+  const MarciaCalcolata* marcia_ = nullptr;
   std::vector<Diagnostica> diagnostiche_;
 };
 

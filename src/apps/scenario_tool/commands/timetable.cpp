@@ -13,6 +13,7 @@
 #include "analysis/analisi.h"
 #include "base/arrotondamento.h"
 #include "base/documento_json.h"
+#include "base/testo_utf8.h"
 #include "model/dati_treno_fisici.h"
 #include "model/stati_uscita.h"
 #include "model/unita_reali.h"
@@ -105,9 +106,12 @@ std::string verdetto(const Tratta& t) {
   return *t.rispettata ? "kept" : "too tight";
 }
 
-// A name left-aligned in `larghezza` columns; a longer one is kept whole.
+// A station's name (Windows-1252, one byte a character) left-aligned in
+// `larghezza` columns, for the terminal in UTF-8; a longer one is kept whole.
 std::string a_sinistra(const std::string& nome, std::size_t larghezza) {
-  return nome.size() >= larghezza ? nome : nome + std::string(larghezza - nome.size(), ' ');
+  const std::string riempito =
+      nome.size() >= larghezza ? nome : nome + std::string(larghezza - nome.size(), ' ');
+  return testo_utf8(testo_visibile_1252(riempito));
 }
 
 void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o) {
@@ -139,15 +143,18 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
     uscite.uscita << testo_accessorio(diagnosi.accessorio);
     return kStatoOk;
   }
-  // A sidecar's mistakes are said; its bad values have given way to defaults.
+  // A sidecar's mistakes are said (its bad values have given way to
+  // defaults), and the description files' errors where they stop the
+  // calculation; in file and line order, as the analysis keeps them.
   const std::string accessorio = nome_accessorio(id);
+  const bool fallita = diagnosi.errori_nelle_descrizioni() || !diagnosi.esito.percorso_presente;
   for (const Diagnostica& d : diagnosi.diagnostiche) {
-    if (d.file == accessorio && d.gravita != Gravita::informazione) uscite.errori << testo_diagnostica(d) << "\n";
-  }
-  if (diagnosi.errori_nelle_descrizioni() || !diagnosi.esito.percorso_presente) {
-    for (const Diagnostica& d : diagnosi.diagnostiche) {
-      if (d.gravita == Gravita::errore && d.file != accessorio) uscite.errori << testo_diagnostica(d) << "\n";
+    if ((d.file == accessorio && d.gravita != Gravita::informazione) ||
+        (fallita && d.gravita == Gravita::errore)) {
+      uscite.errori << testo_diagnostica(d) << "\n";
     }
+  }
+  if (fallita) {
     uscite.errori << "scenario_tool timetable: " << scenario_visibile(id)
                   << " does not compile; 'scenario_tool check' tells why\n";
     return kStatoErroreScenario;
