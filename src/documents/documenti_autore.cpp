@@ -63,10 +63,21 @@ class Compositore {
   }
 
  private:
-  void dici(Gravita gravita, const VoceLetta* voce, std::string codice, std::string messaggio) {
+  // At `voce`'s field `campo` where given and written, else at the entry.
+  void dici(Gravita gravita, const VoceLetta* voce, std::string codice, std::string messaggio,
+            std::string_view campo = {}) {
+    std::int64_t riga = voce ? voce->riga : 0;
+    std::int64_t colonna = voce ? voce->colonna : 0;
+    if (voce != nullptr && !campo.empty()) {
+      const auto campi = voce_grammatica(voce->tipo).campi;
+      for (std::size_t i = 0; i < campi.size() && i < voce->righe.size() && i < voce->colonne.size(); ++i) {
+        if (campi[i].nome != campo) continue;
+        riga = voce->righe[i];
+        colonna = voce->colonne[i];
+      }
+    }
     diagnostiche_.push_back(diagnostica(gravita, voce ? voce->file : nome_descrizione_treno(analisi_.id),
-                                        voce ? voce->riga : 0, voce ? voce->colonna : 0,
-                                        std::move(codice), std::move(messaggio)));
+                                        riga, colonna, std::move(codice), std::move(messaggio)));
   }
 
   void dici_accessorio(Gravita gravita, const std::string& chiave, std::string codice,
@@ -318,7 +329,8 @@ class Compositore {
       dici(Gravita::errore, s.voce, "document-time-not-shown",
            "the departure from " + testo_utf8(s.nome) + " at " + orario_scheda(s.partenza_s) +
                " has seconds, and the timetable sheet shows a stop's departure in whole "
-               "minutes: the sheet would tell the driver another time");
+               "minutes: the sheet would tell the driver another time",
+           "seconds");
     }
     return campo_fermata(orario_scheda(s.partenza_s - s.sosta_s), orario_scheda(s.partenza_s));
   }

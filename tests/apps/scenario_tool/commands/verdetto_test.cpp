@@ -36,8 +36,8 @@ struct Caso {
 const std::vector<Caso>& casi() {
   static const std::vector<Caso> tabella = {
       {"the skeleton as written", kTreno, "", "", 0, "", false},
-      {"a stop's departure with seconds", kTreno, "[rallentamenti]",
-       std::string(kFermata).replace(kFermata.find("8, 4, 0"), 7, "8, 4, 30") + "[rallentamenti]", 0,
+      {"a stop's departure with seconds", kTreno, "stazione, 5000",
+       std::string(kFermata).replace(kFermata.find("8, 4, 0"), 7, "8, 4, 30") + "stazione, 5000", 0,
        "document-time-not-shown", true},
       {"a station name too long for the sheet", kTreno, "TERMINUS",
        "STAZIONE DAL NOME DAVVERO TROPPO LUNGO", 0, "document-name-too-long", true},
@@ -99,7 +99,19 @@ TEST_P(Verdetto, CompileSaysWhatCheckSaysAndExitsAsItDoes) {
   const test::EsitoProgramma check = strumento("check", {"--json"});
   ASSERT_EQ(check.stato, c.stato_check) << check.uscita;
   const auto da_check = nlohmann::json::parse(check.uscita).at("diagnostics");
-  if (*c.codice != '\0') EXPECT_NE(check.uscita.find(c.codice), std::string::npos) << check.uscita;
+  if (*c.codice != '\0') {
+    EXPECT_NE(check.uscita.find(c.codice), std::string::npos) << check.uscita;
+  }
+
+  // A diagnostic of the documents stands at its field, as the reader's do:
+  // the departure's seconds.
+  if (std::string(c.codice) == "document-time-not-shown") {
+    const std::string riga = std::string(kFermata).replace(kFermata.find("8, 4, 0"), 7, "8, 4, 30");
+    for (const auto& d : da_check) {
+      if (d.at("code") != c.codice) continue;
+      EXPECT_EQ(d.at("column"), riga.find("30, MEZZO") + 1) << d.dump();
+    }
+  }
 
   const test::EsitoProgramma compile = strumento("compile", {"--json", "--out", uscita_.percorso().string()});
   EXPECT_EQ(compile.stato, check.stato) << compile.uscita;
