@@ -44,7 +44,7 @@ const std::vector<Caso>& casi() {
       {"a station renamed: the sheet in the folder is stale", kTreno, "TERMINUS", "CAPOLINEA", 0,
        "document-stale", false},
       {"a bad value in the sidecar", kAccessorio, "", "[train]\npower_kw = -5\n", 1, "", false},
-      {"a station beyond the track", kTreno, "stazione, 5000", "stazione, 9000", 1, "", false},
+      {"a station beyond the track", kTreno, "stazione, 5000", "stazione, 19000", 1, "beyond-track", false},
   };
   return tabella;
 }
