@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <tuple>
 
 #include "analysis/diagnosi_marcia.h"
 #include "analysis/diagnosi_posa.h"
@@ -208,14 +209,17 @@ Diagnostica* gia_detta(Analisi& a, const Diagnostica& compilazione) {
   return trovata;
 }
 
-// File order: the line file's diagnostics first, then the train file's, then
-// the sidecar's.
-void ordina(std::vector<Diagnostica>& diagnostiche, const IdentitaScenario& id) {
+}  // namespace
+
+void ordina_diagnostiche(std::vector<Diagnostica>& diagnostiche, const IdentitaScenario& id) {
   const std::string linea = nome_descrizione_linea(id);
+  const std::string treno = nome_descrizione_treno(id);
   const std::string accessorio = nome_accessorio(id);
+  const auto rango = [&](const std::string& file) {
+    return file == linea ? 0 : file == treno ? 1 : file == accessorio ? 2 : 3;
+  };
   const auto chiave = [&](const Diagnostica& d) {
-    return std::make_tuple(d.file == linea ? 0 : d.file == accessorio ? 2 : 1, d.file, d.riga,
-                           d.colonna);
+    return std::make_tuple(rango(d.file), d.file, d.riga, d.colonna);
   };
   std::stable_sort(diagnostiche.begin(), diagnostiche.end(),
                    [&chiave](const Diagnostica& x, const Diagnostica& y) { return chiave(x) < chiave(y); });
@@ -226,8 +230,6 @@ void ordina(std::vector<Diagnostica>& diagnostiche, const IdentitaScenario& id) 
   diagnostiche.erase(std::unique(diagnostiche.begin(), diagnostiche.end(), stessa),
                      diagnostiche.end());
 }
-
-}  // namespace
 
 std::optional<Diagnostica> diagnostica_compilazione(const Analisi& a) {
   const EsitoCompilazione& esito = a.esito;
@@ -318,14 +320,17 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
   if (a.esito.riuscita()) {
     const std::optional<std::int64_t> arrivo =
         a.accessorio.arrivo ? std::optional<std::int64_t>(a.accessorio.arrivo->secondi) : std::nullopt;
-    const MarciaCalcolata marcia =
-        calcola_marcia(percorso_da_tabelle(*a.tabelle, *a.registro), a.accessorio.treno, arrivo);
+    // Run as far as the timetable goes: no leg reaches past the last station,
+    // and the route beyond it would cost the calculation its every metre.
+    PercorsoMarcia percorso = percorso_da_tabelle(*a.tabelle, *a.registro);
+    percorso.lunghezza_m = 0;
+    a.marcia = calcola_marcia(percorso, a.accessorio.treno, arrivo);
     const std::string accessorio = nome_accessorio(testi.id);
     const auto riga_arrivo = a.accessorio.righe.find("timetable.arrival");
     const LuogoArrivo luogo{accessorio, riga_arrivo == a.accessorio.righe.end() ? 0 : riga_arrivo->second};
-    for (Diagnostica& d : diagnostiche_marcia(marcia, nome_treno, luogo)) a.diagnostiche.push_back(std::move(d));
+    for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo)) a.diagnostiche.push_back(std::move(d));
   }
-  ordina(a.diagnostiche, a.id);
+  ordina_diagnostiche(a.diagnostiche, a.id);
   return a;
 }
 

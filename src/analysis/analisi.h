@@ -16,6 +16,7 @@
 #include "compiler/memorizza_percorso.h"
 #include "model/diagnostica.h"
 #include "reader/registro_posa.h"
+#include "running/marcia.h"
 #include "model/tabelle.h"
 #include "analysis/verifica.h"
 #include "sidecar/lettura_accessorio.h"
@@ -38,6 +39,9 @@ struct Analisi {
   std::unique_ptr<TabelleScenario> tabelle = std::make_unique<TabelleScenario>();
   std::unique_ptr<RegistroPosa> registro = std::make_unique<RegistroPosa>();
   ValoriAccessorio accessorio;       // the sidecar's values in use, defaults without one
+  // The fastest run with the sidecar's train, the timetable held against it;
+  // none where the compile failed.
+  std::optional<MarciaCalcolata> marcia;
   std::vector<Diagnostica> diagnostiche;  // all of them, in file and line order
 
   bool con_errori(bool severo = false) const { return gs::con_errori(diagnostiche, severo); }
@@ -60,6 +64,11 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j);
 
 // Both: the files of `id` in `cartella`, the sidecar too, analysed.
 Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j);
+
+// Puts `diagnostiche` in file order (the line file's first, then the train
+// file's, the sidecar's, and any other file's, such as a driver document's),
+// each file's in line and column order, and drops repeats.
+void ordina_diagnostiche(std::vector<Diagnostica>& diagnostiche, const IdentitaScenario& id);
 
 // The exact compile's scenario error (or missing track) as a diagnostic at
 // the entry it comes from, with the cause in words; none when it compiled

@@ -9,6 +9,7 @@
 #include "compiler/file_compilati.h"
 #include "compiler/formato_compilati.h"
 #include "documents/documenti_autore.h"
+#include "documents/verdetto.h"
 
 namespace gs {
 namespace {
@@ -32,11 +33,11 @@ Impacchettamento impacchetta(const IdentitaScenario& id, const Cartella& cartell
   Impacchettamento p;
   // Read once: the archive holds the very bytes that were analysed.
   const TestiScenario testi = leggi_testi(id, cartella);
-  const Analisi analisi = analizza(testi, 1);
-  p.diagnostiche = analisi.diagnostiche;
-  const DocumentiAutore documenti = documenti_autore(analisi);
-  p.diagnostiche.insert(p.diagnostiche.end(), documenti.diagnostiche.begin(),
-                        documenti.diagnostiche.end());
+  // What the documents cannot show is an error: the archive holds them.
+  const Verdetto v = verdetto(testi, 1, PesoDocumenti::errore, nullptr);
+  const Analisi& analisi = v.analisi;
+  const DocumentiAutore& documenti = v.documenti;
+  p.diagnostiche = v.diagnostiche;
   const EsitoCompilazione& esito = analisi.esito;
   p.rifiutato = con_errori(p.diagnostiche) || !testi.linea || !testi.treno ||
                 !esito.percorso_presente || esito.errore() != CodiceErrore::nessuno ||

@@ -66,10 +66,21 @@ class Compositore {
   }
 
  private:
-  void dici(Gravita gravita, const VoceLetta* voce, std::string codice, std::string messaggio) {
+  // At `voce`'s field `campo` where given and written, else at the entry.
+  void dici(Gravita gravita, const VoceLetta* voce, std::string codice, std::string messaggio,
+            std::string_view campo = {}) {
+    std::int64_t riga = voce ? voce->riga : 0;
+    std::int64_t colonna = voce ? voce->colonna : 0;
+    if (voce != nullptr && !campo.empty()) {
+      const auto campi = voce_grammatica(voce->tipo).campi;
+      for (std::size_t i = 0; i < campi.size() && i < voce->righe.size() && i < voce->colonne.size(); ++i) {
+        if (campi[i].nome != campo) continue;
+        riga = voce->righe[i];
+        colonna = voce->colonne[i];
+      }
+    }
     diagnostiche_.push_back(diagnostica(gravita, voce ? voce->file : nome_descrizione_treno(analisi_.id),
-                                        voce ? voce->riga : 0, voce ? voce->colonna : 0,
-                                        std::move(codice), std::move(messaggio)));
+                                        riga, colonna, std::move(codice), std::move(messaggio)));
   }
 
   void dici_accessorio(Gravita gravita, const std::string& chiave, std::string codice,
@@ -114,7 +125,12 @@ class Compositore {
     std::sort(rallentamenti_.begin(), rallentamenti_.end(),
               [](const Rallentamento& a, const Rallentamento& b) { return a.x < b.x; });
     controlla_nomi_stazioni();
-    if (const std::optional<MarciaCalcolata> m = marcia()) marcia_ = *m;
+    // The analysis ran it already, with the same route, train and arrival.
+    if (analisi_.marcia) {
+      marcia_ = &*analisi_.marcia;
+    } else if ((propria_ = marcia())) {
+      marcia_ = &*propria_;
+    }
   }
 
   void raccogli_stazione(const VoceLetta& v) {
@@ -333,7 +349,8 @@ class Compositore {
       dici(Gravita::errore, s.voce, "document-time-not-shown",
            "the departure from " + testo_utf8(s.nome) + " at " + orario_scheda(s.partenza_s) +
                " has seconds, and the timetable sheet shows a stop's departure in whole "
-               "minutes: the sheet would tell the driver another time");
+               "minutes: the sheet would tell the driver another time",
+           "seconds");
     }
     return campo_fermata(orario_scheda(s.partenza_s - s.sosta_s), orario_scheda(s.partenza_s));
   }
@@ -346,7 +363,8 @@ class Compositore {
   std::int64_t limite_massimo_ = 0;
   std::int64_t percentuale_ = 0;
   std::int64_t vetture_ = 0;
-  std::optional<MarciaCalcolata> marcia_;
+  std::optional<MarciaCalcolata> propria_;  // where the analysis has none
+  const MarciaCalcolata* marcia_ = nullptr;
   std::vector<Diagnostica> diagnostiche_;
 };
 

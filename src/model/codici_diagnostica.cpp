@@ -11,6 +11,11 @@ using F = FileEsempio;
 constexpr GravitaCodice kErrore{true, false, false, {}};
 constexpr GravitaCodice kAvviso{false, true, false, {}};
 constexpr GravitaCodice kInformazione{false, false, true, {}};
+// What only a driver document cannot show: the scenario compiles as written.
+constexpr GravitaCodice kDocumento{
+    true, true, false,
+    "an error of `documents`, `compile --documents` and `pack`, which write the documents; a "
+    "warning of `check` and `compile`: the scenario compiles as written"};
 
 constexpr std::array<VoceDiagnostica, 58> kVoci{{
     {"before-general", kErrore,
@@ -67,7 +72,7 @@ constexpr std::array<VoceDiagnostica, 58> kVoci{{
      esempio("a gradient of 2,5 per mille",
              aggiungi(F::linea, "[pendenze]", "pendenza, 7000, 2,5")),
      "Write a whole number: the fields hold whole numbers only."},
-    {"document-name-too-long", kErrore,
+    {"document-name-too-long", kDocumento,
      "a station's name is longer than the timetable sheet's column holds: the sheet would cut "
      "it; no document is written",
      esempio("a station named in 38 characters",
@@ -83,7 +88,7 @@ constexpr std::array<VoceDiagnostica, 58> kVoci{{
                    "sidecar; a test writes the embedded documents beside an author's scenario "
                    "and sees it"),
      "Run `scenario_tool documents DIR` (or `compile --documents`) after changing the files."},
-    {"document-time-not-shown", kErrore,
+    {"document-time-not-shown", kDocumento,
      "a stop's departure has seconds, and the timetable sheet shows a stop's departure in whole "
      "minutes: the sheet would tell the driver another time",
      esempio("a departure at 08:10:20 from a stop between the two stations",
@@ -92,7 +97,7 @@ constexpr std::array<VoceDiagnostica, 58> kVoci{{
                          "MEZZANA\n"
                          "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
      "Depart on the whole minute; an arrival may fall on the half minute through the stop time."},
-    {"document-too-long", kErrore,
+    {"document-too-long", kDocumento,
      "the timetable sheet would have more lines than a document holds (1000)",
      senza_esempio("it takes more than 980 stations, limit changes and landmarks, far more than "
                    "a small example holds"),

@@ -1,6 +1,7 @@
 // The sidecar as the author meets it: init writes it, check reports its
-// problems at their lines among the description files' own, and compile is
-// the same with any sidecar or none (files, output, exit status).
+// problems at their lines among the description files' own, compile reports
+// them as check does, and its compiled files are the same with any sidecar or
+// none.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -98,7 +99,7 @@ std::string senza_percorso(std::string testo, const std::string& percorso) {
   return testo;
 }
 
-Compilato compila(const Scenario& s) {
+Compilato compila(const Scenario& s, const std::vector<std::string>& altri = {}) {
   const std::string dir = s.dir.percorso().string();
   const std::string uscita = s.dir.file("uscita");
   Compilato c;
@@ -106,18 +107,20 @@ Compilato compila(const Scenario& s) {
     fs::remove_all(uscita);
     std::vector<std::string> argomenti = {"compile", dir, "--out", uscita};
     if (json) argomenti.push_back("--json");
+    argomenti.insert(argomenti.end(), altri.begin(), altri.end());
     const test::EsitoProgramma esito = test::esegui_strumento(argomenti);
     (json ? c.json : c.uscita) = senza_percorso(esito.uscita, dir);
     if (!json) c.errori = senza_percorso(esito.errori, dir);
     c.stato = esito.stato;
   }
+  if (!fs::exists(uscita)) return c;
   for (const auto& voce : fs::directory_iterator(uscita)) {
     c.file[voce.path().filename().string()] = test::leggi_byte(voce.path().string());
   }
   return c;
 }
 
-TEST(AccessorioCompile, IsTheSameWithAnySidecarOrNone) {
+TEST(AccessorioCompile, WritesTheSameFilesWithAnySidecarAndExitsAsCheckDoes) {
   Scenario s;
   fs::remove(s.accessorio());
   const Compilato senza = compila(s);
@@ -128,20 +131,34 @@ TEST(AccessorioCompile, IsTheSameWithAnySidecarOrNone) {
       {"a bad value", "[train]\npower_kw = -5\n"},
       {"not TOML", "[train\n"},
       {"not UTF-8", "# \xE0\n"},
-      {"too large", std::string(kByteMassimiAccessorio + 1, '#')},
   };
   for (const auto& [caso, testo] : accessori) {
     test::scrivi_byte(s.accessorio(), testo);
+    const test::EsitoProgramma check = test::esegui_strumento({"check", s.dir.percorso().string()});
     const Compilato con = compila(s);
-    EXPECT_EQ(con.stato, 0) << caso;
-    EXPECT_EQ(con.uscita, senza.uscita) << caso;
-    EXPECT_EQ(con.errori, senza.errori) << caso;
-    EXPECT_EQ(con.json, senza.json) << caso;
-    EXPECT_TRUE(con.file == senza.file) << caso;
+    EXPECT_EQ(con.stato, check.stato) << caso;
+    EXPECT_NE(con.errori.find(nome_accessorio(kId) + ":"), std::string::npos) << caso << con.errori;
+    // Its errors stop the compile as the description files' do; the files
+    // written all the same are those of no sidecar.
+    const Compilato scritto = compila(s, {"--write-on-error"});
+    EXPECT_TRUE(scritto.file == senza.file) << caso;
   }
-  fs::remove(s.accessorio());
-  fs::create_directory(s.accessorio());
-  EXPECT_EQ(compila(s).uscita, senza.uscita) << "a directory by the sidecar's name";
+  // A sidecar that cannot be read is a failed file for both.
+  const std::vector<std::pair<std::string, bool>> illeggibili = {{"too large", false},
+                                                                 {"a directory by its name", true}};
+  for (const auto& [caso, cartella] : illeggibili) {
+    fs::remove_all(s.accessorio());
+    if (cartella) {
+      fs::create_directory(s.accessorio());
+    } else {
+      test::scrivi_byte(s.accessorio(), std::string(kByteMassimiAccessorio + 1, '#'));
+    }
+    const test::EsitoProgramma check = test::esegui_strumento({"check", s.dir.percorso().string()});
+    EXPECT_EQ(check.stato, 2) << caso;
+    const Compilato con = compila(s);
+    EXPECT_EQ(con.stato, check.stato) << caso;
+    EXPECT_TRUE(con.file.empty()) << caso;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/errore_file.h"
 #include "base/somiglianza.h"
+#include "base/terminale.h"
 #include "language/righe_descrizione.h"
 #include "base/testo_utf8.h"
 #include "base/versione.h"
@@ -398,12 +399,43 @@ int smista(const std::vector<std::string>& argomenti, Disco& disco, Uscite& usci
   }
 }
 
+// Whether the command's standard output is text for a person: not a JSON
+// object, nor a document another program reads (an SVG or HTML file, the
+// catalogue in Markdown, the sidecar's TOML), nor the language server's
+// messages.
+bool uscita_per_persone(const std::vector<std::string>& argomenti) {
+  if (std::find(argomenti.begin(), argomenti.end(), "--json") != argomenti.end()) return false;
+  if (argomenti.empty()) return true;
+  const std::string& comando = argomenti.front();
+  return comando != "lsp" && comando != "plot" && comando != "explain" &&
+         std::find(argomenti.begin(), argomenti.end(), "--print-train") == argomenti.end();
+}
+
+// The tool run on streams the terminal's character set allows.
+int esegui_su(const std::vector<std::string>& argomenti, Disco& disco, std::ostream& uscita,
+              std::ostream& errori, Terminale terminale) {
+  if (terminale == Terminale::utf8) {
+    Uscite uscite{uscita, errori};
+    return smista(argomenti, disco, uscite);
+  }
+  BufferAscii errori_ascii(errori.rdbuf());
+  std::ostream errori_filtrati(&errori_ascii);
+  BufferAscii uscita_ascii(uscita.rdbuf());
+  std::ostream uscita_filtrata(&uscita_ascii);
+  Uscite uscite{uscita_per_persone(argomenti) ? uscita_filtrata : uscita, errori_filtrati};
+  const int stato = smista(argomenti, disco, uscite);
+  uscite.uscita.flush();
+  errori_filtrati.flush();
+  if (uscite.uscita.bad()) uscita.setstate(std::ios::badbit);
+  if (errori_filtrati.bad()) errori.setstate(std::ios::badbit);
+  return stato;
+}
+
 }  // namespace
 
 int esegui_scenario_tool(const std::vector<std::string>& argomenti, Disco& disco,
-                         std::ostream& uscita, std::ostream& errori) {
-  Uscite uscite{uscita, errori};
-  const int stato = smista(argomenti, disco, uscite);
+                         std::ostream& uscita, std::ostream& errori, Terminale terminale) {
+  const int stato = esegui_su(argomenti, disco, uscita, errori, terminale);
   // A result that did not reach standard output, or a message standard
   // error, is a failure, whatever the command found.
   if (!uscita.flush()) {

@@ -11,9 +11,18 @@
 
 namespace gs {
 
+// The character set of the terminal the tool writes its text to.
+enum class Terminale {
+  utf8,   // names and messages as UTF-8
+  ascii,  // every character outside ASCII as an escape (\u00c0)
+};
+
 // Runs the tool on the arguments after the program's name, every file read
-// and written on `disco`; returns the exit status.
+// and written on `disco`; returns the exit status. Where `terminale` is
+// ascii, standard error and the text standard output (not a JSON object, a
+// document or the language server's messages) are written in ASCII.
 int esegui_scenario_tool(const std::vector<std::string>& argomenti, Disco& disco,
-                         std::ostream& uscita, std::ostream& errori);
+                         std::ostream& uscita, std::ostream& errori,
+                         Terminale terminale = Terminale::utf8);
 
 }  // namespace gs

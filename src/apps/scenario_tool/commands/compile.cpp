@@ -13,6 +13,7 @@
 #include "compiler/file_compilati.h"
 #include "analysis/analisi.h"
 #include "documents/documenti_autore.h"
+#include "documents/verdetto.h"
 #include "base/documento_json.h"
 #include "model/diagnostica_json.h"
 #include "model/stati_uscita.h"
@@ -156,39 +157,40 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   disco.crea_cartella(uscita.percorso);
 
   const std::int32_t j = argomenti.ha("--no-profile") ? 0 : 1;
-  // Checked and compiled in memory first: on any error nothing is written,
-  // unless the author asks for the files all the same. The description files
-  // alone: the sidecar feeds the authors' tools, never the compiled files, so
-  // nothing in it (not even a file that cannot be read) changes the compile.
-  const Analisi diagnosi = analizza(leggi_descrizioni(id, descrizioni), j);
+  const bool con_documenti = argomenti.ha("--documents");
+  // The verdict is check's: the same diagnostics, the same exit. Checked and
+  // compiled in memory first: on any error nothing is written, unless the
+  // author asks for the files all the same. The sidecar feeds the authors'
+  // tools and the documents, never the compiled files. Where the run writes
+  // the documents, what they cannot show is an error, and the documents it
+  // replaces are not held against the new ones.
+  const bool documenti_sostituiti = con_documenti && uscita.percorso == descrizioni.percorso;
+  const Verdetto v = verdetto(leggi_testi(id, descrizioni), j,
+                              con_documenti ? PesoDocumenti::errore : PesoDocumenti::avviso,
+                              documenti_sostituiti ? nullptr : &descrizioni);
+  const Analisi& diagnosi = v.analisi;
   const EsitoCompilazione& esito = diagnosi.esito;
-  const bool con_errori = diagnosi.con_errori();
+  const bool con_errori = v.con_errori();
   const bool da_scrivere = (!con_errori || argomenti.ha("--write-on-error")) &&
                            esito.percorso_presente &&
                            esito.controllo_testate == CodiceErrore::nessuno;
-  // The documents read the sidecar too; what they cannot show stops the
-  // whole run before anything is written.
-  DocumentiAutore documenti;
-  if (da_scrivere && argomenti.ha("--documents")) {
-    const Analisi con_accessorio = analizza(leggi_testi(id, descrizioni), j);
-    documenti = documenti_autore(con_accessorio);
-    for (const Diagnostica& d : con_accessorio.diagnostiche) {
-      if (d.file == nome_accessorio(id) && d.gravita == Gravita::errore) documenti.diagnostiche.push_back(d);
-    }
-    if (con_errori_documenti(documenti)) {
-      for (const Diagnostica& d : documenti.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
-      uscite.errori << "scenario_tool compile: the driver documents of " << scenario_visibile(id)
-                    << " cannot be written; nothing written, earlier files left "
-                    << "as they were\n";
-      return kStatoErroreScenario;
-    }
+  // What the documents cannot show stops the whole run before anything is
+  // written, --write-on-error or not.
+  if (da_scrivere && con_documenti && con_errori_documenti(v.documenti)) {
+    for (const Diagnostica& d : v.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
+    uscite.errori << "scenario_tool compile: the driver documents of " << scenario_visibile(id)
+                  << " cannot be written; nothing written, earlier files left "
+                  << "as they were\n";
+    return kStatoErroreScenario;
   }
+  const DocumentiAutore nessuno;
+  const DocumentiAutore& documenti = con_documenti ? v.documenti : nessuno;
   std::vector<std::string> scritti;
   if (da_scrivere) scritti = scrivi_in_insieme(id, uscita, *diagnosi.tabelle, documenti, uscite);
   const TabelleScenario& tab = *diagnosi.tabelle;
   Riepilogo r;
   r.id = id;
-  r.diagnostiche = diagnosi.diagnostiche;
+  r.diagnostiche = v.diagnostiche;
   r.compilato = da_scrivere;
   r.pulito = !con_errori;
   r.lettura = esito.lettura;

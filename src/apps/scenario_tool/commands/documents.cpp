@@ -5,6 +5,7 @@
 #include "analysis/analisi.h"
 #include "base/cartella_di_lavoro.h"
 #include "documents/documenti_autore.h"
+#include "documents/verdetto.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
@@ -15,15 +16,17 @@ int comando_documents(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
   ripristina_cartella(cartella, uscite, "documents");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
-  const Analisi diagnosi = analizza_cartella(id, cartella, 1);
-  const DocumentiAutore documenti = documenti_autore(diagnosi);
+  const Verdetto v = verdetto(leggi_testi(id, cartella), 1, PesoDocumenti::errore, nullptr);
+  const DocumentiAutore& documenti = v.documenti;
   // The mistakes that change what the documents show: the description files',
-  // the sidecar's, and a value the documents cannot hold.
-  for (const Diagnostica& d : diagnosi.diagnostiche) {
-    if (d.gravita == Gravita::errore) uscite.errori << testo_diagnostica(d) << "\n";
+  // the sidecar's, a value the documents cannot hold; and what the documents
+  // themselves pass over.
+  for (const Diagnostica& d : v.diagnostiche) {
+    if (d.gravita == Gravita::errore || d.codice.starts_with("document-")) {
+      uscite.errori << testo_diagnostica(d) << "\n";
+    }
   }
-  for (const Diagnostica& d : documenti.diagnostiche) uscite.errori << testo_diagnostica(d) << "\n";
-  if (documenti.documenti.empty() || diagnosi.con_errori()) {
+  if (documenti.documenti.empty() || v.con_errori()) {
     uscite.errori << "scenario_tool documents: " << scenario_visibile(id)
                   << " has errors; no document written, earlier ones left as they were\n";
     return kStatoErroreScenario;

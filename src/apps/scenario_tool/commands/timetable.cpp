@@ -15,6 +15,7 @@
 #include "analysis/diagnosi_marcia.h"
 #include "base/arrotondamento.h"
 #include "base/documento_json.h"
+#include "base/testo_utf8.h"
 #include "model/dati_treno_fisici.h"
 #include "model/stati_uscita.h"
 #include "model/unita_reali.h"
@@ -108,9 +109,12 @@ std::string verdetto(const Tratta& t) {
   return *t.rispettata ? "kept" : "too tight";
 }
 
-// A name left-aligned in `larghezza` columns; a longer one is kept whole.
+// A station's name (Windows-1252, one byte a character) left-aligned in
+// `larghezza` columns, for the terminal in UTF-8; a longer one is kept whole.
 std::string a_sinistra(const std::string& nome, std::size_t larghezza) {
-  return nome.size() >= larghezza ? nome : nome + std::string(larghezza - nome.size(), ' ');
+  const std::string riempito =
+      nome.size() >= larghezza ? nome : nome + std::string(larghezza - nome.size(), ' ');
+  return testo_utf8(testo_visibile_1252(riempito));
 }
 
 void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o) {
@@ -142,25 +146,24 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
     uscite.uscita << testo_accessorio(diagnosi.accessorio);
     return kStatoOk;
   }
-  // A sidecar's mistakes are said; its bad values have given way to defaults.
-  // A time out of order is said too: the table shows its leg as backwards.
+  // A sidecar's mistakes are said (its bad values have given way to
+  // defaults), and a time out of order (the table shows its leg as
+  // backwards); the description files' other errors where they stop the
+  // calculation; in file and line order, as the analysis keeps them.
   const std::string accessorio = nome_accessorio(id);
   const auto dell_orario = [](const Diagnostica& d) { return d.codice == kCodiceOrarioRovescio; };
+  const bool fallita = !diagnosi.esito.percorso_presente ||
+                       std::any_of(diagnosi.diagnostiche.begin(), diagnosi.diagnostiche.end(),
+                                   [&](const Diagnostica& d) {
+                                     return d.gravita == Gravita::errore && d.file != accessorio && !dell_orario(d);
+                                   });
   for (const Diagnostica& d : diagnosi.diagnostiche) {
-    if ((d.file == accessorio && d.gravita != Gravita::informazione) || dell_orario(d)) {
+    if ((d.file == accessorio && d.gravita != Gravita::informazione) || dell_orario(d) ||
+        (fallita && d.gravita == Gravita::errore)) {
       uscite.errori << testo_diagnostica(d) << "\n";
     }
   }
-  const bool errori = std::any_of(diagnosi.diagnostiche.begin(), diagnosi.diagnostiche.end(),
-                                  [&](const Diagnostica& d) {
-                                    return d.gravita == Gravita::errore && d.file != accessorio && !dell_orario(d);
-                                  });
-  if (errori || !diagnosi.esito.percorso_presente) {
-    for (const Diagnostica& d : diagnosi.diagnostiche) {
-      if (d.gravita == Gravita::errore && d.file != accessorio && !dell_orario(d)) {
-        uscite.errori << testo_diagnostica(d) << "\n";
-      }
-    }
+  if (fallita) {
     uscite.errori << "scenario_tool timetable: " << scenario_visibile(id)
                   << " does not compile; 'scenario_tool check' tells why\n";
     return kStatoErroreScenario;

@@ -67,13 +67,18 @@ TEST_F(DocumentiComando, AnErrorWritesNoDocumentAndLeavesTheOldOnes) {
   EXPECT_NE(rifiutato.errori.find(kTreno + ":"), std::string::npos) << rifiutato.errori;
   EXPECT_NE(rifiutato.errori.find("[document-name-too-long]"), std::string::npos) << rifiutato.errori;
   EXPECT_EQ(test::leggi_byte(dir_.file(kOrdine)), ordine);
-  // check says it as an error too, and compile --documents refuses.
-  EXPECT_EQ(strumento("check").stato, 1);
+  // The scenario compiles as written: check and compile warn of it, and
+  // compile --documents refuses.
+  const test::EsitoProgramma controllo = strumento("check");
+  EXPECT_EQ(controllo.stato, 0) << controllo.uscita;
+  EXPECT_NE(controllo.uscita.find(": warning: "), std::string::npos) << controllo.uscita;
+  EXPECT_EQ(strumento("check", {"--strict"}).stato, 1);
   const test::EsitoProgramma compilato = strumento("compile", {"--documents"});
   EXPECT_EQ(compilato.stato, 1);
   EXPECT_FALSE(test::esiste(dir_.file("Prova_7.sim")));
-  // Without --documents the compile does not look at them.
-  EXPECT_EQ(strumento("compile").stato, 0);
+  const test::EsitoProgramma semplice = strumento("compile");
+  EXPECT_EQ(semplice.stato, 0);
+  EXPECT_NE(semplice.errori.find("[document-name-too-long]"), std::string::npos) << semplice.errori;
 }
 
 TEST_F(DocumentiComando, CompileWithDocumentsWritesThemBesideTheCompiledFiles) {
