@@ -1,7 +1,7 @@
 // The entries of two scenarios matched by kind and identity. An entry without
 // a position (route length, clock, ...) is matched by its keyword's row, the
-// first with the first; a station by its name, else (renamed) by its
-// position; every other entry by its position. Entries left over on both
+// first with the first; a station by its name and position, else by its name
+// (moved), else (renamed) by its position; every other entry by its position. Entries left over on both
 // sides are one entry moved only where that is sure: one on each side, within
 // kSpostamentoMassimo of each other, of one kind (a signal: the same left and
 // right kinds), with no other entry of their kind between them on either side.
@@ -359,6 +359,8 @@ void confronta_gruppo(std::vector<VoceAutore>& va, std::vector<VoceAutore>& vb, 
   const VoceAutore& una = va.empty() ? vb.front() : va.front();
   c.ordine = riga_grammatica(*una.voce);
   if (una.voce->tipo == TipoVoce::stazione) {
+    abbina_per(va, vb, c,
+               [](const VoceAutore& v) { return std::make_pair(v.voce->nome, v.posizione); });
     abbina_per(va, vb, c, [](const VoceAutore& v) { return v.voce->nome; });
     abbina_per(va, vb, c, [](const VoceAutore& v) { return v.posizione; });
   } else if (una.con_posizione) {

@@ -161,6 +161,13 @@ TEST(DiffAutore, EachEditIsOneLineInTheAuthorsTerms) {
        {"station NUOVA at km 23.000: added (kind 2, platform length 300 m, tps 0, tab 0, mar 0, "
         "rd2 0, rd3 0, rap 0, d1 0, d2 0, d3 0, ac 30, time 18:32:00) (<TB>:43)"},
        {kScheda}},
+      {"station copied with its name kept: the copy is the one added", {},
+       {{kTreno, "stazione,   15900",
+         "stazione,   13500, 12,  600,  0, 0, 1,  1,1,0,  4,1,1,   60,  18,22, 0, SIGNA\r\n"
+         "stazione,   15900"}},
+       {"station SIGNA at km 13.500: added (kind 12, platform length 600 m, tps 0, tab 0, mar 1, "
+        "rd2 1, rd3 1, rap 0, d1 4, d2 1, d3 1, ac 60, time 18:22:00) (<TB>:41)"},
+       {kScheda}},
       {"sidecar key changed, and the sheet's title row", {},
        {{kAccessorio, "origin = \"FIRENZE S.M.N.\"", "origin = \"FIRENZE SMN\""}},
        {"sidecar sheet.origin: \"FIRENZE S.M.N.\" -> \"FIRENZE SMN\" (<SA>:47 -> <SB>:47)",
