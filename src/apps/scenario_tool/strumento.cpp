@@ -145,7 +145,7 @@ const std::vector<Comando>& comandi() {
        "the file and line of each side. Otherwise (folders of compiled files, or two\n"
        "compiled files of one kind: .sim, track .dat, _linea.dat) the compiled scenarios\n"
        "are compared cell by cell in real units. Equal scenarios print nothing.\n"
-       "--cells        compare what the compile lays, cell by cell, also for description files\n"
+       "--cells        compare what the compile lays, cell by cell, for folders too\n"
        "--json         print one object: format_version, view, equal, differences\n"
        "Exit status: 0 equal, 1 different, 2 trouble (a missing or damaged file, description\n"
        "files that do not compile, files of two kinds, a usage error).\n",
