@@ -60,6 +60,18 @@ std::string elenco(const std::vector<CampoCambiato>& campi, Testo&& testo) {
   return e;
 }
 
+// The scenario code or train number, where the two differ.
+void confronta_nome(const char* caratteristica, const char* nome, const std::string& a,
+                    const std::string& b, std::vector<DifferenzaAutore>& differenze) {
+  if (a == b) return;
+  DifferenzaAutore d;
+  d.caratteristica = caratteristica;
+  d.nome = nome;
+  d.campi.push_back({"", "\"" + a + "\"", "\"" + b + "\"", ""});
+  componi_autore(d);
+  differenze.push_back(std::move(d));
+}
+
 }  // namespace
 
 std::string testo_km_esatto(std::int64_t metri) {
@@ -109,6 +121,12 @@ void componi_autore(DifferenzaAutore& d) {
 
 std::vector<DifferenzaAutore> confronta_autore(const LatoAutore& a, const LatoAutore& b) {
   std::vector<DifferenzaAutore> differenze;
+  if (a.id != nullptr && b.id != nullptr) {
+    confronta_nome("scenario_code", "scenario code", a.id->codice_scenario,
+                   b.id->codice_scenario, differenze);
+    confronta_nome("train_number", "train number", a.id->numero_treno, b.id->numero_treno,
+                   differenze);
+  }
   confronta_voci(a, b, differenze);
   confronta_accessori(a, b, differenze);
   confronta_documenti(a, b, differenze);

@@ -12,6 +12,7 @@
 
 #include "base/cartella.h"
 #include "documents/documenti_autore.h"
+#include "model/nomi_file.h"
 #include "reader/registro_posa.h"
 #include "sidecar/valori_accessorio.h"
 
@@ -53,6 +54,7 @@ struct DifferenzaAutore {
 // its files lie in, its sidecar values and its documents (none where they
 // could not be made).
 struct LatoAutore {
+  const IdentitaScenario* id = nullptr;  // the code and train number its files are named by
   const std::vector<VoceLetta>* voci = nullptr;
   std::string_view testo_linea;
   const Cartella* cartella = nullptr;
@@ -65,8 +67,9 @@ struct LatoAutore {
 // removed and added: the two may well be different features.
 inline constexpr std::int64_t kSpostamentoMassimo = 1000;
 
-// Every difference from `a` to `b`: the entries (those without a position
-// first, then by position), then the sidecar's keys, then the documents' rows.
+// Every difference from `a` to `b`: the scenario code and train number (the
+// files' names), the entries (those without a position first, then by
+// position), then the sidecar's keys, then the documents' rows.
 std::vector<DifferenzaAutore> confronta_autore(const LatoAutore& a, const LatoAutore& b);
 
 // The three parts alone, each appended to `differenze` with its line made.

@@ -104,7 +104,13 @@ TEST(Diff, CodeAndTrainChooseTheScenarioInBothFolders) {
   ASSERT_EQ(strumento({"init", c.percorso(), "--code", "Linea_Uno", "--train", "7", "--force"}).stato, 0);
   std::filesystem::remove(c.file(kLinea));
   std::filesystem::remove(c.file(kTreno));
-  const Esito altro = strumento({"diff", b.percorso(), c.percorso()});
+  // The author's terms name the scenario by its files' names; the cells by
+  // their headers and race codes.
+  const auto autore = righe(strumento({"diff", b.percorso(), c.percorso()}).uscita);
+  ASSERT_GE(autore.size(), 2u);
+  EXPECT_EQ(autore[0], "scenario code: \"Brisca_Nolte\" -> \"Linea_Uno\"");
+  EXPECT_EQ(autore[1], "train number: \"52806\" -> \"7\"");
+  const Esito altro = strumento({"diff", b.percorso(), c.percorso(), "--cells"});
   EXPECT_EQ(altro.stato, 1);
   EXPECT_EQ(altro.uscita,
             "scenario code: \"Brisca_Nolte\" -> \"Linea_Uno\"\n"

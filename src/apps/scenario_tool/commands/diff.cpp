@@ -57,6 +57,7 @@ struct LatoCartella {
 
   LatoAutore autore() const {
     LatoAutore lato;
+    lato.id = &testi->id;
     lato.voci = &analisi->registro->voci;
     lato.testo_linea = testi->linea ? std::string_view(*testi->linea) : std::string_view{};
     lato.cartella = cartella.get();
