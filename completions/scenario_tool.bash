@@ -34,7 +34,7 @@ _scenario_tool() {
     verify) flags="" valued="" plain=file ;;
     explain) flags="--all --grammar --markdown --sidecar" valued="" plain="" ;;
     dump) flags="--json --raw" valued="" plain=file ;;
-    diff) flags="--json" valued="--code --train" plain=file ;;  # two folders or two files
+    diff) flags="--json --cells" valued="--code --train" plain=file ;;  # two folders or two files
     plot) flags="--html" valued="--code --train -o" plain=directory ;;
     timetable) flags="--json --print-train" valued="--code --train" plain=directory ;;
     documents) flags="" valued="--code --train" plain=directory ;;

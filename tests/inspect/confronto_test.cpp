@@ -63,7 +63,8 @@ TEST(Diff, TheEmbeddedScenarioAgainstItselfIsEqualAndSilent) {
   EXPECT_EQ(esito.errori, "");
 
   const auto json = nlohmann::json::parse(strumento({"diff", a.percorso(), b.percorso(), "--json"}).uscita);
-  EXPECT_EQ(json.at("format_version").get<double>(), 2);  // 2 since cell kinds take dump's names
+  EXPECT_EQ(json.at("format_version").get<double>(), 3);  // 3 since the author's terms
+  EXPECT_EQ(json.at("view").get<std::string>(), "entries");
   EXPECT_TRUE(json.at("equal").get<bool>());
   EXPECT_TRUE(json.at("differences").empty());
 }
@@ -103,7 +104,13 @@ TEST(Diff, CodeAndTrainChooseTheScenarioInBothFolders) {
   ASSERT_EQ(strumento({"init", c.percorso(), "--code", "Linea_Uno", "--train", "7", "--force"}).stato, 0);
   std::filesystem::remove(c.file(kLinea));
   std::filesystem::remove(c.file(kTreno));
-  const Esito altro = strumento({"diff", b.percorso(), c.percorso()});
+  // The author's terms name the scenario by its files' names; the cells by
+  // their headers and race codes.
+  const auto autore = righe(strumento({"diff", b.percorso(), c.percorso()}).uscita);
+  ASSERT_GE(autore.size(), 2u);
+  EXPECT_EQ(autore[0], "scenario code: \"Brisca_Nolte\" -> \"Linea_Uno\"");
+  EXPECT_EQ(autore[1], "train number: \"52806\" -> \"7\"");
+  const Esito altro = strumento({"diff", b.percorso(), c.percorso(), "--cells"});
   EXPECT_EQ(altro.stato, 1);
   EXPECT_EQ(altro.uscita,
             "scenario code: \"Brisca_Nolte\" -> \"Linea_Uno\"\n"
@@ -115,13 +122,14 @@ TEST(Diff, CodeAndTrainChooseTheScenarioInBothFolders) {
 TEST(Diff, OneEditedSpeedLimitIsExactlyThatChange) {
   const Scenario a, b;
   b.modifica(kTreno, "velocita' limite , 15000    ,  115", "velocita' limite , 15000    ,  60");
-  const Esito esito = strumento({"diff", a.percorso(), b.percorso()});
+  const Esito esito = strumento({"diff", a.percorso(), b.percorso(), "--cells"});
   EXPECT_EQ(esito.stato, 1) << esito.errori;
   EXPECT_EQ(esito.uscita, "km 15.00-17.00: speed limit 115 -> 60 km/h\n");
 
-  const Esito json = strumento({"diff", a.percorso(), b.percorso(), "--json"});
+  const Esito json = strumento({"diff", a.percorso(), b.percorso(), "--json", "--cells"});
   EXPECT_EQ(json.stato, 1);
   const auto oggetto = nlohmann::json::parse(json.uscita);
+  EXPECT_EQ(oggetto.at("view").get<std::string>(), "cells");
   EXPECT_FALSE(oggetto.at("equal").get<bool>());
   ASSERT_EQ(oggetto.at("differences").size(), 1u);
   const auto& d = oggetto.at("differences").at(0);
@@ -147,6 +155,7 @@ struct Modifica {
   bool solo;
 };
 
+// With --cells, what the compile lays: each edit in the cells it changes.
 TEST(Diff, EachEditIsNamedInRealUnitsAtItsPosition) {
   const Modifica casi[] = {
       {"moved signal", kTreno, "segnale,  21950, 2, 4, 0", "segnale,  22000, 2, 4, 0",
@@ -189,7 +198,7 @@ TEST(Diff, EachEditIsNamedInRealUnitsAtItsPosition) {
     SCOPED_TRACE(caso.nome);
     const Scenario a, b;
     b.modifica(caso.file, caso.da, caso.a);
-    const Esito esito = strumento({"diff", a.percorso(), b.percorso()});
+    const Esito esito = strumento({"diff", a.percorso(), b.percorso(), "--cells"});
     EXPECT_EQ(esito.stato, 1) << esito.errori;
     const auto uscita = righe(esito.uscita);
     if (caso.solo) {
@@ -209,7 +218,7 @@ TEST(Diff, EachEditIsNamedInRealUnitsAtItsPosition) {
 TEST(Diff, AnEditedCurveMovesTheProfileFromItsEnd) {
   const Scenario a, b;
   b.modifica(kLinea, "curvas4,  14000, 600", "curvas4,  14000, 650");
-  const Esito cartelle = strumento({"diff", a.percorso(), b.percorso()});
+  const Esito cartelle = strumento({"diff", a.percorso(), b.percorso(), "--cells"});
   EXPECT_EQ(cartelle.stato, 1);
   const auto uscita = righe(cartelle.uscita);
   ASSERT_EQ(uscita.size(), 1u) << cartelle.uscita;
@@ -232,7 +241,8 @@ TEST(Diff, AnEditedCurveMovesTheProfileFromItsEnd) {
 }
 
 // The signs given in another order keep their texts at their positions, in
-// other records: never "equal".
+// other records: the entries are the same, the compile is not, and the cells
+// say so. Never "equal".
 TEST(Diff, TheSameSignsInOtherRecordsAreNotEqual) {
   const Scenario a, b;
   const std::string primo = "cartello indicatore,  18550,    (  Km. ) (18.600)\r\n";

@@ -75,10 +75,12 @@ TEST(TipiCella, TheTrackSchemaNamesEveryKind) {
   EXPECT_EQ(rami, sigle());
 }
 
-// diff's document names every kind among its features.
+// diff's document names every kind among the features of its cells' view.
 TEST(TipiCella, DiffsFeaturesNameEveryKind) {
   const std::string testo = documento("diff.md");
-  const std::size_t riga = testo.find("| `feature` |");
+  const std::size_t celle = testo.find("| Key (cells) |");
+  ASSERT_NE(celle, std::string::npos);
+  const std::size_t riga = testo.find("| `feature` |", celle);
   ASSERT_NE(riga, std::string::npos);
   const std::string caratteristiche = testo.substr(riga, testo.find('\n', riga) - riga);
   for (const std::string& sigla : sigle()) {

@@ -134,19 +134,20 @@ const std::vector<Comando>& comandi() {
        "         --raw each record and cell also carries its stored values)\n",
        comando_dump},
       {"diff",
-       {{"A", "B"}, {"--json"}, {"--code", "--train"}},
-       "compare two scenario folders or two compiled files, in real units",
-       "usage: scenario_tool diff A B [--code CODE] [--train NUMBER] [--json]\n"
+       {{"A", "B"}, {"--json", "--cells"}, {"--code", "--train"}},
+       "compare two scenarios in the author's terms, or two compiled files",
+       "usage: scenario_tool diff A B [--code CODE] [--train NUMBER] [--cells] [--json]\n"
        "\n"
-       "Compares two scenarios feature by feature, in real units, one difference a line\n"
-       "ordered by position: speed limits, gradients, adhesion and mountain kinds as km\n"
-       "ranges; signals, slowdowns, boards, markers and signs added, removed or changed\n"
-       "at their positions; stations, progressives and headers field by field; the line\n"
-       "profile point by point. A and B are two folders, each read as plot reads it (the\n"
-       "description files compiled in memory, else the compiled files; --code and\n"
-       "--train choose in both), or two compiled files of one kind (.sim, track .dat,\n"
-       "_linea.dat). Equal scenarios print nothing.\n"
-       "--json         print one object: format_version, equal, differences\n"
+       "Compares two scenarios, one difference a line. Two folders of description files\n"
+       "(--code and --train choose in both) are compared in their author's terms: each\n"
+       "entry matched by kind and identity (a station by its name, a signal, slowdown or\n"
+       "curve by its position) and told changed field by field, moved, added or removed;\n"
+       "then the sidecar's keys and the rows of the driver documents. Each line names\n"
+       "the file and line of each side. Otherwise (folders of compiled files, or two\n"
+       "compiled files of one kind: .sim, track .dat, _linea.dat) the compiled scenarios\n"
+       "are compared cell by cell in real units. Equal scenarios print nothing.\n"
+       "--cells        compare what the compile lays, cell by cell, for folders too\n"
+       "--json         print one object: format_version, view, equal, differences\n"
        "Exit status: 0 equal, 1 different, 2 trouble (a missing or damaged file, description\n"
        "files that do not compile, files of two kinds, a usage error).\n",
        comando_diff},

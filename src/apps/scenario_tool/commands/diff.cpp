@@ -1,7 +1,10 @@
-// scenario_tool diff: two scenarios, or two compiled files of one kind,
-// compared feature by feature in real units, as text lines or one JSON object.
+// scenario_tool diff: two folders of description files compared in their
+// author's terms (entries, sidecar keys, document rows), or two compiled
+// scenarios or files of one kind cell by cell in real units (--cells), as
+// text lines or one JSON object.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +17,9 @@
 #include "compiler/lettura_compilati.h"
 #include "apps/scenario_tool/commands/argomenti.h"
 #include "inspect/confronto.h"
+#include "inspect/confronto_autore.h"
+#include "inspect/confronto_testo.h"
+#include "documents/documenti_autore.h"
 #include "analysis/analisi.h"
 #include "model/stati_uscita.h"
 #include "apps/scenario_tool/commands/comandi.h"
@@ -39,11 +45,38 @@ const char* nome_tipo(TipoCompilato tipo) {
 
 // ---- Folders ------------------------------------------------------------------
 
+// A folder read: what its compile lays (or its compiled files hold) and,
+// where it has description files, their analysis and documents for the
+// comparison in the author's terms.
+struct LatoCartella {
+  LatoConfronto celle;
+  std::unique_ptr<Cartella> cartella;
+  std::optional<TestiScenario> testi;
+  std::unique_ptr<Analisi> analisi;
+  DocumentiAutore documenti;
+
+  LatoAutore autore() const {
+    LatoAutore lato;
+    lato.id = &testi->id;
+    lato.voci = &analisi->registro->voci;
+    lato.testo_linea = testi->linea ? std::string_view(*testi->linea) : std::string_view{};
+    lato.cartella = cartella.get();
+    lato.accessorio = &analisi->accessorio;
+    lato.nome_accessorio = nome_accessorio(testi->id);
+    lato.documenti = &documenti;
+    return lato;
+  }
+};
+
 // The scenario compiled in memory from the description files, as the compiled
-// files would hold it; a compile that fails is trouble, with its cause.
-LatoConfronto da_descrizioni(const IdentitaScenario& id, const Cartella& cartella) {
+// files would hold it, with its sidecar and documents; a compile that fails is
+// trouble, with its cause.
+LatoCartella da_descrizioni(const IdentitaScenario& id, const Cartella& cartella) {
   const std::string& dir = cartella.percorso;
-  Analisi diagnosi = analizza(leggi_descrizioni(id, cartella), 1);  // the sidecar compiles to nothing
+  LatoCartella lato;
+  lato.testi = leggi_testi(id, cartella);
+  lato.analisi = std::make_unique<Analisi>(analizza(*lato.testi, 1));
+  Analisi& diagnosi = *lato.analisi;
   if (!diagnosi.esito.riuscita()) {
     std::string messaggio("the description files in ");
     messaggio += testo_visibile(dir);
@@ -55,16 +88,16 @@ LatoConfronto da_descrizioni(const IdentitaScenario& id, const Cartella& cartell
     }
     throw ErroreLato(messaggio);
   }
+  lato.documenti = documenti_autore(diagnosi);
   TabelleScenario& tab = *diagnosi.tabelle;
-  LatoConfronto lato;
-  lato.record = tab.record;
-  lato.celle = std::move(tab.celle);
+  lato.celle.record = tab.record;
+  lato.celle.celle = std::move(tab.celle);
   ProfiloLato profilo;
   if (tab.flag_profilo != 0) {
     profilo.origine = ProfiloLato::Origine::tracciato;
     profilo.tracciato = std::move(tab.profilo);
   }
-  lato.profilo = std::move(profilo);
+  lato.celle.profilo = std::move(profilo);
   return lato;
 }
 
@@ -109,10 +142,16 @@ LatoConfronto da_compilati(const IdentitaScenario& id, const Cartella& cartella)
 
 // A folder read as plot reads it: its description files compiled in memory
 // where it has them, else its compiled files.
-LatoConfronto da_cartella(const Cartella& cartella, const SceltaScenario& scelta) {
+LatoCartella da_cartella(const Cartella& cartella, const SceltaScenario& scelta) {
   const ScenarioTrovato trovato = trova_scenario(cartella, scelta);
-  return trovato.da_descrizioni ? da_descrizioni(trovato.id, cartella)
-                                : da_compilati(trovato.id, cartella);
+  if (trovato.da_descrizioni) {
+    LatoCartella lato = da_descrizioni(trovato.id, cartella);
+    lato.cartella = std::make_unique<Cartella>(cartella);
+    return lato;
+  }
+  LatoCartella lato;
+  lato.celle = da_compilati(trovato.id, cartella);
+  return lato;
 }
 
 // ---- Files --------------------------------------------------------------------
@@ -158,8 +197,9 @@ LatoConfronto da_file(FileCompilato file) {
 // ---- Output -------------------------------------------------------------------
 
 // The document's version: raised when a key, or a name it gives, changes or goes
-// (2: the kinds of cell took dump's names).
-constexpr int kVersioneFormatoConfronto = 2;
+// (2: the kinds of cell took dump's names; 3: description files compared in
+// their author's terms by default, "view" says which).
+constexpr int kVersioneFormatoConfronto = 3;
 
 DocumentoJson testo_o_nullo(const std::string& testo_1252) {
   return testo_1252.empty() ? DocumentoJson(nullptr) : stringa_json(testo_1252);
@@ -181,18 +221,63 @@ DocumentoJson differenza_json(const Differenza& d) {
   return voce;
 }
 
-void scrivi_json(const std::vector<Differenza>& differenze, std::ostream& o) {
+DocumentoJson luogo_json(const std::optional<LuogoAutore>& luogo) {
+  if (!luogo) return nullptr;
+  DocumentoJson l;
+  l["file"] = luogo->file.empty() ? DocumentoJson(nullptr) : stringa_sistema_json(luogo->file);
+  l["line"] = luogo->riga;
+  return l;
+}
+
+DocumentoJson differenza_autore_json(const DifferenzaAutore& d) {
+  DocumentoJson voce;
+  voce["feature"] = d.caratteristica;
+  voce["name"] = stringa_json(d.nome);
+  voce["change"] = nome_cambio_autore(d.cambio);
+  voce["position_a_m"] = intero_o_nullo(d.posizione_a);
+  voce["position_b_m"] = intero_o_nullo(d.posizione_b);
+  DocumentoJson campi = DocumentoJson::array();
+  for (const CampoCambiato& c : d.campi) {
+    DocumentoJson campo;
+    campo["field"] = testo_o_nullo(chiave(c.etichetta));
+    campo["before"] = stringa_o_nullo(c.prima);
+    campo["after"] = stringa_o_nullo(c.dopo);
+    campo["unit"] = testo_o_nullo(c.unita);
+    campi.push_back(std::move(campo));
+  }
+  voce["fields"] = std::move(campi);
+  voce["a"] = luogo_json(d.luogo_a);
+  voce["b"] = luogo_json(d.luogo_b);
+  voce["text"] = stringa_sistema_json(d.testo);  // UTF-8 already
+  return voce;
+}
+
+// What the comparison found: in the author's terms, or in cells.
+struct Esito {
+  bool autore = false;
+  std::vector<DifferenzaAutore> voci;
+  std::vector<Differenza> celle;
+  bool vuoto() const { return voci.empty() && celle.empty(); }
+};
+
+void scrivi_json(const Esito& esito, std::ostream& o) {
   DocumentoJson documento;
   documento["format_version"] = kVersioneFormatoConfronto;
-  documento["equal"] = differenze.empty();
+  documento["view"] = esito.autore ? "entries" : "cells";
+  documento["equal"] = esito.vuoto();
   DocumentoJson lista = DocumentoJson::array();
-  for (const Differenza& d : differenze) lista.push_back(differenza_json(d));
+  if (esito.autore) {
+    for (const DifferenzaAutore& d : esito.voci) lista.push_back(differenza_autore_json(d));
+  } else {
+    for (const Differenza& d : esito.celle) lista.push_back(differenza_json(d));
+  }
   documento["differences"] = std::move(lista);
   ScrittoreJson(o).valore(documento).fine();
 }
 
-void scrivi_testo(const std::vector<Differenza>& differenze, std::ostream& o) {
-  for (const Differenza& d : differenze) o << testo_utf8(d.testo) << "\n";
+void scrivi_testo(const Esito& esito, std::ostream& o) {
+  for (const DifferenzaAutore& d : esito.voci) o << d.testo << "\n";
+  for (const Differenza& d : esito.celle) o << testo_utf8(d.testo) << "\n";
 }
 
 // Both sides read: two folders, or two compiled files of one kind.
@@ -203,8 +288,23 @@ GenereFile genere_lato(Disco& disco, const std::string& lato) {
   return stato.genere;
 }
 
-std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti, Disco& disco,
-                                                   Uscite& uscite) {
+// Two folders of description files are compared in their author's terms
+// (unless `celle`); where those are the same but what the compile lays is
+// not (the same entries in another order), in cells, so that two scenarios
+// that differ are never told equal.
+Esito confronta_cartelle(const LatoCartella& a, const LatoCartella& b, bool celle) {
+  Esito esito;
+  if (!celle && a.analisi && b.analisi) {
+    esito.voci = confronta_autore(a.autore(), b.autore());
+    esito.autore = !esito.voci.empty();
+    if (esito.autore) return esito;
+  }
+  esito.celle = confronta(a.celle, b.celle);
+  if (esito.celle.empty() && !celle && a.analisi && b.analisi) esito.autore = true;
+  return esito;
+}
+
+Esito confronta_lati(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const std::string& a = argomenti.posizionali[0];
   const std::string& b = argomenti.posizionali[1];
   const bool cartella_a = genere_lato(disco, a) == GenereFile::cartella;
@@ -224,7 +324,9 @@ std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti, D
   }
   const SceltaScenario scelta = scelta_scenario(argomenti);
   if (cartella_a) {
-    return {da_cartella(Cartella(disco, a), scelta), da_cartella(Cartella(disco, b), scelta)};
+    const LatoCartella lato_a = da_cartella(Cartella(disco, a), scelta);
+    const LatoCartella lato_b = da_cartella(Cartella(disco, b), scelta);
+    return confronta_cartelle(lato_a, lato_b, argomenti.ha("--cells"));
   }
   if (scelta.codice || scelta.treno) {
     std::string messaggio("--code and --train choose a scenario in a folder; ");
@@ -241,17 +343,18 @@ std::pair<LatoConfronto, LatoConfronto> leggi_lati(const Argomenti& argomenti, D
                     testo_visibile(b) + " is " + nome_tipo(file_b.tipo) +
                     ": only files of one kind compare");
   }
-  return {da_file(std::move(file_a)), da_file(std::move(file_b))};
+  Esito esito;
+  esito.celle = confronta(da_file(std::move(file_a)), da_file(std::move(file_b)));
+  return esito;
 }
 
 }  // namespace
 
 int comando_diff(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const bool json = argomenti.ha("--json");
-  std::vector<Differenza> differenze;
+  Esito esito;
   try {
-    const auto [a, b] = leggi_lati(argomenti, disco, uscite);
-    differenze = confronta(a, b);
+    esito = confronta_lati(argomenti, disco, uscite);
   } catch (const ErroreLato& guasto) {
     uscite.errori << "scenario_tool diff: " << guasto.what() << "\n";
     if (json) {
@@ -263,11 +366,11 @@ int comando_diff(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     return kStatoUso;
   }
   if (json) {
-    scrivi_json(differenze, uscite.uscita);
+    scrivi_json(esito, uscite.uscita);
   } else {
-    scrivi_testo(differenze, uscite.uscita);
+    scrivi_testo(esito, uscite.uscita);
   }
-  return differenze.empty() ? kStatoOk : kStatoErroreScenario;
+  return esito.vuoto() ? kStatoOk : kStatoErroreScenario;
 }
 
 }  // namespace gs
