@@ -80,7 +80,8 @@ const std::string kOrdine = "document Brisca_Nolte_52806_rallentamenti.txt: ";
 
 // One edit of B (after `comune` on both sides): the lines diff prints first,
 // in order, and the documents whose rows the edit changes after them (the
-// sheet's times come from the running times, so its rows are only named).
+// sheet's times between timetabled rows come from the running times, so its
+// rows are only named; a slowdown edited in place may move none of them).
 struct Caso {
   const char* nome;
   std::vector<Ritocco> comune;
@@ -100,12 +101,12 @@ TEST(DiffAutore, EachEditIsOneLineInTheAuthorsTerms) {
         kOrdine + "\" |  1|EMPOLI                      |    40.000  |     60   |     500 |   A        |\" "
                   "-> \" |  1|EMPOLI                      |    40.000  |     40   |     700 |   A        |\" "
                   "(row 13 -> row 13)"},
-       {kScheda}},
+       {}},
       {"slowdown: start, speed and length edited", {kConRallentamento},
        {{kTreno, "rallentamento, 40000, 60, 500", "rallentamento, 40300, 40, 800"}},
        {"slowdown moved from km 40.000 to km 40.300: speed 60 -> 40 km/h, length 500 -> 800 m "
         "(<TA>:56 -> <TB>:56)"},
-       {kOrdine, kScheda}},
+       {kOrdine}},
       {"slowdown added", {},
        {kConRallentamento},
        {"slowdown at km 40.000: added (speed 60 km/h, length 500 m, f_tt 1, f_ta 1, d_v 0) (<TB>:56)"},
