@@ -17,7 +17,7 @@ std::string percento(double valore) {
 
 Diagnostica al_arrivo(Gravita gravita, const std::string& file, const Tratta& t, std::string codice,
                       std::string messaggio) {
-  return diagnostica(gravita, file, t.a_riga, 0, std::move(codice), std::move(messaggio));
+  return diagnostica(gravita, file, t.a_riga, t.a_colonna, std::move(codice), std::move(messaggio));
 }
 
 std::optional<Diagnostica> diagnostica_tratta(const Tratta& t, const std::string& file) {
@@ -153,8 +153,11 @@ class DiagnosiOrario {
 
   void dici(Gravita gravita, const PuntoOrario& p, const PuntoOrario& altro, std::string codice,
             std::string messaggio, std::string detto_altro) {
-    Diagnostica d = diagnostica(gravita, file_di(p), riga_di(p), 0, std::move(codice), std::move(messaggio));
-    if (riga_di(altro) > 0) d.correlate.push_back({file_di(altro), riga_di(altro), 0, std::move(detto_altro)});
+    Diagnostica d =
+        diagnostica(gravita, file_di(p), riga_di(p), colonna_di(p), std::move(codice), std::move(messaggio));
+    if (riga_di(altro) > 0) {
+      d.correlate.push_back({file_di(altro), riga_di(altro), colonna_di(altro), std::move(detto_altro)});
+    }
     uscita_.push_back(std::move(d));
   }
 
@@ -173,6 +176,10 @@ class DiagnosiOrario {
   }
   std::int64_t riga_di(const PuntoOrario& p) const {
     return p.genere == GenerePuntoOrario::arrivo ? arrivo_.riga : p.riga;
+  }
+  // The sidecar's arrival has its line only.
+  std::int64_t colonna_di(const PuntoOrario& p) const {
+    return p.genere == GenerePuntoOrario::arrivo ? 0 : p.colonna;
   }
 
   const MarciaCalcolata& marcia_;

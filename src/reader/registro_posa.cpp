@@ -10,6 +10,14 @@ std::optional<std::int64_t> valore_campo(const VoceLetta& voce, std::string_view
   return std::nullopt;
 }
 
+std::optional<std::int64_t> colonna_campo(const VoceLetta& voce, std::string_view nome) {
+  const auto campi = voce_grammatica(voce.tipo).campi;
+  for (std::size_t i = 0; i < campi.size() && i < voce.colonne.size(); ++i) {
+    if (campi[i].nome == nome) return voce.colonne[i];
+  }
+  return std::nullopt;
+}
+
 std::string luogo_voce(const VoceLetta& voce) {
   return voce.file + ":" + std::to_string(voce.riga);
 }

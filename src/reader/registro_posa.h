@@ -32,6 +32,10 @@ struct VoceLetta {
 // the entry wrote it; none where the entry has no such field or stopped short.
 std::optional<std::int64_t> valore_campo(const VoceLetta& voce, std::string_view nome);
 
+// The column of the field the grammar names `nome`, as valore_campo finds it;
+// none where the entry has no such field or stopped short.
+std::optional<std::int64_t> colonna_campo(const VoceLetta& voce, std::string_view nome);
+
 // Where an entry stands, as editors jump to it: "FILE:LINE".
 std::string luogo_voce(const VoceLetta& voce);
 

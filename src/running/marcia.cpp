@@ -165,6 +165,7 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
     t.a = a.nome;
     t.da_riga = da.riga;
     t.a_riga = a.riga;
+    t.a_colonna = a.colonna;
     t.da_m = std::max(da.fermata_m, 0);
     t.a_m = std::max(a.fermata_m, 0);
     t.distanza_m = t.a_m - t.da_m;

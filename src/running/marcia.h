@@ -37,6 +37,7 @@ struct Tratta {
   std::string da, a;            // the stations' names
   std::int64_t da_riga = 0;     // their entries' lines in the train file
   std::int64_t a_riga = 0;
+  std::int64_t a_colonna = 0;   // of the later station's time, 0 when unknown
   std::int32_t da_m = 0, a_m = 0;  // the stopping points
   std::int32_t distanza_m = 0;
   std::int64_t partenza_s = 0;  // scheduled departure from `da`, on the timetable's clock

@@ -17,6 +17,7 @@ PuntoOrario punto_di(const StazioneMarcia& s, std::size_t i, GenerePuntoOrario g
   p.posizione_m = s.posizione_m;
   p.fermata_m = s.fermata_m;
   p.riga = s.riga;
+  p.colonna = s.colonna;
   p.scritto_s = s.partenza_s;
   p.sosta_s = genere == GenerePuntoOrario::fermata ? s.sosta_s : 0;
   return p;

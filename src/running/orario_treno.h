@@ -35,6 +35,7 @@ struct PuntoOrario {
   std::int32_t posizione_m = 0; // the station's position
   std::int32_t fermata_m = 0;   // its stopping point
   std::int64_t riga = 0;        // of the station's entry (for the arrival too)
+  std::int64_t colonna = 0;     // of its time's hours field; 0 when unknown
   std::int64_t scritto_s = 0;   // the time as written, seconds after midnight
   std::int64_t sosta_s = 0;     // a stop's `ac`; 0 elsewhere
   // On the run's clock: seconds after the midnight before the origin's

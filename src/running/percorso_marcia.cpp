@@ -94,7 +94,8 @@ void leggi_stazioni(const TabelleScenario& tab, const RegistroPosa& registro, Pe
     if (indice >= static_cast<std::size_t>(kRecordPrimoCartello)) break;
     const Record& r = tab.record[indice++];
     p.stazioni.push_back({r.nome, r.fine_fermata, r.ac, r.orario, voce.riga,
-                          static_cast<std::int32_t>(valore_campo(voce, "position").value_or(r.posizione))});
+                          static_cast<std::int32_t>(valore_campo(voce, "position").value_or(r.posizione)),
+                          colonna_campo(voce, "hours").value_or(0)});
   }
 }
 

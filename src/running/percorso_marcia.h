@@ -49,6 +49,7 @@ struct StazioneMarcia {
   std::int64_t partenza_s = 0;   // scheduled departure, seconds after midnight
   std::int64_t riga = 0;         // of its entry in the train file, 0 when unknown
   std::int32_t posizione_m = 0;  // the station's position, as its entry gives it
+  std::int64_t colonna = 0;      // of its time's hours field, 0 when unknown
 };
 
 struct PercorsoMarcia {

@@ -79,6 +79,16 @@ std::int64_t riga_di(const std::string& testo, const std::string& dove) {
   return std::count(testo.begin(), testo.begin() + static_cast<std::ptrdiff_t>(i), '\n') + 1;
 }
 
+// The column of a station line's hours field, the fifteenth: after fourteen
+// commas and the blanks that follow them.
+std::int64_t colonna_ore(const std::string& testo, std::int64_t riga) {
+  std::size_t i = 0;
+  for (std::int64_t r = 1; r < riga; ++r) i = testo.find('\n', i) + 1;
+  for (int virgole = 0; virgole < 14; ++i) virgole += testo[i] == ',' ? 1 : 0;
+  while (testo[i] == ' ') ++i;
+  return static_cast<std::int64_t>(i - testo.rfind('\n', i)) ;
+}
+
 class OrarioInCheck : public ::testing::TestWithParam<CasoOrario> {};
 
 TEST_P(OrarioInCheck, IsSaidAtItsLineWithItsSeverity) {
@@ -112,6 +122,8 @@ TEST_P(OrarioInCheck, IsSaidAtItsLineWithItsSeverity) {
   EXPECT_EQ(d.gravita, caso.gravita) << tutte;
   EXPECT_EQ(d.file, caso.accessorio ? nome_accessorio(kId) : nome_descrizione_treno(kId)) << tutte;
   EXPECT_EQ(d.riga, riga_di(caso.accessorio ? accessorio : treno, caso.dove)) << tutte;
+  // A station's time is said at its hours; the sidecar's arrival has its line only.
+  EXPECT_EQ(d.colonna, caso.accessorio ? 0 : colonna_ore(treno, d.riga)) << tutte;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, OrarioInCheck, ::testing::ValuesIn(kCasi));
