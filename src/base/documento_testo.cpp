@@ -21,6 +21,15 @@ ListaRighe lista_righe(std::span<const std::string_view> righe) {
   return lista;
 }
 
+std::vector<std::string_view> righe_documento(const ListaRighe& lista) {
+  std::vector<std::string_view> righe;
+  for (const std::string& riga : lista) {
+    if (riga == kFineLista) break;
+    righe.push_back(riga);
+  }
+  return righe;
+}
+
 std::string testo_documento(const ListaRighe& lista) {
   std::string testo;
   for (const std::string& riga : lista) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/cartella.h"
 
@@ -21,6 +22,10 @@ inline constexpr std::string_view kFineLista = "riferimento fine del file";
 // More than 1000 lines do not fit and throw std::length_error.
 ListaRighe lista_righe(std::span<const std::string_view> righe);
 ListaRighe lista_righe(std::initializer_list<std::string_view> righe);
+
+// The document's lines: every slot before the sentinel, as views into the
+// list (a list without a sentinel: all 1001 slots).
+std::vector<std::string_view> righe_documento(const ListaRighe& lista);
 
 // The document's bytes: every slot before the sentinel followed by CR LF.
 // A list without a sentinel ends after slot 1000.

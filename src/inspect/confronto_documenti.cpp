@@ -13,15 +13,6 @@
 namespace gs {
 namespace {
 
-std::vector<std::string_view> righe_documento(const ListaRighe& lista) {
-  std::vector<std::string_view> righe;
-  for (const std::string& riga : lista) {
-    if (riga == kFineLista) break;
-    righe.push_back(riga);
-  }
-  return righe;
-}
-
 DifferenzaAutore riga_diversa(const std::string& nome, const std::string_view* prima,
                               std::size_t riga_a, const std::string_view* dopo,
                               std::size_t riga_b) {

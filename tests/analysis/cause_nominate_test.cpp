@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/verifica.h"
+#include "descrizioni_modificate.h"
 
 namespace gs {
 namespace {
@@ -57,24 +58,11 @@ const std::vector<std::string> kRigheTreno = {
     /* 18 */ "[fine]",
 };
 
-enum class Azione { sostituisci, inserisci, in_coda };
-
-// Line `riga` replaced or a new line put in before it; or bytes after the
-// file's last line end (in_coda).
-struct Modifica {
-  const char* file;
-  int riga;
-  Azione azione;
-  std::string testo;
-};
-
-Modifica sostituisci(const char* file, int riga, std::string testo) {
-  return {file, riga, Azione::sostituisci, std::move(testo)};
-}
-Modifica inserisci(const char* file, int riga, std::string testo) {
-  return {file, riga, Azione::inserisci, std::move(testo)};
-}
-Modifica in_coda(const char* file, std::string byte) { return {file, 0, Azione::in_coda, std::move(byte)}; }
+using test::inserisci;
+using test::Modifica;
+using test::sostituisci;
+using test::in_coda;
+using test::testo_descrizione;
 
 // The one diagnostic the case gives (none: the case gives none at all).
 struct Attesa {
@@ -218,23 +206,6 @@ const Caso kCasi[] = {
     {"a mountain stretch of kind 3 moved before the one it followed",
      {inserisci(kLinea, 12, "montagna, 3000, 3500, 3")}, Attesa{kLinea, 12, 11, "out-of-order", W}},
 };
-
-std::string testo_descrizione(const char* file, const std::vector<std::string>& righe_base,
-                              const std::vector<Modifica>& modifiche) {
-  std::vector<std::string> righe = righe_base;
-  std::string coda;
-  for (const Modifica& m : modifiche) {
-    if (std::string(m.file) != file) continue;
-    switch (m.azione) {
-      case Azione::sostituisci: righe[static_cast<std::size_t>(m.riga - 1)] = m.testo; break;
-      case Azione::inserisci: righe.insert(righe.begin() + (m.riga - 1), m.testo); break;
-      case Azione::in_coda: coda += m.testo; break;
-    }
-  }
-  std::string testo;
-  for (const std::string& r : righe) testo += r + "\r\n";
-  return testo + coda;
-}
 
 std::string elenca(const std::vector<Diagnostica>& diagnostiche) {
   std::string testo;

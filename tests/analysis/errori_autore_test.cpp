@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "aiuti_test.h"
+#include "descrizioni_modificate.h"
 #include "programmi.h"
 
 namespace gs {
@@ -114,25 +115,11 @@ const std::vector<std::string> kRigheTreno = {
     /* 42 */ "[fine]",
 };
 
-// One edit of a description file: line `riga` (from 1) replaced, a new line
-// put in as line `riga`, or line `riga` removed. The edits of a case apply in
-// order, each to the text the previous ones left.
-enum class Azione { sostituisci, inserisci, rimuovi };
-
-struct Modifica {
-  const char* file;
-  int riga;
-  Azione azione;
-  std::string testo;
-};
-
-Modifica sostituisci(const char* file, int riga, std::string testo) {
-  return {file, riga, Azione::sostituisci, std::move(testo)};
-}
-Modifica inserisci(const char* file, int riga, std::string testo) {
-  return {file, riga, Azione::inserisci, std::move(testo)};
-}
-Modifica rimuovi(const char* file, int riga) { return {file, riga, Azione::rimuovi, {}}; }
+using test::inserisci;
+using test::Modifica;
+using test::sostituisci;
+using test::rimuovi;
+using test::testo_descrizione;
 
 struct Luogo {
   const char* file;
@@ -450,24 +437,6 @@ const Caso kCasi[] = {
      {sostituisci(kTreno, 1, "          \"Treno 7, linea di prova")},
      errore(kTreno, 1, {"unclosed-quote"})},
 };
-
-// The text of a description file after the case's edits, with CR LF.
-std::string testo_descrizione(const char* file, const std::vector<std::string>& righe_base,
-                              const std::vector<Modifica>& modifiche) {
-  std::vector<std::string> righe = righe_base;
-  for (const Modifica& m : modifiche) {
-    if (std::string(m.file) != file) continue;
-    const auto i = righe.begin() + (m.riga - 1);
-    switch (m.azione) {
-      case Azione::sostituisci: *i = m.testo; break;
-      case Azione::inserisci: righe.insert(i, m.testo); break;
-      case Azione::rimuovi: righe.erase(i); break;
-    }
-  }
-  std::string testo;
-  for (const std::string& r : righe) testo += r + "\r\n";
-  return testo;
-}
 
 std::string descrivi(const nlohmann::json& d) {
   std::ostringstream s;

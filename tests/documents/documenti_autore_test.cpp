@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,14 +27,10 @@ namespace {
 
 const IdentitaScenario kId{"Prova", "7"};
 
-// The document's lines, the sentinel's slot excluded.
+// The document's lines, copied: the lists the tests read are temporaries.
 std::vector<std::string> righe(const ListaRighe& lista) {
-  std::vector<std::string> r;
-  for (const std::string& riga : lista) {
-    if (riga == kFineLista) break;
-    r.push_back(riga);
-  }
-  return r;
+  const std::vector<std::string_view> viste = righe_documento(lista);
+  return {viste.begin(), viste.end()};
 }
 
 // The skeleton with `aggiunte` written after the header `sezione` of its train file.

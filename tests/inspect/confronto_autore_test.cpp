@@ -1,7 +1,6 @@
 // scenario_tool diff in the author's terms: two folders of description files
 // compared entry by entry, with the sidecar's keys and the documents' rows.
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "aiuti_test.h"
 #include <nlohmann/json.hpp>
 #include "programmi.h"
+#include "scenario_cartella.h"
 
 namespace gs {
 namespace {
@@ -25,31 +25,8 @@ const std::string& kLinea = kDescrizioni[0];
 const std::string& kTreno = kDescrizioni[1];
 const std::string kAccessorio = "Brisca_Nolte_52806.toml";
 
-// The embedded scenario's files in a folder of their own.
-struct Scenario {
-  test::CartellaTemporanea dir;
-
-  Scenario() { EXPECT_EQ(strumento({"init", percorso()}).stato, 0); }
-  std::string percorso() const { return dir.percorso().string(); }
-  std::string file(const std::string& nome) const { return dir.file(nome); }
-
-  // Replaces `da` (which must be there once) by `a` in file `nome`.
-  void modifica(const std::string& nome, const std::string& da, const std::string& a) const {
-    std::string testo = test::leggi_byte(file(nome));
-    const auto dove = testo.find(da);
-    ASSERT_NE(dove, std::string::npos) << da;
-    ASSERT_EQ(testo.find(da, dove + 1), std::string::npos) << da;
-    testo.replace(dove, da.size(), a);
-    test::scrivi_byte(file(nome), testo);
-  }
-};
-
-std::vector<std::string> righe(const std::string& testo) {
-  std::vector<std::string> r;
-  std::istringstream flusso(testo);
-  for (std::string riga; std::getline(flusso, riga);) r.push_back(riga);
-  return r;
-}
+using test::righe;
+using test::Scenario;
 
 // "<TA>", "<LB>", "<SA>": the train file, the line file or the sidecar of
 // side A or B, as the lines name them.

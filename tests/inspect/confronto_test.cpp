@@ -1,7 +1,6 @@
 // scenario_tool diff: two scenarios compared feature by feature.
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "aiuti_test.h"
 #include <nlohmann/json.hpp>
 #include "programmi.h"
+#include "scenario_cartella.h"
 #include "inspect/confronto.h"
 #include "inspect/dump_valori.h"
 
@@ -24,33 +24,8 @@ Esito strumento(const std::vector<std::string>& argomenti) {
   return test::esegui_strumento(argomenti);
 }
 
-// The embedded scenario's description files in a folder of their own.
-struct Scenario {
-  test::CartellaTemporanea dir;
-
-  Scenario() { EXPECT_EQ(strumento({"init", percorso()}).stato, 0); }
-  std::string percorso() const { return dir.percorso().string(); }
-  std::string file(const std::string& nome) const { return dir.file(nome); }
-
-  // Replaces `da` (which must be there once) by `a` in description file `nome`.
-  void modifica(const std::string& nome, const std::string& da, const std::string& a) const {
-    std::string testo = test::leggi_byte(file(nome));
-    const auto dove = testo.find(da);
-    ASSERT_NE(dove, std::string::npos) << da;
-    ASSERT_EQ(testo.find(da, dove + 1), std::string::npos) << da;
-    testo.replace(dove, da.size(), a);
-    test::scrivi_byte(file(nome), testo);
-  }
-
-  void compila() const { ASSERT_EQ(strumento({"compile", percorso()}).stato, 0); }
-};
-
-std::vector<std::string> righe(const std::string& testo) {
-  std::vector<std::string> r;
-  std::istringstream flusso(testo);
-  for (std::string riga; std::getline(flusso, riga);) r.push_back(riga);
-  return r;
-}
+using test::righe;
+using test::Scenario;
 
 const std::string& kLinea = kDescrizioni[0];
 const std::string& kTreno = kDescrizioni[1];
