@@ -307,8 +307,12 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     if (Diagnostica* detta = file_mancante ? nullptr : gia_detta(a, *d)) {
       const std::string codice = "scenario error " + std::to_string(numero(a.esito.errore()));
       if (detta->messaggio.find(codice) == std::string::npos) detta->messaggio += " (" + codice + ")";
+      a.fallimento = *detta;
     } else if (!file_mancante) {
+      a.fallimento = *d;
       a.diagnostiche.push_back(std::move(*d));
+    } else {
+      a.fallimento = std::move(*d);
     }
   }
   if (testi.accessorio) {
@@ -325,10 +329,14 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     PercorsoMarcia percorso = percorso_da_tabelle(*a.tabelle, *a.registro);
     percorso.lunghezza_m = 0;
     a.marcia = calcola_marcia(percorso, a.accessorio.treno, arrivo);
+    a.marcia_giudicabile = a.esito.percorso_presente && !a.errori_nelle_descrizioni();
     const std::string accessorio = nome_accessorio(testi.id);
     const auto riga_arrivo = a.accessorio.righe.find("timetable.arrival");
     const LuogoArrivo luogo{accessorio, riga_arrivo == a.accessorio.righe.end() ? 0 : riga_arrivo->second};
-    for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo)) a.diagnostiche.push_back(std::move(d));
+    const GiudizioMarcia giudizio = a.marcia_giudicabile ? GiudizioMarcia::tutto : GiudizioMarcia::solo_orario;
+    for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo, giudizio)) {
+      a.diagnostiche.push_back(std::move(d));
+    }
   }
   ordina_diagnostiche(a.diagnostiche, a.id);
   return a;

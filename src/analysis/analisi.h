@@ -43,6 +43,14 @@ struct Analisi {
   // none where the compile failed.
   std::optional<MarciaCalcolata> marcia;
   std::vector<Diagnostica> diagnostiche;  // all of them, in file and line order
+  // Whether the running times can be worked out and judged: the compile laid
+  // the route and the description files hold no error but the timetable's
+  // own (a time out of order, which the timetable shows rather than stops
+  // at). Elsewhere a leg's verdict would judge values already said wrong.
+  bool marcia_giudicabile = false;
+  // What check says of a compile that fails: the diagnostic of its cause at
+  // the cause's line, or the scenario error itself; none where it compiled.
+  std::optional<Diagnostica> fallimento;
 
   bool con_errori(bool severo = false) const { return gs::con_errori(diagnostiche, severo); }
   // Whether the description files themselves hold an error: the sidecar's

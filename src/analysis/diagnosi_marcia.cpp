@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "base/arrotondamento.h"
 #include "base/testo_utf8.h"
 
 namespace gs {
 namespace {
+
+// A time out of order: the timetable's own fault.
+constexpr std::string_view kCodiceOrarioRovescio = "time-backwards";
 
 std::string percento(double valore) {
   char testo[32];
@@ -22,7 +26,7 @@ Diagnostica al_arrivo(Gravita gravita, const std::string& file, const Tratta& t,
 
 std::optional<Diagnostica> diagnostica_tratta(const Tratta& t, const std::string& file) {
   // A leg that runs backwards is the timetable's fault, said at its time.
-  if (!t.previsto_s || *t.previsto_s < 0 || t.a_riga <= 0) return std::nullopt;
+  if (!t.previsto_s || *t.previsto_s < 0 || t.fuori_ordine || t.a_riga <= 0) return std::nullopt;
   const std::string ha = testo_durata(static_cast<double>(*t.previsto_s));
   const std::string tratta = " from " + t.da + " to " + t.a;
   if (!t.minimo_s) {
@@ -140,12 +144,12 @@ class DiagnosiOrario {
 
  private:
   // The fastest run's time from its leg's stop to the station `p` passes;
-  // none where the leg cannot be run.
+  // none where the leg cannot be run, or a time out of order touches it.
   std::optional<double> corsa_fino(const PuntoOrario& p) const {
     for (const Passaggio& x : marcia_.passaggi) {
       if (!x.stazione || x.riga != p.riga || x.posizione_m != p.fermata_m) continue;
       const Tratta& t = marcia_.tratte[x.tratta];
-      if (!t.minimo_s) return std::nullopt;
+      if (!t.minimo_s || t.fuori_ordine) return std::nullopt;
       return x.tempo_s;
     }
     return std::nullopt;
@@ -200,10 +204,11 @@ std::string testo_durata(double secondi) {
 }
 
 std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, const std::string& file_treno,
-                                             const LuogoArrivo& arrivo) {
+                                             const LuogoArrivo& arrivo, GiudizioMarcia giudizio) {
   std::vector<Diagnostica> diagnostiche;
   DiagnosiOrario orario(marcia, file_treno, arrivo, diagnostiche);
   for (const RilievoOrario& r : marcia.orario.rilievi) orario.rilievo(r);
+  if (giudizio == GiudizioMarcia::solo_orario) return diagnostiche;
   for (std::size_t i = 0; i < marcia.orario.punti.size(); ++i) orario.passaggio(i);
   for (const Tratta& t : marcia.tratte) {
     if (auto d = diagnostica_tratta(t, file_treno)) diagnostiche.push_back(std::move(*d));

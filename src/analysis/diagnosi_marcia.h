@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/dati_treno_fisici.h"
@@ -16,10 +15,6 @@
 #include "running/marcia.h"
 
 namespace gs {
-
-// The code of a time out of order: the timetable's own fault, which the
-// timetable shows rather than stops at.
-inline constexpr std::string_view kCodiceOrarioRovescio = "time-backwards";
 
 // Below this slack, in percent of the fastest run, a kept leg is said to be tight.
 inline constexpr double kMarginePercentoMinimo = 3.0;
@@ -33,9 +28,14 @@ struct LuogoArrivo {
   std::int64_t riga = 0;
 };
 
+// What is said: the timetable's order and the legs' verdicts, or the order
+// alone (where the legs' verdicts would judge values already said wrong).
+enum class GiudizioMarcia { tutto, solo_orario };
+
 // The diagnostics of the timetable and the legs of `marcia`, in the train
 // file `file_treno` and, for the arrival, at `arrivo`.
 std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, const std::string& file_treno,
-                                             const LuogoArrivo& arrivo = {});
+                                             const LuogoArrivo& arrivo = {},
+                                             GiudizioMarcia giudizio = GiudizioMarcia::tutto);
 
 }  // namespace gs

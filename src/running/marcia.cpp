@@ -81,8 +81,23 @@ std::vector<PuntoCorsa> campioni(const CorsaVeloce& corsa) {
   return punti;
 }
 
+// Whether a time out of order touches the leg between the route's stations
+// `da` and `a`: the time blamed stands at either stop or between them, or
+// the step back from one time to the next lies between them.
+bool toccata_da_fuori_ordine(const OrarioTreno& orario, std::size_t da, std::size_t a) {
+  const auto dentro = [da, a](std::size_t s) { return da <= s && s <= a; };
+  for (const RilievoOrario& r : orario.rilievi) {
+    if (r.genere != GenereRilievoOrario::fuori_ordine) continue;
+    const std::size_t colpa = orario.punti[r.punto].stazione;
+    const std::size_t vicino = orario.punti[r.altro].stazione;
+    if (dentro(colpa) || (dentro(std::min(colpa, vicino)) && dentro(std::max(colpa, vicino)))) return true;
+  }
+  return false;
+}
+
 void giudica(Tratta& t) {
-  if (t.previsto_s && *t.previsto_s < 0) return;  // the timetable's own fault, said as such
+  // The timetable's own fault, said as such.
+  if (t.fuori_ordine || (t.previsto_s && *t.previsto_s < 0)) return;
   if (!t.previsto_s || !t.minimo_s) {
     if (t.previsto_s && !t.minimo_s) t.rispettata = false;
     return;
@@ -173,6 +188,7 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
     const PuntoOrario* arrivo = marcia.orario.punto_stazione(marcia.fermate[f + 1]);
     t.partenza_s = partenza ? partenza->partenza_s : da.partenza_s;
     if (partenza && arrivo) t.previsto_s = arrivo->arrivo_s - partenza->partenza_s;
+    t.fuori_ordine = toccata_da_fuori_ordine(marcia.orario, marcia.fermate[f], marcia.fermate[f + 1]);
     if (t.distanza_m > 0 && treno_capace(treno, marcia.massa_t)) {
       const CorsaVeloce corsa = corsa_veloce(linea, treno, marcia.massa_t, t.da_m, t.a_m);
       if (corsa.possibile) t.minimo_s = corsa.tempo_s.back();

@@ -49,6 +49,10 @@ struct Tratta {
   std::optional<double> margine_percento;  // of the fastest time
   std::optional<double> margine_min_100km;
   std::optional<bool> rispettata;          // kept; none where there is nothing to judge
+  // A time out of order touches the leg: the time blamed stands at its ends
+  // or within it, or the step back lies within it. Nothing is judged, as
+  // where the scheduled time is below 0.
+  bool fuori_ordine = false;
   std::vector<PuntoCorsa> corsa;
 };
 

@@ -423,7 +423,7 @@ int esegui_su(const std::vector<std::string>& argomenti, Disco& disco, std::ostr
   std::ostream errori_filtrati(&errori_ascii);
   BufferAscii uscita_ascii(uscita.rdbuf());
   std::ostream uscita_filtrata(&uscita_ascii);
-  Uscite uscite{uscita_per_persone(argomenti) ? uscita_filtrata : uscita, errori_filtrati};
+  Uscite uscite{uscita_per_persone(argomenti) ? uscita_filtrata : uscita, errori_filtrati, true};
   const int stato = smista(argomenti, disco, uscite);
   uscite.uscita.flush();
   errori_filtrati.flush();

@@ -23,6 +23,9 @@ namespace gs {
 struct Uscite {
   std::ostream& uscita;
   std::ostream& errori;
+  // The terminal shows ASCII alone: every other character of the text for a
+  // person reaches it as an escape (\u00c0), wider than the character.
+  bool ascii = false;
 };
 
 int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite);

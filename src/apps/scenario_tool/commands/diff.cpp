@@ -81,7 +81,7 @@ LatoCartella da_descrizioni(const IdentitaScenario& id, const Cartella& cartella
     std::string messaggio("the description files in ");
     messaggio += testo_visibile(dir);
     messaggio += " do not compile, so there is nothing to compare";
-    if (auto d = diagnostica_compilazione(diagnosi)) {
+    if (std::optional<Diagnostica> d = diagnosi.fallimento) {
       d->file = cartella.file(d->file);
       messaggio += ": ";
       messaggio += testo_diagnostica(*d);

@@ -15,6 +15,7 @@
 #include "analysis/diagnosi_marcia.h"
 #include "base/arrotondamento.h"
 #include "base/documento_json.h"
+#include "base/terminale.h"
 #include "base/testo_utf8.h"
 #include "model/dati_treno_fisici.h"
 #include "model/stati_uscita.h"
@@ -103,26 +104,36 @@ std::string testo_reale(const std::optional<double>& valore, const char* formato
 }
 
 std::string verdetto(const Tratta& t) {
-  if (t.previsto_s && *t.previsto_s < 0) return "backwards";
+  if (t.fuori_ordine || (t.previsto_s && *t.previsto_s < 0)) return "backwards";
   if (!t.minimo_s) return "impossible";
   if (!t.rispettata) return "not judged";
   return *t.rispettata ? "kept" : "too tight";
 }
 
-// A station's name (Windows-1252, one byte a character) left-aligned in
-// `larghezza` columns, for the terminal in UTF-8; a longer one is kept whole.
-std::string a_sinistra(const std::string& nome, std::size_t larghezza) {
-  const std::string riempito =
-      nome.size() >= larghezza ? nome : nome + std::string(larghezza - nome.size(), ' ');
-  return testo_utf8(testo_visibile_1252(riempito));
+// How many columns `utf8` takes on the terminal: a column a character, or,
+// on a terminal of ASCII alone, a column a character of its escapes.
+std::size_t colonne_mostrate(const std::string& utf8, bool ascii) {
+  if (ascii) return testo_ascii(utf8).size();
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
-void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o) {
+// A station's name (Windows-1252) in UTF-8, left-aligned in `larghezza`
+// columns of what the terminal shows; a longer one is kept whole.
+std::string a_sinistra(const std::string& nome, std::size_t larghezza, bool ascii) {
+  std::string mostrato = testo_utf8(testo_visibile_1252(nome));
+  const std::size_t colonne = colonne_mostrate(mostrato, ascii);
+  if (colonne < larghezza) mostrato += std::string(larghezza - colonne, ' ');
+  return mostrato;
+}
+
+void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o, bool ascii) {
   constexpr std::size_t kNome = 18;
   char numeri[160];
   std::snprintf(numeri, sizeof numeri, "%7s %9s %9s %8s %7s %9s  %s", "km", "scheduled", "fastest",
                 "slack s", "%", "min/100km", "verdict");
-  o << a_sinistra("from", kNome) << ' ' << a_sinistra("to", kNome) << ' ' << numeri << '\n';
+  o << a_sinistra("from", kNome, ascii) << ' ' << a_sinistra("to", kNome, ascii) << ' ' << numeri << '\n';
   for (const Tratta& t : marcia.tratte) {
     const std::string previsto = t.previsto_s ? testo_durata(double(*t.previsto_s), false) : "-";
     const std::string minimo = t.minimo_s ? testo_durata(*t.minimo_s, true) : "-";
@@ -130,7 +141,7 @@ void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o) {
                   previsto.c_str(), minimo.c_str(), testo_reale(t.margine_s, "%+.1f").c_str(),
                   testo_reale(t.margine_percento, "%+.1f").c_str(),
                   testo_reale(t.margine_min_100km, "%+.2f").c_str(), verdetto(t).c_str());
-    o << a_sinistra(t.da, kNome) << ' ' << a_sinistra(t.a, kNome) << ' ' << numeri << '\n';
+    o << a_sinistra(t.da, kNome, ascii) << ' ' << a_sinistra(t.a, kNome, ascii) << ' ' << numeri << '\n';
   }
 }
 
@@ -147,19 +158,14 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
     return kStatoOk;
   }
   // A sidecar's mistakes are said (its bad values have given way to
-  // defaults), and a time out of order (the table shows its leg as
-  // backwards); the description files' other errors where they stop the
-  // calculation; in file and line order, as the analysis keeps them.
+  // defaults), and every error: where the calculation goes on, the only
+  // errors of the description files are the timetable's own (a time out of
+  // order, whose leg the table shows as backwards); in file and line order,
+  // as the analysis keeps them.
   const std::string accessorio = nome_accessorio(id);
-  const auto dell_orario = [](const Diagnostica& d) { return d.codice == kCodiceOrarioRovescio; };
-  const bool fallita = !diagnosi.esito.percorso_presente ||
-                       std::any_of(diagnosi.diagnostiche.begin(), diagnosi.diagnostiche.end(),
-                                   [&](const Diagnostica& d) {
-                                     return d.gravita == Gravita::errore && d.file != accessorio && !dell_orario(d);
-                                   });
+  const bool fallita = !diagnosi.marcia_giudicabile;
   for (const Diagnostica& d : diagnosi.diagnostiche) {
-    if ((d.file == accessorio && d.gravita != Gravita::informazione) || dell_orario(d) ||
-        (fallita && d.gravita == Gravita::errore)) {
+    if ((d.file == accessorio && d.gravita != Gravita::informazione) || d.gravita == Gravita::errore) {
       uscite.errori << testo_diagnostica(d) << "\n";
     }
   }
@@ -176,7 +182,7 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
   if (argomenti.ha("--json")) {
     scrivi_documento(documento_orario(percorso, treno, marcia), uscite.uscita);
   } else {
-    scrivi_tabella(marcia, uscite.uscita);
+    scrivi_tabella(marcia, uscite.uscita, uscite.ascii);
   }
   return kStatoOk;
 }

@@ -32,6 +32,20 @@ Uscita esegui(std::vector<std::string> argomenti, Terminale terminale) {
   return u;
 }
 
+// The column the verdict of each row of the timetable's table starts at,
+// a column a character as the terminal shows it.
+std::vector<std::size_t> colonne_verdetto(const std::string& tabella) {
+  std::vector<std::size_t> colonne;
+  std::istringstream righe(tabella);
+  for (std::string riga; std::getline(righe, riga);) {
+    const std::size_t verdetto = riga.rfind("  ") + 2;
+    std::size_t colonna = 0;
+    for (std::size_t i = 0; i < verdetto; ++i) colonna += (static_cast<unsigned char>(riga[i]) & 0xC0) != 0x80;
+    colonne.push_back(colonna);
+  }
+  return colonne;
+}
+
 bool solo_ascii(const std::string& testo) {
   for (const char c : testo) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -62,6 +76,13 @@ TEST_F(TerminaleComandi, TheTimetableTableShowsTheNameInTheTerminalsCharacterSet
   EXPECT_EQ(utf8.uscita.find("CITT\xC0"), std::string::npos) << utf8.uscita;
   const Uscita ascii = esegui({"timetable", dir}, Terminale::ascii);
   EXPECT_NE(ascii.uscita.find("CITT\\u00c0 "), std::string::npos) << ascii.uscita;
+  // The columns line up on either terminal, the escape being wider than the
+  // character it stands for.
+  for (const Uscita* u : {&utf8, &ascii}) {
+    const std::vector<std::size_t> colonne = colonne_verdetto(u->uscita);
+    ASSERT_GE(colonne.size(), 2u) << u->uscita;
+    for (const std::size_t c : colonne) EXPECT_EQ(c, colonne.front()) << u->uscita;
+  }
   // The JSON document is UTF-8 on any terminal.
   const Uscita json = esegui({"timetable", dir, "--json"}, Terminale::ascii);
   EXPECT_NE(json.uscita.find("CITT\xC3\x80"), std::string::npos) << json.uscita;
