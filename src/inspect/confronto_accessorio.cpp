@@ -17,6 +17,7 @@ std::optional<std::string> testo_valore(const ValoreChiave& valore) {
   if (const double* numero = std::get_if<double>(&valore)) return numero_breve(*numero);
   if (const std::string* testo = std::get_if<std::string>(&valore)) return tra_virgolette(*testo);
   if (const OraDelGiorno* ora = std::get_if<OraDelGiorno>(&valore)) return testo_ora(*ora);
+  if (std::holds_alternative<CurvaVelocita>(valore)) return valore_toml(valore);
   return std::nullopt;
 }
 

@@ -17,7 +17,7 @@ constexpr GravitaCodice kDocumento{
     "an error of `documents`, `compile --documents` and `pack`, which write the documents; a "
     "warning of `check` and `compile`: the scenario compiles as written"};
 
-constexpr std::array<VoceDiagnostica, 58> kVoci{{
+constexpr std::array<VoceDiagnostica, 59> kVoci{{
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -340,6 +340,13 @@ constexpr std::array<VoceDiagnostica, 58> kVoci{{
      esempio("a misspelt locomotive mass",
              aggiungi(F::accessorio, "[train]", "locomotive_mas_t = 84.0")),
      "Spell the key as the hint says, or remove it."},
+    {"sidecar-unused-key", kAvviso,
+     "a sidecar key given with another that stands in its place (a power with an effort "
+     "curve): it is not used",
+     esempio("a power given with an effort curve",
+             aggiungi(F::accessorio, "[train]",
+                      "power_kw = 4200\neffort_curve_kn = [[0, 250], [160, 80]]")),
+     "Remove the key the message names, or the curve if the key is what the train has."},
     {"slowdown-without-board",
      {true, true, false,
       "a warning as a rule; an error where the slowdown asks for approach cells (f_ta), which "

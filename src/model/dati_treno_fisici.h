@@ -9,12 +9,33 @@
 // and coaches of 29.7 t make the 250 t whose 120 % that is; with these values
 // the embedded timetable is kept on every leg, the two tightest with some 7 %
 // (docs/running-times.md gives each value's reason and each leg's slack).
+//
+// The effort and the braking may instead come as a curve by speed: rows of a
+// speed (km/h) and a value, speeds non-decreasing, joined by straight lines; a
+// step (a gear change) is two rows at one speed. Below the first speed the
+// first value holds, beyond the last the last. An empty curve is none.
 #pragma once
+
+#include <vector>
 
 namespace gs {
 
 // The column of a speed board the train reads.
 enum class RangoVelocita { a, b, c };
+
+// Whether the service deceleration takes the gradient in: a slope downhill
+// takes from it and one uphill adds to it, or the brakes hold the
+// deceleration whatever the slope.
+enum class PendenzaFrenatura { aggiunta, ignorata };
+
+// One row of a curve by speed.
+struct PuntoCurva {
+  double velocita_kmh = 0;
+  double valore = 0;
+  bool operator==(const PuntoCurva&) const = default;
+};
+
+using CurvaVelocita = std::vector<PuntoCurva>;
 
 struct DatiTrenoFisici {
   RangoVelocita rango = RangoVelocita::b;
@@ -29,6 +50,9 @@ struct DatiTrenoFisici {
   double sforzo_avviamento_kn = 200.0;  // starting tractive effort
   double potenza_kw = 3500.0;
   double frenatura_ms2 = 0.5;           // service braking deceleration on the level
+  CurvaVelocita sforzo_kn;              // effort (kN) by speed: in place of effort and power
+  CurvaVelocita frenatura_curva_ms2;    // deceleration by speed: in place of frenatura_ms2
+  PendenzaFrenatura pendenza_frenatura = PendenzaFrenatura::aggiunta;
 };
 
 }  // namespace gs

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "running/curva_velocita.h"
+
 namespace gs {
 
 double resistenza_curva(double raggio_m) {
@@ -13,20 +15,33 @@ double resistenza_curva(double raggio_m) {
   return 500.0 / std::max(raggio_m - 30.0, 1.0);
 }
 
+double sforzo_trazione_kn(const DatiTrenoFisici& treno, double v_ms) {
+  if (!treno.sforzo_kn.empty()) return valore_curva(treno.sforzo_kn, v_ms * 3.6);
+  return v_ms > 0 ? std::min(treno.sforzo_avviamento_kn, treno.potenza_kw / v_ms)
+                  : treno.sforzo_avviamento_kn;
+}
+
 double accelerazione(const DatiTrenoFisici& treno, double massa_t, double v_ms, double i_pm) {
-  const double sforzo = v_ms > 0 ? std::min(treno.sforzo_avviamento_kn, treno.potenza_kw / v_ms)
-                                 : treno.sforzo_avviamento_kn;
+  const double sforzo = sforzo_trazione_kn(treno, v_ms);
   const double davis =
       treno.davis_a_kn + treno.davis_b_kn_per_ms * v_ms + treno.davis_c_kn_per_ms2 * v_ms * v_ms;
   const double linea = massa_t * kGravita * i_pm / 1000.0;  // kN
   return (sforzo - davis - linea) / (treno.fattore_masse_rotanti * massa_t);
 }
 
-double decelerazione(const DatiTrenoFisici& treno, double i_pm) {
-  const double d = treno.frenatura_ms2 + kGravita * i_pm / (1000.0 * treno.fattore_masse_rotanti);
+double decelerazione(const DatiTrenoFisici& treno, double v_ms, double i_pm) {
+  const double piano = treno.frenatura_curva_ms2.empty()
+                           ? treno.frenatura_ms2
+                           : valore_curva(treno.frenatura_curva_ms2, v_ms * 3.6);
+  if (treno.pendenza_frenatura == PendenzaFrenatura::ignorata) return piano;
+  const double d = piano + kGravita * i_pm / (1000.0 * treno.fattore_masse_rotanti);
   // A slope steeper than the brakes can hold keeps a token deceleration, so
   // that the run stays finite; such a line is no line for this train anyway.
-  return std::max(d, 0.05 * treno.frenatura_ms2);
+  return std::max(d, 0.05 * piano);
+}
+
+double decelerazione(const DatiTrenoFisici& treno, double i_pm) {
+  return decelerazione(treno, 0.0, i_pm);
 }
 
 namespace {
@@ -40,6 +55,14 @@ double passo_trazione(const DatiTrenoFisici& treno, double massa_t, double v1, d
   const double a2 = accelerazione(treno, massa_t, std::sqrt(previsto), i_pm);
   const double v2q = v1 * v1 + (a1 + a2);
   return v2q > 0 ? std::sqrt(v2q) : -1;
+}
+
+// One metre of braking back from v2 (m/s): the speed a metre before from
+// which the train brakes to v2, by Heun's step on v^2 as in traction.
+double passo_frenatura(const DatiTrenoFisici& treno, double v2, double i_pm) {
+  const double d1 = decelerazione(treno, v2, i_pm);
+  const double d2 = decelerazione(treno, std::sqrt(v2 * v2 + 2.0 * d1), i_pm);
+  return std::sqrt(v2 * v2 + (d1 + d2));
 }
 
 }  // namespace
@@ -72,8 +95,7 @@ CorsaVeloce corsa_veloce(const LineaMetri& linea, const DatiTrenoFisici& treno, 
   std::vector<double>& v = corsa.velocita_ms;
   v.assign(n, 0.0);
   for (std::size_t k = n - 1; k-- > 0;) {
-    const double frenata = decelerazione(treno, linea.pendenza_pm[base + k]);
-    const double indietro = std::sqrt(v[k + 1] * v[k + 1] + 2.0 * frenata);
+    const double indietro = passo_frenatura(treno, v[k + 1], linea.pendenza_pm[base + k]);
     v[k] = std::min({avanti[k], indietro, ammessa(k)});
   }
   v[0] = 0;

@@ -34,12 +34,21 @@ struct CorsaVeloce {
 // Röckl's curve resistance (N/kN) of radius r metres.
 double resistenza_curva(double raggio_m);
 
+// The tractive effort (kN) the train can give at v m/s: its effort curve
+// where it has one, else min(starting effort, power / v).
+double sforzo_trazione_kn(const DatiTrenoFisici& treno, double v_ms);
+
 // The acceleration (m/s^2) the train can give itself at v m/s on a metre of
-// equivalent gradient i (per mille): min(effort, power / v) less the Davis
+// equivalent gradient i (per mille): its tractive effort less the Davis
 // resistance and m g i / 1000, over the effective mass.
 double accelerazione(const DatiTrenoFisici& treno, double massa_t, double v_ms, double i_pm);
 
-// The service deceleration (m/s^2) on gradient i (per mille): uphill helps.
+// The service deceleration (m/s^2) at v m/s on gradient i (per mille): the
+// constant one or the curve's at v, and, unless the train's brakes hold it
+// whatever the slope, uphill helps and downhill takes from it.
+double decelerazione(const DatiTrenoFisici& treno, double v_ms, double i_pm);
+
+// The same from a standstill.
 double decelerazione(const DatiTrenoFisici& treno, double i_pm);
 
 // From a stand at da_m to a stand at a_m (da_m < a_m, both within the metres).

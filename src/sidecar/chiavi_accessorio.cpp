@@ -11,6 +11,9 @@ namespace gs {
 namespace {
 
 constexpr std::array<std::string_view, 3> kRanghi = {"A", "B", "C"};
+constexpr std::array<std::string_view, 2> kPendenzeFrenatura = {"added", "ignored"};
+constexpr std::array<std::string_view, 2> kSostituiteSforzo = {"starting_effort_kn", "power_kw"};
+constexpr std::array<std::string_view, 1> kSostituiteFrenatura = {"braking_ms2"};
 
 // A [train] number that goes into a member of DatiTrenoFisici.
 template <double DatiTrenoFisici::*membro>
@@ -22,6 +25,26 @@ constexpr ChiaveAccessorio numero_treno(std::string_view nome, std::string_view 
           {},
           [](const ValoriAccessorio& v) -> ValoreChiave { return v.treno.*membro; },
           [](ValoriAccessorio& v, const ValoreChiave& x) { v.treno.*membro = std::get<double>(x); }};
+}
+
+// A [train] curve by speed that goes into a member of DatiTrenoFisici; none
+// while empty.
+template <CurvaVelocita DatiTrenoFisici::*membro>
+constexpr ChiaveAccessorio curva_treno(std::string_view nome, std::string_view unita,
+                                       std::string_view significato, double minimo,
+                                       double massimo, std::string_view esempio,
+                                       std::string_view uso, std::string_view senza,
+                                       std::span<const std::string_view> sostituite) {
+  return {"train", nome, TipoChiave::curva, unita, significato, minimo, massimo, {}, esempio, uso,
+          senza,
+          [](const ValoriAccessorio& v) -> ValoreChiave {
+            if ((v.treno.*membro).empty()) return std::monostate{};
+            return v.treno.*membro;
+          },
+          [](ValoriAccessorio& v, const ValoreChiave& x) {
+            v.treno.*membro = std::get<CurvaVelocita>(x);
+          },
+          0, 500, sostituite};
 }
 
 // A text of the documents. One without a default is none while empty.
@@ -82,10 +105,23 @@ void assegna_arrivo(ValoriAccessorio& v, const ValoreChiave& x) {
   v.arrivo = std::get<OraDelGiorno>(x);
 }
 
+ValoreChiave pendenza_frenatura(const ValoriAccessorio& v) {
+  return std::string(kPendenzeFrenatura[static_cast<std::size_t>(v.treno.pendenza_frenatura)]);
+}
+
+void assegna_pendenza_frenatura(ValoriAccessorio& v, const ValoreChiave& x) {
+  const std::string& scelta = std::get<std::string>(x);
+  for (std::size_t i = 0; i < kPendenzeFrenatura.size(); ++i) {
+    if (kPendenzeFrenatura[i] == scelta) {
+      v.treno.pendenza_frenatura = static_cast<PendenzaFrenatura>(i);
+    }
+  }
+}
+
 using D = DatiTrenoFisici;
 using T = TestiDocumenti;
 
-const std::array<ChiaveAccessorio, 27> kChiavi = {{
+const std::array<ChiaveAccessorio, 30> kChiavi = {{
     {"train", "rank", TipoChiave::scelta, "",
      "the train's speed rank: the column of the line's speed boards it reads", 0, 0, kRanghi,
      "\"A\"", "running times: the boards' speed that binds the train", {}, rango, assegna_rango},
@@ -126,6 +162,28 @@ const std::array<ChiaveAccessorio, 27> kChiavi = {{
         "braking_ms2", "m/s^2",
         "the service braking deceleration on the level (a gradient adds to it or takes from it)",
         0.1, 3, "0.6", "running times: the braking ahead of a lower limit or a stop"),
+    curva_treno<&D::sforzo_kn>(
+        "effort_curve_kn", "kN",
+        "the tractive effort by speed, as [km/h, kN] rows joined by straight lines (a gear step "
+        "is two rows at one speed, the lower effort after it); below the first speed the first "
+        "effort holds, beyond the last speed the last; in place of starting_effort_kn and "
+        "power_kw",
+        0, 2000, "[[0, 250], [40, 240], [40, 200], [160, 60]]", "running times: the acceleration",
+        "the effort is the lesser of starting_effort_kn and power_kw / v", kSostituiteSforzo),
+    curva_treno<&D::frenatura_curva_ms2>(
+        "braking_curve_ms2", "m/s^2",
+        "the service braking deceleration by speed, as [km/h, m/s^2] rows joined by straight "
+        "lines; below the first speed the first deceleration holds, beyond the last speed the "
+        "last; in place of braking_ms2",
+        0.1, 3, "[[0, 0.8], [100, 0.6], [160, 0.45]]",
+        "running times: the braking ahead of a lower limit or a stop",
+        "the deceleration is braking_ms2 at every speed", kSostituiteFrenatura),
+    {"train", "braking_gradient", TipoChiave::scelta, "",
+     "whether the gradient takes from the braking deceleration downhill and adds to it uphill "
+     "(\"added\"), or the brakes hold it whatever the slope (\"ignored\")",
+     0, 0, kPendenzeFrenatura, "\"ignored\"",
+     "running times: the braking ahead of a lower limit or a stop", {}, pendenza_frenatura,
+     assegna_pendenza_frenatura},
     {"timetable", "arrival", TipoChiave::orario, "",
      "the scheduled arrival at the last stop, whose own time fields in the train file are no "
      "arrival",
@@ -268,6 +326,14 @@ std::string valore_toml(const ValoreChiave& valore) {
   if (const std::string* testo = std::get_if<std::string>(&valore)) return stringa_toml(*testo);
   if (const OraDelGiorno* ora = std::get_if<OraDelGiorno>(&valore)) {
     return "\"" + testo_ora(*ora) + "\"";
+  }
+  if (const CurvaVelocita* curva = std::get_if<CurvaVelocita>(&valore)) {
+    std::string testo = "[";
+    for (const PuntoCurva& punto : *curva) {
+      testo += (testo.size() > 1 ? ", [" : "[") + valore_toml(punto.velocita_kmh) + ", " +
+               valore_toml(punto.valore) + "]";
+    }
+    return testo + "]";
   }
   return {};
 }

@@ -26,7 +26,13 @@ enum class TipoChiave {
   paragrafo,  // the same, with line breaks between its lines
   nomi,       // a table of texts as `testo`, by any key (a station's name)
   nomi_metri, // a table of texts as `testo`, by a position in whole metres
+  curva,      // a TOML array of [speed, value] rows: at least two, speeds in
+              // kUnitaVelocitaCurva within [minimo_velocita, massimo_velocita]
+              // and non-decreasing, values within [minimo, massimo]
 };
+
+// The unit of a curve's speeds.
+inline constexpr std::string_view kUnitaVelocitaCurva = "km/h";
 
 struct ChiaveAccessorio {
   std::string_view tabella;  // "train"
@@ -42,6 +48,11 @@ struct ChiaveAccessorio {
   std::string_view senza;    // for a key without default: what its absence means
   ValoreChiave (*valore)(const ValoriAccessorio&);
   void (*assegna)(ValoriAccessorio&, const ValoreChiave&);
+  double minimo_velocita = 0;  // curva: the speeds' range, both ends included
+  double massimo_velocita = 0;
+  // Keys of the same table that this one, where given, stands in place of:
+  // given with it, they are not used.
+  std::span<const std::string_view> sostituite = {};
 };
 
 // Every key, tables in the order the sidecar writes them.
@@ -58,7 +69,8 @@ std::string nome_completo(const ChiaveAccessorio& chiave);
 
 // A value as TOML writes it: a number in its shortest exact form with a
 // decimal point ("72.0", "0.0075"), a text quoted (Windows-1252 made UTF-8),
-// a time "HH:MM:SS" quoted; nothing for a table of names.
+// a time "HH:MM:SS" quoted, a curve on one line ("[[0.0, 250.0], [20.0,
+// 240.0]]"); nothing for a table of names.
 std::string valore_toml(const ValoreChiave& valore);
 
 // Text of several lines as a TOML multi-line string, each line on its own:

@@ -27,6 +27,10 @@ std::string intervallo(const ChiaveAccessorio& c) {
     case TipoChiave::nomi:
     case TipoChiave::nomi_metri:
       return "names of at most " + numero_breve(c.massimo) + " characters";
+    case TipoChiave::curva:
+      return "speeds " + numero_breve(c.minimo_velocita) + " to " +
+             numero_breve(c.massimo_velocita) + " " + std::string(kUnitaVelocitaCurva) +
+             ", not falling; values " + numero_breve(c.minimo) + " to " + numero_breve(c.massimo);
   }
   return {};
 }
@@ -73,6 +77,13 @@ std::string documento_accessorio() {
        "  key of another table), whose value is then lost; otherwise a warning that names the\n"
        "  key it may stand for. The same holds for a name under `[station_names]` that no\n"
        "  station has (`document-unknown-station`).\n"
+       "- A curve by speed (`effort_curve_kn`, `braking_curve_ms2`) is an array of at least\n"
+       "  two `[speed, value]` rows, speeds in km/h that do not fall: `[[0, 250], [40, 240],\n"
+       "  [40, 200], [160, 60]]`, or one row a line between `[` and `]`. A row out of its\n"
+       "  range, or a speed below the one before it, is an error at that row, and the curve\n"
+       "  is not used. A curve stands in place of the keys it names: given with it, they are\n"
+       "  not used, a warning at each (`sidecar-unused-key`). A curve may be left out without\n"
+       "  a word.\n"
        "- The keys not given are one information (`sidecar-missing-keys`) that lists them:\n"
        "  each takes its default.\n"
        "- Without a sidecar every key takes its default, and nothing is said.\n"
@@ -89,6 +100,7 @@ std::string documento_accessorio() {
     const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;
     const char* tipo = c.tipo == TipoChiave::numero   ? "number"
                        : c.tipo == TipoChiave::orario ? "time"
+                       : c.tipo == TipoChiave::curva  ? "array of [speed, value] rows"
                        : di_nomi                      ? "table of strings"
                                                       : "string";
     const std::string chiave = di_nomi ? "any: " + std::string(c.nome) : "`" + std::string(c.nome) + "`";

@@ -1,6 +1,7 @@
 #include "sidecar/lettura_accessorio.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 // toml++ checks invariants of its own with assert; a few hostile inputs (a
@@ -85,6 +86,7 @@ class Lettore {
       return std::move(risultato_);
     }
     for (auto&& [nome, nodo] : radice) leggi_voce(nome, nodo);
+    dici_sostituite();
     dici_mancanti();
     std::stable_sort(risultato_.diagnostiche.begin(), risultato_.diagnostiche.end(),
                      [](const Diagnostica& a, const Diagnostica& b) {
@@ -189,14 +191,96 @@ class Lettore {
     }
     date_.push_back(chiave);
     std::string perche;
-    const std::optional<ValoreChiave> valore = valore_di(*chiave, nodo, perche);
+    const toml::node* colpevole = &nodo;
+    const std::optional<ValoreChiave> valore = chiave->tipo == TipoChiave::curva
+                                                   ? valore_curva(*chiave, nodo, perche, colpevole)
+                                                   : valore_di(*chiave, nodo, perche);
     if (!valore) {
-      dici(Gravita::errore, luogo(testo_, nodo.source().begin), "sidecar-bad-value",
+      dici(Gravita::errore, luogo(testo_, colpevole->source().begin), "sidecar-bad-value",
            nome_completo(*chiave) + " " + perche + ": " + default_in_parole(*chiave));
       return;
     }
     chiave->assegna(risultato_.valori, *valore);
-    risultato_.valori.righe[nome_completo(*chiave)] = luogo(testo_, nome.source().begin).riga;
+    const Luogo dove = luogo(testo_, nome.source().begin);
+    risultato_.valori.righe[nome_completo(*chiave)] = dove.riga;
+    luoghi_[chiave] = dove;
+  }
+
+  // A curve by speed: its rows, or none with the reason in `perche` and the
+  // node at fault in `colpevole`.
+  static std::optional<ValoreChiave> valore_curva(const ChiaveAccessorio& chiave,
+                                                  const toml::node& nodo, std::string& perche,
+                                                  const toml::node*& colpevole) {
+    const std::string forma = "[" + std::string(kUnitaVelocitaCurva) + ", " +
+                              std::string(chiave.unita) + "]";
+    const auto* righe = nodo.as_array();
+    if (righe == nullptr) {
+      perche = "must be an array of " + forma + " rows, not " + tipo_in_parole(nodo);
+      return std::nullopt;
+    }
+    if (righe->size() < 2) {
+      perche = "has " + std::to_string(righe->size()) + (righe->size() == 1 ? " row" : " rows") +
+               ": a curve needs at least two";
+      return std::nullopt;
+    }
+    CurvaVelocita curva;
+    for (const toml::node& riga : *righe) {
+      colpevole = &riga;
+      const auto* coppia = riga.as_array();
+      if (coppia == nullptr || coppia->size() != 2) {
+        perche = "has a row that is no pair of numbers " + forma;
+        return std::nullopt;
+      }
+      const char* quale[] = {"speed", "value"};
+      const double minimi[] = {chiave.minimo_velocita, chiave.minimo};
+      const double massimi[] = {chiave.massimo_velocita, chiave.massimo};
+      double numeri[2] = {0, 0};
+      for (std::size_t i = 0; i < 2; ++i) {
+        colpevole = coppia->get(i);
+        const std::optional<double> numero = numero_di(*colpevole);
+        if (!numero) {
+          perche = "has a " + std::string(quale[i]) + " that is " + tipo_in_parole(*colpevole) +
+                   ", not a number";
+          return std::nullopt;
+        }
+        if (!(*numero >= minimi[i] && *numero <= massimi[i])) {  // NaN too
+          perche = "has a " + std::string(quale[i]) + " of " + numero_breve(*numero) +
+                   ", out of its range " + numero_breve(minimi[i]) + " to " +
+                   numero_breve(massimi[i]);
+          return std::nullopt;
+        }
+        numeri[i] = *numero;
+      }
+      if (!curva.empty() && numeri[0] < curva.back().velocita_kmh) {
+        colpevole = coppia->get(0);
+        perche = "has a speed of " + numero_breve(numeri[0]) + " after one of " +
+                 numero_breve(curva.back().velocita_kmh) + ": speeds must not fall";
+        return std::nullopt;
+      }
+      curva.push_back({numeri[0], numeri[1]});
+    }
+    return curva;
+  }
+
+  static std::optional<double> numero_di(const toml::node& nodo) {
+    if (const auto* intero = nodo.as_integer()) return static_cast<double>(intero->get());
+    if (const auto* decimale = nodo.as_floating_point()) return decimale->get();
+    return std::nullopt;
+  }
+
+  // A key given with the key that stands in its place: a warning at it.
+  void dici_sostituite() {
+    for (const auto& [chiave, dove_chiave] : luoghi_) {
+      for (const std::string_view sostituita : chiave->sostituite) {
+        const auto data = std::find_if(luoghi_.begin(), luoghi_.end(), [&](const auto& voce) {
+          return voce.first->tabella == chiave->tabella && voce.first->nome == sostituita;
+        });
+        if (data == luoghi_.end()) continue;
+        dici(Gravita::avviso, data->second, "sidecar-unused-key",
+             nome_completo(*data->first) + " is not used: " + nome_completo(*chiave) +
+                 ", given at line " + std::to_string(dove_chiave.riga) + ", stands in its place");
+      }
+    }
   }
 
   // The value `nodo` gives the key, or none with the reason in `perche`.
@@ -239,6 +323,8 @@ class Lettore {
       case TipoChiave::nomi:
       case TipoChiave::nomi_metri:
         break;  // read as a table, by leggi_nomi
+      case TipoChiave::curva:
+        break;  // read by valore_curva
       case TipoChiave::orario: {
         if (const auto* ora = nodo.as_time()) {
           const toml::time t = ora->get();
@@ -378,7 +464,12 @@ class Lettore {
     std::string elenco;
     int quante = 0;
     for (const ChiaveAccessorio& c : chiavi_) {
-      if (std::find(date_.begin(), date_.end(), &c) != date_.end() || di_nomi(c)) continue;
+      // A table of names, or a curve that stands in place of other keys, is
+      // no key missing: left out, the train or the documents do without it.
+      if (std::find(date_.begin(), date_.end(), &c) != date_.end() || di_nomi(c) ||
+          !c.sostituite.empty()) {
+        continue;
+      }
       elenco += (elenco.empty() ? "" : ", ") + nome_completo(c);
       ++quante;
     }
@@ -393,6 +484,7 @@ class Lettore {
   std::span<const ChiaveAccessorio> chiavi_;
   Accessorio risultato_;
   std::vector<const ChiaveAccessorio*> date_;  // the keys given, good or bad
+  std::map<const ChiaveAccessorio*, Luogo> luoghi_;  // the keys given well, at their names
 };
 
 }  // namespace

@@ -34,6 +34,12 @@ std::string dominio(const ChiaveAccessorio& c) {
     case TipoChiave::nomi_metri:
       return "each key " + std::string(c.nome) + ", each name of at most " +
              numero_breve(c.massimo) + " characters";
+    case TipoChiave::curva:
+      return "rows [" + std::string(kUnitaVelocitaCurva) + ", " + std::string(c.unita) +
+             "], at least two: speeds in " + std::string(kUnitaVelocitaCurva) + ", from " +
+             numero_breve(c.minimo_velocita) + " to " + numero_breve(c.massimo_velocita) +
+             ", not falling; values in " + std::string(c.unita) + ", from " +
+             numero_breve(c.minimo) + " to " + numero_breve(c.massimo);
   }
   return {};
 }
@@ -58,6 +64,19 @@ std::string commento(std::string_view testo) {
   return righe + riga + "\n";
 }
 
+// The key given in `valori` that stands in place of `c`; none for none.
+const ChiaveAccessorio* sostituta(const ChiaveAccessorio& c, const ValoriAccessorio& valori) {
+  for (const ChiaveAccessorio& altra : chiavi_accessorio()) {
+    if (altra.tabella != c.tabella ||
+        std::find(altra.sostituite.begin(), altra.sostituite.end(), c.nome) ==
+            altra.sostituite.end()) {
+      continue;
+    }
+    if (!std::holds_alternative<std::monostate>(altra.valore(valori))) return &altra;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string testo_accessorio(const ValoriAccessorio& valori) {
@@ -72,7 +91,11 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
     }
     std::string spiegazione = std::string(c.significato) + "; " + dominio(c);
     const ValoreChiave valore = c.valore(valori);
-    if (const MappaNomi* nomi = std::get_if<MappaNomi>(&valore)) {
+    if (const ChiaveAccessorio* al_posto = sostituta(c, valori)) {
+      testo += commento(spiegazione + "; not used while " + std::string(al_posto->nome) +
+                        " is given:");
+      testo += "# " + std::string(c.nome) + " = " + valore_toml(valore) + "\n";
+    } else if (const MappaNomi* nomi = std::get_if<MappaNomi>(&valore)) {
       testo += commento(spiegazione);
       std::vector<std::pair<std::string, std::string>> voci(nomi->begin(), nomi->end());
       if (c.tipo == TipoChiave::nomi_metri) {  // by position: 500 before 15000
@@ -87,6 +110,15 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
                std::get<std::string>(valore).find('\n') != std::string::npos) {
       testo += commento(spiegazione);
       testo += std::string(c.nome) + " = " + righe_toml(std::get<std::string>(valore)) + "\n";
+    } else if (const CurvaVelocita* curva = std::get_if<CurvaVelocita>(&valore)) {
+      testo += commento(spiegazione);
+      testo += std::string(c.nome) + " = [\n";
+      for (const PuntoCurva& punto : *curva) {
+        testo += "  " + valore_toml(CurvaVelocita{punto}).substr(1);
+        testo.back() = ',';
+        testo += "\n";
+      }
+      testo += "]\n";
     } else if (std::holds_alternative<std::monostate>(valore)) {
       testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ":");
       const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;

@@ -71,7 +71,7 @@ TEST(AccessorioCheck, ShowsTheSidecarsProblemsAtTheirLinesAfterTheDescriptionFil
   // Its own two, and the documents its new (default) texts make stale.
   EXPECT_NE(check.uscita.find("1 error, 4 warnings"), std::string::npos) << check.uscita;
   // The sidecar's come last, in line order.
-  const std::size_t informazione = check.uscita.find(nome + ": note: 23 keys not given");
+  const std::size_t informazione = check.uscita.find(nome + ": note: 24 keys not given");
   ASSERT_NE(informazione, std::string::npos) << check.uscita;
   EXPECT_LT(informazione, check.uscita.find(nome + ":3:"));
   EXPECT_EQ(check.uscita.find(nome_descrizione_treno(kId), informazione), std::string::npos);

@@ -46,13 +46,15 @@ constexpr Gravita E = Gravita::errore;
 constexpr Gravita W = Gravita::avviso;
 constexpr Gravita I = Gravita::informazione;
 
-// Every key but `tenute`, as the printer would write them at the defaults.
+// Every key but `tenute`, each as its example; a curve that stands in place
+// of other keys is left out, as a train has the one or the others.
 std::string tutte_tranne(std::vector<std::string> tenute = {}) {
   std::string testo;
   std::string_view tabella;
   for (const ChiaveAccessorio& c : chiavi_accessorio()) {
     if (c.tabella != tabella) testo += "[" + std::string(tabella = c.tabella) + "]\n";
     if (std::find(tenute.begin(), tenute.end(), nome_completo(c)) != tenute.end()) continue;
+    if (!c.sostituite.empty()) continue;
     const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;
     testo += (di_nomi ? "" : std::string(c.nome) + " = ") + std::string(c.esempio) + "\n";
   }
@@ -62,7 +64,7 @@ std::string tutte_tranne(std::vector<std::string> tenute = {}) {
 const std::vector<Caso>& casi() {
   static const std::vector<Caso> tutti = {
       {"EveryKeyGivenSaysNothing", tutte_tranne(), {}},
-      {"AnEmptyFileListsEveryKeyOnce", "", {{"sidecar-missing-keys", 0, I, 0, "25 keys"}}},
+      {"AnEmptyFileListsEveryKeyOnce", "", {{"sidecar-missing-keys", 0, I, 0, "26 keys"}}},
       {"TheKeysLeftOutAreOneInformation",
        tutte_tranne({"train.power_kw", "timetable.arrival"}),
        {{"sidecar-missing-keys", 0, I, 0, "train.power_kw, timetable.arrival"}}},
@@ -113,6 +115,42 @@ const std::vector<Caso>& casi() {
        {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E}}},
       {"AnArrivalInFractionsOfASecond", "[timetable]\narrival = 12:17:00.5\n",
        {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E}}},
+      // A curve by speed: an error at the row, speed or value at fault.
+      {"ACurveThatIsNoArray", "[train]\neffort_curve_kn = 250\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 19, "must be an array"}}},
+      {"ACurveOfOneRow", "[train]\neffort_curve_kn = [[0, 250]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 19, "at least two"}}},
+      {"ACurveRowThatIsNoPair", "[train]\neffort_curve_kn = [[0, 250], [20]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 30, "no pair"}}},
+      {"ACurveSpeedThatFalls", "[train]\neffort_curve_kn = [[0, 250], [40, 200], [30, 180]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 42, "must not fall"}}},
+      {"ANegativeEffort", "[train]\neffort_curve_kn = [[0, -5], [40, 200]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 24, "0 to 2000"}}},
+      {"ACurveSpeedOutOfRange", "[train]\neffort_curve_kn = [[0, 250], [600, 200]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 31, "0 to 500"}}},
+      {"AnEffortWrittenAsAString", "[train]\neffort_curve_kn = [[0, \"250\"], [40, 200]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 24, "a string"}}},
+      {"ABrakingCurveThatDoesNotBrake", "[train]\nbraking_curve_ms2 = [[0, 0], [100, 0.5]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 2, E, 26, "0.1 to 3"}}},
+      {"ACurveOnSeveralLinesErrsAtItsRow",
+       "[train]\neffort_curve_kn = [\n  [0, 250],\n  [40, -1],\n]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 4, E, 8}}},
+      {"ABrakingGradientOutOfItsChoices", "[train]\nbraking_gradient = \"none\"\n",
+       {{"sidecar-missing-keys", 0, I},
+        {"sidecar-bad-value", 2, E, 20, "\"added\" \"ignored\""}}},
+      // A curve stands in place of keys: given with it, each is a warning.
+      {"AnEffortCurveWithTheEffortAndPower",
+       "[train]\nstarting_effort_kn = 220\npower_kw = 4200\n"
+       "effort_curve_kn = [[0, 250], [100, 100]]\n",
+       {{"sidecar-missing-keys", 0, I},
+        {"sidecar-unused-key", 2, W, 1, "train.starting_effort_kn is not used"},
+        {"sidecar-unused-key", 3, W, 1, "train.effort_curve_kn, given at line 4"}}},
+      {"ABrakingCurveWithTheDeceleration",
+       "[train]\nbraking_ms2 = 0.6\nbraking_curve_ms2 = [[0, 0.8], [100, 0.6]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-unused-key", 2, W, 1, "train.braking_ms2"}}},
+      {"ACurveNotReadLeavesTheKeysItWouldReplaceInUse",
+       "[train]\npower_kw = 4200\neffort_curve_kn = [[0, 250]]\n",
+       {{"sidecar-missing-keys", 0, I}, {"sidecar-bad-value", 3, E, 19}}},
       {"AControlCharacterInAKeyIsShownEscaped", "[train]\n\"a\\nb\" = 1\n",
        {{"sidecar-missing-keys", 0, I}, {"sidecar-unknown-key", 2, W, 1, "`a\\nb`"}}},
   };
@@ -166,6 +204,23 @@ TEST(LetturaAccessorio, TakesTheGoodValuesAndTheDefaultsForTheRest) {
   EXPECT_EQ(v.arrivo->secondi, 12 * 3600 + 17 * 60 + 5);
   EXPECT_EQ(leggi_accessorio(kNome, "[timetable]\narrival = \"12:17:05\"\n").valori.arrivo,
             v.arrivo);
+}
+
+TEST(LetturaAccessorio, TakesACurveRowByRowWithItsSteps) {
+  const Accessorio letto = leggi_accessorio(kNome,
+                                            "[train]\n"
+                                            "effort_curve_kn = [\n"
+                                            "  [0, 250],\n"
+                                            "  [40, 240.5],\n"
+                                            "  [40, 200],\n"
+                                            "]\n"
+                                            "braking_curve_ms2 = [[0, 0.8], [160, 0.45]]\n"
+                                            "braking_gradient = \"ignored\"\n");
+  const DatiTrenoFisici& t = letto.valori.treno;
+  EXPECT_EQ(t.sforzo_kn, (CurvaVelocita{{0, 250}, {40, 240.5}, {40, 200}}));
+  EXPECT_EQ(t.frenatura_curva_ms2, (CurvaVelocita{{0, 0.8}, {160, 0.45}}));
+  EXPECT_EQ(t.pendenza_frenatura, PendenzaFrenatura::ignorata);
+  EXPECT_FALSE(con_errori(letto.diagnostiche, true)) << elenca(letto.diagnostiche);
 }
 
 TEST(LetturaAccessorio, TextThatIsNotReadLeavesEveryDefault) {

@@ -55,6 +55,13 @@ std::vector<ValoriAccessorio> valori_da_stampare() {
   testi.documenti.nomi_stazioni = {{"S. MARIA \"N\"", "S.M.N."}, {"ABC", "Abc"}};
   testi.documenti.riferimenti = {{"0", "Origine"}, {"1000000", "Fine"}, {"25", "Qui"}};
   tutti.push_back(testi);
+  // Curves by speed, a gear step among the rows, and the keys they replace
+  // at their defaults.
+  ValoriAccessorio curve;
+  curve.treno.sforzo_kn = {{0, 300}, {12.5, 290.25}, {40, 240}, {40, 1.0 / 3.0}, {500, 0}};
+  curve.treno.frenatura_curva_ms2 = {{0, 0.8}, {160, 0.45}};
+  curve.treno.pendenza_frenatura = PendenzaFrenatura::ignorata;
+  tutti.push_back(curve);
   return tutti;
 }
 

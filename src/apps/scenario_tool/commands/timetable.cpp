@@ -53,6 +53,19 @@ DocumentoJson treno_json(const DatiTrenoFisici& t, std::int32_t vetture) {
   j["starting_effort_kn"] = t.sforzo_avviamento_kn;
   j["power_kw"] = t.potenza_kw;
   j["braking_ms2"] = t.frenatura_ms2;
+  j["braking_gradient"] = t.pendenza_frenatura == PendenzaFrenatura::aggiunta ? "added" : "ignored";
+  const auto curva_json = [](const CurvaVelocita& curva) {
+    DocumentoJson righe = DocumentoJson::array();
+    for (const PuntoCurva& p : curva) {
+      DocumentoJson riga = DocumentoJson::array();
+      riga.push_back(p.velocita_kmh);
+      riga.push_back(p.valore);
+      righe.push_back(riga);
+    }
+    return righe;
+  };
+  if (!t.sforzo_kn.empty()) j["effort_curve_kn"] = curva_json(t.sforzo_kn);
+  if (!t.frenatura_curva_ms2.empty()) j["braking_curve_ms2"] = curva_json(t.frenatura_curva_ms2);
   j["coaches"] = vetture;
   return j;
 }
