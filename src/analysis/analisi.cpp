@@ -328,7 +328,10 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     const std::string accessorio = nome_accessorio(testi.id);
     const auto riga_arrivo = a.accessorio.righe.find("timetable.arrival");
     const LuogoArrivo luogo{accessorio, riga_arrivo == a.accessorio.righe.end() ? 0 : riga_arrivo->second};
-    for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo)) a.diagnostiche.push_back(std::move(d));
+    const LuogoDatiTreno dati{accessorio, a.accessorio.righe};
+    for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo, dati)) {
+      a.diagnostiche.push_back(std::move(d));
+    }
   }
   ordina_diagnostiche(a.diagnostiche, a.id);
   return a;

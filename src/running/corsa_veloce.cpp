@@ -13,6 +13,11 @@ double resistenza_curva(double raggio_m) {
   return 500.0 / std::max(raggio_m - 30.0, 1.0);
 }
 
+double sforzo_trazione_kn(const DatiTrenoFisici& treno, double v_ms) {
+  return v_ms > 0 ? std::min(treno.sforzo_avviamento_kn, treno.potenza_kw / v_ms)
+                  : treno.sforzo_avviamento_kn;
+}
+
 double accelerazione(const DatiTrenoFisici& treno, double massa_t, double v_ms, double i_pm) {
   const double sforzo = v_ms > 0 ? std::min(treno.sforzo_avviamento_kn, treno.potenza_kw / v_ms)
                                  : treno.sforzo_avviamento_kn;
@@ -20,6 +25,36 @@ double accelerazione(const DatiTrenoFisici& treno, double massa_t, double v_ms, 
       treno.davis_a_kn + treno.davis_b_kn_per_ms * v_ms + treno.davis_c_kn_per_ms2 * v_ms * v_ms;
   const double linea = massa_t * kGravita * i_pm / 1000.0;  // kN
   return (sforzo - davis - linea) / (treno.fattore_masse_rotanti * massa_t);
+}
+
+namespace {
+
+// What holds the train back at v on gradient i (kN): the effort that leaves
+// it no acceleration.
+double resistenza_kn(const DatiTrenoFisici& treno, double massa_t, double v_ms, double i_pm) {
+  return sforzo_trazione_kn(treno, v_ms) -
+         accelerazione(treno, massa_t, v_ms, i_pm) * treno.fattore_masse_rotanti * massa_t;
+}
+
+}  // namespace
+
+InPiano in_piano(const DatiTrenoFisici& treno, double massa_t) {
+  auto a_v = [&](double v) { return accelerazione(treno, massa_t, v, 0); };
+  double sotto = 0;
+  if (a_v(0) > 0) {
+    double sopra = 1000;  // m/s: beyond any train
+    if (a_v(sopra) > 0) {
+      sotto = sopra;
+    } else {
+      for (int i = 0; i < 60; ++i) {
+        const double mezzo = (sotto + sopra) / 2;
+        (a_v(mezzo) > 0 ? sotto : sopra) = mezzo;
+      }
+    }
+  }
+  const double sforzo = sforzo_trazione_kn(treno, sotto);
+  return {sotto, sotto > 0 && treno.potenza_kw / sotto < treno.sforzo_avviamento_kn, sforzo,
+          resistenza_kn(treno, massa_t, sotto, 0)};
 }
 
 double decelerazione(const DatiTrenoFisici& treno, double i_pm) {
@@ -58,9 +93,19 @@ CorsaVeloce corsa_veloce(const LineaMetri& linea, const DatiTrenoFisici& treno, 
   // The most the train can reach from the stand, capped at the permitted speed.
   std::vector<double> avanti(n, 0.0);
   std::vector<bool> spinta(n, false);
+  std::size_t rallenta = 0;  // where the train last stopped gaining speed
   for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (k > 0 && avanti[k] >= avanti[k - 1]) rallenta = k;
     double v = passo_trazione(treno, massa_t, avanti[k], i_eq(k));
     if (v < 0) {
+      if (!corsa.stallo) {
+        const std::size_t m = base + k;
+        corsa.stallo = StalloCorsa{da_m + static_cast<std::int32_t>(k), avanti[k],
+                                   da_m + static_cast<std::int32_t>(rallenta), avanti[rallenta],
+                                   linea.pendenza_pm[m], linea.curva_pm[m],
+                                   resistenza_kn(treno, massa_t, avanti[k], i_eq(k)),
+                                   sforzo_trazione_kn(treno, avanti[k])};
+      }
       corsa.possibile = false;
       v = 0;
     }

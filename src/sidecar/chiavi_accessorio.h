@@ -50,6 +50,9 @@ std::span<const ChiaveAccessorio> chiavi_accessorio();
 // The row of `tabella`.`nome`; nullptr for none.
 const ChiaveAccessorio* chiave_accessorio(std::string_view tabella, std::string_view nome);
 
+// The row whose value is the train's `membro`; nullptr for none.
+const ChiaveAccessorio* chiave_treno(double DatiTrenoFisici::*membro);
+
 // Whether some row lies in the table `tabella`.
 bool tabella_accessorio(std::string_view tabella);
 
