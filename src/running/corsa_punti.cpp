@@ -65,7 +65,9 @@ std::string corsa_csv(const MarciaCalcolata& marcia) {
       const bool giunto = std::isfinite(p.tempo_s);
       csv += tratta + std::to_string(p.posizione_m) + "," + numero(chilometri(p.posizione_m), 3) +
              "," + numero(p.kmh, 2) + "," +
-             (std::isfinite(p.ammessa_kmh) ? numero(p.ammessa_kmh, 0) : "") + "," +
+             (std::isfinite(p.ammessa_kmh)
+                  ? numero(p.ammessa_kmh, p.ammessa_kmh == std::floor(p.ammessa_kmh) ? 0 : 2)
+                  : "") + "," +
              (giunto ? numero(p.tempo_s, 2) : "") + "," +
              (giunto ? ora_del_giorno(static_cast<double>(t.partenza_s) + p.tempo_s) : "") + "," +
              std::string(nome_fase(p.fase)) + "," + numero(p.pendenza_pm, 1) + "\n";
