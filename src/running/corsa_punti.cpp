@@ -66,7 +66,7 @@ std::string corsa_csv(const MarciaCalcolata& marcia) {
       csv += tratta + std::to_string(p.posizione_m) + "," + numero(chilometri(p.posizione_m), 3) +
              "," + numero(p.kmh, 2) + "," +
              (std::isfinite(p.ammessa_kmh)
-                  ? numero(p.ammessa_kmh, p.ammessa_kmh == std::floor(p.ammessa_kmh) ? 0 : 2)
+                  ? numero(p.ammessa_kmh, std::fabs(p.ammessa_kmh - std::round(p.ammessa_kmh)) < 1e-9 ? 0 : 2)
                   : "") + "," +
              (giunto ? numero(p.tempo_s, 2) : "") + "," +
              (giunto ? ora_del_giorno(static_cast<double>(t.partenza_s) + p.tempo_s) : "") + "," +
