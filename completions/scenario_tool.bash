@@ -36,7 +36,7 @@ _scenario_tool() {
     dump) flags="--json --raw" valued="" plain=file ;;
     diff) flags="--json --cells" valued="--code --train" plain=file ;;  # two folders or two files
     plot) flags="--html" valued="--code --train -o" plain=directory ;;
-    timetable) flags="--json --print-train" valued="--code --train" plain=directory ;;
+    timetable) flags="--json --csv --print-train" valued="--code --train -o" plain=directory ;;
     documents) flags="" valued="--code --train" plain=directory ;;
     serve) flags="" valued="--code --train --port" plain=directory ;;
     lsp) flags="--stdio --view" valued="--errors-url --port" plain="" ;;

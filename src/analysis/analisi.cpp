@@ -334,7 +334,8 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     const auto riga_arrivo = a.accessorio.righe.find("timetable.arrival");
     const LuogoArrivo luogo{accessorio, riga_arrivo == a.accessorio.righe.end() ? 0 : riga_arrivo->second};
     const GiudizioMarcia giudizio = a.marcia_giudicabile ? GiudizioMarcia::tutto : GiudizioMarcia::solo_orario;
-    for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo, giudizio)) {
+    const LuogoDatiTreno dati{accessorio, a.accessorio.righe};
+    for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo, dati, giudizio)) {
       a.diagnostiche.push_back(std::move(d));
     }
   }

@@ -6,6 +6,7 @@
 
 #include "base/arrotondamento.h"
 #include "base/testo_utf8.h"
+#include "sidecar/chiavi_accessorio.h"
 
 namespace gs {
 namespace {
@@ -24,11 +25,25 @@ Diagnostica al_arrivo(Gravita gravita, const std::string& file, const Tratta& t,
   return diagnostica(gravita, file, t.a_riga, t.a_colonna, std::move(codice), std::move(messaggio));
 }
 
+std::string decimale(double valore) {
+  char testo[32];
+  std::snprintf(testo, sizeof testo, "%.1f", valore);
+  return testo;
+}
+
 std::optional<Diagnostica> diagnostica_tratta(const Tratta& t, const std::string& file) {
+  if (t.a_riga <= 0) return std::nullopt;
   // A leg that runs backwards is the timetable's fault, said at its time.
-  if (!t.previsto_s || *t.previsto_s < 0 || t.fuori_ordine || t.a_riga <= 0) return std::nullopt;
-  const std::string ha = testo_durata(static_cast<double>(*t.previsto_s));
+  const bool giudicabile = t.previsto_s && *t.previsto_s >= 0 && !t.fuori_ordine;
+  const std::string ha = giudicabile ? testo_durata(static_cast<double>(*t.previsto_s)) : "";
   const std::string tratta = " from " + t.da + " to " + t.a;
+  // Where the train stalls it never gets there, whatever the timetable says.
+  if (t.stallo) {
+    return al_arrivo(Gravita::avviso, file, t, "timetable-too-tight",
+                     "the train cannot run" + tratta + " at all: it " + testo_stallo(*t.stallo) +
+                         (giudicabile ? "; the timetable gives it " + ha : ""));
+  }
+  if (!giudicabile) return std::nullopt;
   if (!t.minimo_s) {
     return al_arrivo(Gravita::avviso, file, t, "timetable-too-tight",
                      "the train cannot run" + tratta + " at all (it stalls, or a limit of 0 stops it); "
@@ -46,6 +61,71 @@ std::optional<Diagnostica> diagnostica_tratta(const Tratta& t, const std::string
                          percento(kMarginePercentoMinimo) + " or more is common practice");
   }
   return std::nullopt;
+}
+
+// The keys that may bind a train on the level: the effort that binds it
+// there first, then its resistance.
+std::vector<const ChiaveAccessorio*> chiavi_in_piano(const InPiano& p) {
+  std::vector<const ChiaveAccessorio*> chiavi;
+  if (p.legante == SforzoLegante::curva) {
+    if (const ChiaveAccessorio* c = chiave_treno(&DatiTrenoFisici::sforzo_kn)) chiavi.push_back(c);
+  }
+  for (double DatiTrenoFisici::*m :
+       {p.legante == SforzoLegante::potenza ? &DatiTrenoFisici::potenza_kw
+                                            : &DatiTrenoFisici::sforzo_avviamento_kn,
+        &DatiTrenoFisici::davis_a_kn, &DatiTrenoFisici::davis_b_kn_per_ms,
+        &DatiTrenoFisici::davis_c_kn_per_ms2}) {
+    if (const ChiaveAccessorio* c = chiave_treno(m)) chiavi.push_back(c);
+  }
+  return chiavi;
+}
+
+// "power (train.power_kw)": what binds the train, by its key's name.
+std::string nome_sforzo(SforzoLegante legante, const std::string& chiave) {
+  switch (legante) {
+    case SforzoLegante::curva: return "effort curve (" + chiave + ")";
+    case SforzoLegante::potenza: return "power (" + chiave + ")";
+    case SforzoLegante::avviamento: break;
+  }
+  return "starting effort (" + chiave + ")";
+}
+
+// A train whose data leave it standing or crawling on the level: at the
+// sidecar's line of the value that binds it (the first of its keys the
+// sidecar gives), the others the sidecar gives related.
+std::optional<Diagnostica> diagnostica_treno(const MarciaCalcolata& marcia, const LuogoDatiTreno& dati) {
+  if (!marcia.in_piano || dati.file.empty()) return std::nullopt;
+  const InPiano& p = *marcia.in_piano;
+  if (p.velocita_ms * kKmhPerMs >= kVelocitaInPianoMinimaKmh) return std::nullopt;
+  const std::vector<const ChiaveAccessorio*> chiavi = chiavi_in_piano(p);
+  if (chiavi.empty()) return std::nullopt;
+  const ChiaveAccessorio& legante = *chiavi.front();
+  const std::string nome = nome_completo(legante);
+  std::string messaggio;
+  if (p.velocita_ms <= 0) {
+    messaggio = "the train cannot start on the level: its " + nome_sforzo(p.legante, nome) + " of " +
+                decimale(p.sforzo_kn) + " kN does not overcome its resistance at a stand, " +
+                decimale(p.resistenza_kn) + " kN; every leg stalls at its first metre";
+  } else {
+    messaggio = "the train holds no more than " + decimale(p.velocita_ms * kKmhPerMs) +
+                " km/h on the level, where its " +
+                nome_sforzo(p.legante, nome) +
+                " gives only the " + decimale(p.sforzo_kn) +
+                " kN its resistance takes: every leg crawls or stalls";
+  }
+  messaggio += ". Is each value in its key's unit (" + nome + " in " + std::string(legante.unita) + ")?";
+  Diagnostica d = diagnostica(Gravita::avviso, dati.file, 0, 0, std::string(kCodiceTrenoDebole),
+                              std::move(messaggio));
+  for (const ChiaveAccessorio* c : chiavi) {
+    const auto riga = dati.righe.find(nome_completo(*c));
+    if (riga == dati.righe.end()) continue;
+    if (d.riga == 0) {
+      d.riga = riga->second;
+    } else {
+      d.correlate.push_back({dati.file, riga->second, 0, "the value of " + nome_completo(*c)});
+    }
+  }
+  return d;
 }
 
 // "08:25:00": a time of day on the 24-hour clock.
@@ -203,16 +283,40 @@ std::string testo_durata(double secondi) {
   return std::to_string(minuti) + " min " + std::to_string(resto) + " s";
 }
 
+std::string testo_stallo(const StalloCorsa& s) {
+  const auto km = [](std::int32_t metri) {
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "km %.3f", metri / 1000.0);
+    return std::string(testo);
+  };
+  const std::string curva = s.curva_pm > 0 ? " (" + decimale(s.curva_pm) + " more for the curve)" : "";
+  const std::string dove = km(s.posizione_m) + " on a gradient of " + decimale(s.pendenza_pm) + " per mille" + curva;
+  const std::string sforzi = "needs " + decimale(s.necessario_kn) + " kN there and has " +
+                             decimale(s.disponibile_kn) + " kN";
+  if (s.rallenta_ms <= 0) return "cannot start at " + dove + ": it " + sforzi;
+  return "stalls at " + dove + ", slowing from " + decimale(s.rallenta_ms * kKmhPerMs) + " km/h at " +
+         km(s.rallenta_m) + ": it " + sforzi;
+}
+
 std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, const std::string& file_treno,
-                                             const LuogoArrivo& arrivo, GiudizioMarcia giudizio) {
+                                             const LuogoArrivo& arrivo, const LuogoDatiTreno& dati,
+                                             GiudizioMarcia giudizio) {
   std::vector<Diagnostica> diagnostiche;
   DiagnosiOrario orario(marcia, file_treno, arrivo, diagnostiche);
   for (const RilievoOrario& r : marcia.orario.rilievi) orario.rilievo(r);
   if (giudizio == GiudizioMarcia::solo_orario) return diagnostiche;
   for (std::size_t i = 0; i < marcia.orario.punti.size(); ++i) orario.passaggio(i);
+  const std::optional<Diagnostica> treno = diagnostica_treno(marcia, dati);
   for (const Tratta& t : marcia.tratte) {
-    if (auto d = diagnostica_tratta(t, file_treno)) diagnostiche.push_back(std::move(*d));
+    std::optional<Diagnostica> d = diagnostica_tratta(t, file_treno);
+    if (!d) continue;
+    // A leg lost to the train's data points at them too.
+    if (treno && d->gravita == Gravita::avviso) {
+      d->correlate.push_back({treno->file, treno->riga, 0, "the train's data, which leave it standing or crawling on the level"});
+    }
+    diagnostiche.push_back(std::move(*d));
   }
+  if (treno) diagnostiche.push_back(*treno);
   return diagnostiche;
 }
 

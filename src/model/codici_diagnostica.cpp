@@ -422,6 +422,13 @@ constexpr std::array<VoceDiagnostica, 59> kVoci{{
                          "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 8, 3, 0, GAMMA\n" "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
      "Give the leg the time `scenario_tool timetable` shows it needs, or check the train's data "
      "in its sidecar file."},
+    {"train-too-weak", kAvviso,
+     "the train's data in the sidecar leave it unable to start on the level, or to go there "
+     "faster than a crawl: mostly a value in another unit (a power in MW), so that every leg "
+     "crawls or stalls; said at the line of the value that binds it, and beside each leg it "
+     "spoils",
+     esempio("a power written in MW", aggiungi(F::accessorio, "[train]", "power_kw = 3.5")),
+     "Write each value in its key's unit (docs/sidecar.md lists them)."},
     {"unclosed-quote", kErrore,
      "a field opens with a double quote that the line does not close: the reader swallows the "
      "following lines",

@@ -29,6 +29,39 @@ double accelerazione(const DatiTrenoFisici& treno, double massa_t, double v_ms, 
   return (sforzo - davis - linea) / (treno.fattore_masse_rotanti * massa_t);
 }
 
+namespace {
+
+// What holds the train back at v on gradient i (kN): the effort that leaves
+// it no acceleration.
+double resistenza_kn(const DatiTrenoFisici& treno, double massa_t, double v_ms, double i_pm) {
+  return sforzo_trazione_kn(treno, v_ms) -
+         accelerazione(treno, massa_t, v_ms, i_pm) * treno.fattore_masse_rotanti * massa_t;
+}
+
+}  // namespace
+
+InPiano in_piano(const DatiTrenoFisici& treno, double massa_t) {
+  auto a_v = [&](double v) { return accelerazione(treno, massa_t, v, 0); };
+  double sotto = 0;
+  if (a_v(0) > 0) {
+    double sopra = 1000;  // m/s: beyond any train
+    if (a_v(sopra) > 0) {
+      sotto = sopra;
+    } else {
+      for (int i = 0; i < 60; ++i) {
+        const double mezzo = (sotto + sopra) / 2;
+        (a_v(mezzo) > 0 ? sotto : sopra) = mezzo;
+      }
+    }
+  }
+  const double sforzo = sforzo_trazione_kn(treno, sotto);
+  const SforzoLegante legante =
+      !treno.sforzo_kn.empty()                                             ? SforzoLegante::curva
+      : sotto > 0 && treno.potenza_kw / sotto < treno.sforzo_avviamento_kn ? SforzoLegante::potenza
+                                                                           : SforzoLegante::avviamento;
+  return {sotto, legante, sforzo, resistenza_kn(treno, massa_t, sotto, 0)};
+}
+
 double decelerazione(const DatiTrenoFisici& treno, double v_ms, double i_pm) {
   const double piano = treno.frenatura_curva_ms2.empty()
                            ? treno.frenatura_ms2
@@ -38,10 +71,6 @@ double decelerazione(const DatiTrenoFisici& treno, double v_ms, double i_pm) {
   // A slope steeper than the brakes can hold keeps a token deceleration, so
   // that the run stays finite; such a line is no line for this train anyway.
   return std::max(d, 0.05 * piano);
-}
-
-double decelerazione(const DatiTrenoFisici& treno, double i_pm) {
-  return decelerazione(treno, 0.0, i_pm);
 }
 
 namespace {
@@ -81,9 +110,19 @@ CorsaVeloce corsa_veloce(const LineaMetri& linea, const DatiTrenoFisici& treno, 
   // The most the train can reach from the stand, capped at the permitted speed.
   std::vector<double> avanti(n, 0.0);
   std::vector<bool> spinta(n, false);
+  std::size_t rallenta = 0;  // where the train last stopped gaining speed
   for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (k > 0 && avanti[k] >= avanti[k - 1]) rallenta = k;
     double v = passo_trazione(treno, massa_t, avanti[k], i_eq(k));
     if (v < 0) {
+      if (!corsa.stallo) {
+        const std::size_t m = base + k;
+        corsa.stallo = StalloCorsa{da_m + static_cast<std::int32_t>(k), avanti[k],
+                                   da_m + static_cast<std::int32_t>(rallenta), avanti[rallenta],
+                                   linea.pendenza_pm[m], linea.curva_pm[m],
+                                   resistenza_kn(treno, massa_t, avanti[k], i_eq(k)),
+                                   sforzo_trazione_kn(treno, avanti[k])};
+      }
       corsa.possibile = false;
       v = 0;
     }

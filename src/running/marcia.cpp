@@ -10,7 +10,6 @@
 namespace gs {
 namespace {
 
-constexpr double kKmhPerMs = 3.6;
 constexpr std::int32_t kPassoCampioni = 10;  // metres between the run's samples
 
 std::vector<TrattoAmmesso> tratti_ammessi(const std::vector<double>& ammessa) {
@@ -68,15 +67,17 @@ std::vector<std::size_t> fermate(const std::vector<StazioneMarcia>& stazioni) {
   return indici;
 }
 
-std::vector<PuntoCorsa> campioni(const CorsaVeloce& corsa) {
+std::vector<PuntoCorsa> campioni(const CorsaVeloce& corsa, const LineaMetri& linea) {
   std::vector<PuntoCorsa> punti;
   const std::size_t n = corsa.velocita_ms.size();
   for (std::size_t k = 0; k < n; ++k) {
     const bool cambio = k == 0 || k + 1 == n || corsa.fase[k] != corsa.fase[k + 1] ||
                         k % kPassoCampioni == 0;
     if (!cambio) continue;
-    punti.push_back({corsa.da_m + static_cast<std::int32_t>(k),
-                     corsa.velocita_ms[k] * kKmhPerMs, corsa.tempo_s[k], corsa.fase[k]});
+    const auto m = static_cast<std::size_t>(corsa.da_m) + k;
+    punti.push_back({corsa.da_m + static_cast<std::int32_t>(k), corsa.velocita_ms[k] * kKmhPerMs,
+                     corsa.tempo_s[k], corsa.fase[k], linea.ammessa_ms[m] * kKmhPerMs,
+                     linea.pendenza_pm[m]});
   }
   return punti;
 }
@@ -171,6 +172,7 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
   marcia.ammessa = tratti_ammessi(ammessa_kmh);
   marcia.fermate = fermate(percorso.stazioni);
   marcia.orario = orario_treno(percorso, arrivo_finale_s);
+  if (treno_capace(treno, marcia.massa_t)) marcia.in_piano = in_piano(treno, marcia.massa_t);
 
   for (std::size_t f = 0; f + 1 < marcia.fermate.size(); ++f) {
     const StazioneMarcia& da = percorso.stazioni[marcia.fermate[f]];
@@ -192,7 +194,8 @@ MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFi
     if (t.distanza_m > 0 && treno_capace(treno, marcia.massa_t)) {
       const CorsaVeloce corsa = corsa_veloce(linea, treno, marcia.massa_t, t.da_m, t.a_m);
       if (corsa.possibile) t.minimo_s = corsa.tempo_s.back();
-      t.corsa = campioni(corsa);
+      t.stallo = corsa.stallo;
+      t.corsa = campioni(corsa, linea);
       passaggi_tratta(percorso, t, corsa, marcia.tratte.size(), marcia.passaggi);
     }
     giudica(t);

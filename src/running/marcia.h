@@ -30,6 +30,8 @@ struct PuntoCorsa {
   double kmh = 0;
   double tempo_s = 0;  // from the departure of the leg's stop
   FaseCorsa fase = FaseCorsa::ferma;
+  double ammessa_kmh = 0;  // the permitted speed there; infinity where nothing limits the train
+  double pendenza_pm = 0;  // the gradient from there on (per mille, positive uphill)
 };
 
 // One leg between two consecutive stops.
@@ -53,6 +55,7 @@ struct Tratta {
   // or within it, or the step back lies within it. Nothing is judged, as
   // where the scheduled time is below 0.
   bool fuori_ordine = false;
+  std::optional<StalloCorsa> stallo;       // where the train stalls on the leg, if it does
   std::vector<PuntoCorsa> corsa;
 };
 
@@ -71,6 +74,7 @@ struct Passaggio {
 struct MarciaCalcolata {
   double lunghezza_treno_m = 0;
   double massa_t = 0;
+  std::optional<InPiano> in_piano;  // on the level; none for a train that cannot move or stop at all
   std::vector<TrattoAmmesso> ammessa;
   std::vector<std::size_t> fermate;  // indexes into the route's stations
   std::vector<Tratta> tratte;

@@ -279,6 +279,31 @@ const ChiaveAccessorio* chiave_accessorio(std::string_view tabella, std::string_
   return nullptr;
 }
 
+const ChiaveAccessorio* chiave_treno(double DatiTrenoFisici::*membro) {
+  // The row that reads back a value put into that member alone.
+  constexpr double kSegno = -123456.75;
+  ValoriAccessorio valori;
+  valori.treno.*membro = kSegno;
+  for (const ChiaveAccessorio& c : kChiavi) {
+    if (c.tipo != TipoChiave::numero || c.valore == nullptr) continue;
+    const ValoreChiave v = c.valore(valori);
+    if (const double* numero = std::get_if<double>(&v); numero && *numero == kSegno) return &c;
+  }
+  return nullptr;
+}
+
+const ChiaveAccessorio* chiave_treno(CurvaVelocita DatiTrenoFisici::*membro) {
+  const CurvaVelocita segno = {{-1, -123456.75}};
+  ValoriAccessorio valori;
+  valori.treno.*membro = segno;
+  for (const ChiaveAccessorio& c : kChiavi) {
+    if (c.tipo != TipoChiave::curva || c.valore == nullptr) continue;
+    const ValoreChiave v = c.valore(valori);
+    if (const CurvaVelocita* curva = std::get_if<CurvaVelocita>(&v); curva && *curva == segno) return &c;
+  }
+  return nullptr;
+}
+
 bool tabella_accessorio(std::string_view tabella) {
   for (const ChiaveAccessorio& c : kChiavi) {
     if (c.tabella == tabella) return true;

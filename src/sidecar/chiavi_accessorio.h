@@ -61,6 +61,10 @@ std::span<const ChiaveAccessorio> chiavi_accessorio();
 // The row of `tabella`.`nome`; nullptr for none.
 const ChiaveAccessorio* chiave_accessorio(std::string_view tabella, std::string_view nome);
 
+// The row whose value is the train's `membro`; nullptr for none.
+const ChiaveAccessorio* chiave_treno(double DatiTrenoFisici::*membro);
+const ChiaveAccessorio* chiave_treno(CurvaVelocita DatiTrenoFisici::*membro);
+
 // Whether some row lies in the table `tabella`.
 bool tabella_accessorio(std::string_view tabella);
 

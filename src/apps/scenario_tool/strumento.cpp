@@ -168,9 +168,10 @@ const std::vector<Comando>& comandi() {
        "         the diagnostics); FILE defaults to DIR/CODE_NUMBER.html\n",
        comando_plot},
       {"timetable",
-       {{"DIR"}, {"--json", "--print-train"}, {"--code", "--train"}},
+       {{"DIR"}, {"--json", "--csv", "--print-train"}, {"--code", "--train", "-o"}},
        "whether the train can keep its timetable: each leg's fastest run and slack",
-       "usage: scenario_tool timetable DIR [--code CODE] [--train NUMBER] [--json | --print-train]\n"
+       "usage: scenario_tool timetable DIR [--code CODE] [--train NUMBER]\n"
+       "                               [--json | --csv | --print-train] [-o FILE]\n"
        "\n"
        "Compiles the scenario CODE_NUMBER in DIR in memory and, for each leg between\n"
        "consecutive stops (every station whose stop time `ac` is not 0, and the last),\n"
@@ -183,8 +184,14 @@ const std::vector<Comando>& comandi() {
        "arrival the sidecar CODE_NUMBER.toml gives ([timetable] arrival).\n"
        "The train's physical data are the sidecar's, its documented defaults where it\n"
        "gives none (docs/sidecar.md); a mistake in it is said, and its default used.\n"
-       "--json          print one object: format_version, train, legs, passing\n"
+       "Where the train stalls, it says at which km, on what gradient, at what speed,\n"
+       "and the effort it needs against the effort it has.\n"
+       "--json          print one object: format_version, train, legs (each with its\n"
+       "                stall and its run point by point), passing\n"
+       "--csv           print the fastest run point by point (every 10 m and each change\n"
+       "                of phase), one row a point, legs in order (docs/running-times.md)\n"
        "--print-train   print the train's data in use, as the sidecar's TOML\n"
+       "-o FILE         write the output to FILE, never one of the scenario's files\n"
        "Exit status: 0 done, 1 the description files do not compile, 2 usage or file error.\n",
        comando_timetable},
       {"documents",

@@ -1,14 +1,17 @@
 // scenario_tool timetable: whether the train can keep the timetable of its
 // description files: each leg between consecutive stops with its scheduled
-// time, the fastest run the train's physical data allow, and the slack; as a
-// table or as one JSON document.
+// time, the fastest run the train's physical data allow, the slack and where
+// the train stalls; as a table, as one JSON document, or the run point by
+// point as CSV; on standard output or in the file -o names.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/nomi_file.h"
 #include "analysis/analisi.h"
@@ -20,6 +23,7 @@
 #include "model/dati_treno_fisici.h"
 #include "model/stati_uscita.h"
 #include "model/unita_reali.h"
+#include "running/corsa_punti.h"
 #include "running/marcia.h"
 #include "running/marcia_json.h"
 #include "sidecar/stampa_accessorio.h"
@@ -78,7 +82,12 @@ DocumentoJson documento_orario(const PercorsoMarcia& percorso, const DatiTrenoFi
   d["train"]["length_m"] = marcia.lunghezza_treno_m;
   d["train"]["mass_t"] = marcia.massa_t;
   d["legs"] = DocumentoJson::array();
-  for (const Tratta& t : marcia.tratte) d["legs"].push_back(tratta_json(t, FormaTratta::orario));
+  for (const Tratta& t : marcia.tratte) {
+    DocumentoJson l = tratta_json(t, FormaTratta::orario);
+    l["stall"] = stallo_json(t);
+    l["run"] = corsa_json(t);
+    d["legs"].push_back(std::move(l));
+  }
   d["passing"] = DocumentoJson::array();
   for (const Passaggio& p : marcia.passaggi) {
     DocumentoJson j;
@@ -156,18 +165,42 @@ void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o, bool ascii) 
                   testo_reale(t.margine_min_100km, "%+.2f").c_str(), verdetto(t).c_str());
     o << a_sinistra(t.da, kNome, ascii) << ' ' << a_sinistra(t.a, kNome, ascii) << ' ' << numeri << '\n';
   }
+  // Where each impossible leg stalls, beneath the table.
+  for (const Tratta& t : marcia.tratte) {
+    if (!t.stallo) continue;
+    o << testo_utf8(t.da) << " - " << testo_utf8(t.a) << ": the train " << testo_stallo(*t.stallo)
+      << '\n';
+  }
+}
+
+// The output on standard output, or in the file -o names.
+void scrivi(const std::optional<std::string>& destinazione, Disco& disco, const std::string& byte,
+            Uscite& uscite) {
+  if (!destinazione) {
+    uscite.uscita << byte;
+    return;
+  }
+  scrivi_uscita_comando(disco, *destinazione, byte, uscite, "timetable")
+      << "wrote " << testo_visibile(*destinazione) << "\n";
 }
 
 }  // namespace
 
 int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
+  const std::vector<std::string> forme = {"--json", "--csv", "--print-train"};
+  if (std::count_if(forme.begin(), forme.end(), [&](const std::string& f) { return argomenti.ha(f); }) > 1) {
+    throw ErroreUso("give one of --json, --csv and --print-train");
+  }
   const Cartella cartella(disco, argomenti.posizionali.front());
   ripristina_cartella(cartella, uscite, "timetable");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
+  const std::optional<std::string> destinazione = opzione(argomenti, "-o");
+  // The output never takes the place of a file of the scenario.
+  if (destinazione) controlla_uscita(disco, *destinazione, file_dello_scenario(cartella, id), "the timetable");
   const Analisi diagnosi = analizza_cartella(id, cartella, 1);
   if (argomenti.ha("--print-train")) {
-    uscite.uscita << testo_accessorio(diagnosi.accessorio);
+    scrivi(destinazione, disco, testo_accessorio(diagnosi.accessorio), uscite);
     return kStatoOk;
   }
   // A sidecar's mistakes are said (its bad values have given way to
@@ -192,11 +225,15 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
       diagnosi.accessorio.arrivo ? std::optional<std::int64_t>(diagnosi.accessorio.arrivo->secondi) : std::nullopt;
   const PercorsoMarcia percorso = percorso_da_tabelle(*diagnosi.tabelle, *diagnosi.registro);
   const MarciaCalcolata marcia = calcola_marcia(percorso, treno, arrivo);
+  std::ostringstream testo;
   if (argomenti.ha("--json")) {
-    scrivi_documento(documento_orario(percorso, treno, marcia), uscite.uscita);
+    scrivi_documento(documento_orario(percorso, treno, marcia), testo);
+  } else if (argomenti.ha("--csv")) {
+    testo << corsa_csv(marcia);
   } else {
-    scrivi_tabella(marcia, uscite.uscita, uscite.ascii);
+    scrivi_tabella(marcia, testo, uscite.ascii);
   }
+  scrivi(destinazione, disco, testo.str(), uscite);
   return kStatoOk;
 }
 
