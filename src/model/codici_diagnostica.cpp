@@ -17,7 +17,8 @@ constexpr GravitaCodice kDocumento{
     "an error of `documents`, `compile --documents` and `pack`, which write the documents; a "
     "warning of `check` and `compile`: the scenario compiles as written"};
 
-constexpr std::array<VoceDiagnostica, 59> kVoci{{
+// Sized by its rows, so that a new code is one row.
+constexpr auto kVoci = std::to_array<VoceDiagnostica>({
     {"before-general", kErrore,
      "an entry above the file's [generale] line: the reader reads nothing before it, so the "
      "entry is lost",
@@ -464,7 +465,7 @@ constexpr std::array<VoceDiagnostica, 59> kVoci{{
      esempio("a gradient with its fields parted by semicolons",
              aggiungi(F::linea, "[pendenze]", "pendenza; 7000; 2")),
      "Part the fields with commas."},
-}};
+});
 
 constexpr bool in_ordine() {
   for (std::size_t i = 1; i < kVoci.size(); ++i) {

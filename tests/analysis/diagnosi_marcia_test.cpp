@@ -95,15 +95,20 @@ TEST(DiagnosiMarcia, ATrainTooWeakOnTheLevelIsSaidAtItsSidecarLine) {
   };
   const std::map<std::string, std::int64_t> tutte = {
       {"train.starting_effort_kn", 3}, {"train.power_kw", 4}, {"train.davis_a_kn", 6}};
+  constexpr SforzoLegante P = SforzoLegante::potenza, F0 = SforzoLegante::avviamento,
+                          curva = SforzoLegante::curva;
   const std::vector<Caso> casi = {
-      {"a power typed in MW", {0.78, true, 4.5, 4.5}, tutte, 4, {6},
+      {"a power typed in MW", {0.78, P, 4.5, 4.5}, tutte, 4, {6},
        "no more than 2.8 km/h on the level, where its power (train.power_kw)"},
-      {"an effort below the resistance at a stand", {0, false, 4, 4.5}, tutte, 3, {6},
+      {"an effort below the resistance at a stand", {0, F0, 4, 4.5}, tutte, 3, {6},
        "cannot start on the level: its starting effort (train.starting_effort_kn) of 4.0 kN"},
-      {"the binding key not given: the resistance's line", {0, false, 4, 4.5},
+      {"an effort curve below the resistance at a stand", {0, curva, 4, 4.5},
+       {{"train.effort_curve_kn", 5}, {"train.davis_a_kn", 6}}, 5, {6},
+       "cannot start on the level: its effort curve (train.effort_curve_kn) of 4.0 kN"},
+      {"the binding key not given: the resistance's line", {0, F0, 4, 4.5},
        {{"train.davis_a_kn", 6}}, 6, {}, "train.starting_effort_kn in kN"},
-      {"no key given: the sidecar as a whole", {0.78, true, 4.5, 4.5}, {}, 0, {}, "kW"},
-      {"a train that runs", {40, true, 20, 20}, tutte, -1, {}, ""},
+      {"no key given: the sidecar as a whole", {0.78, P, 4.5, 4.5}, {}, 0, {}, "kW"},
+      {"a train that runs", {40, P, 20, 20}, tutte, -1, {}, ""},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
