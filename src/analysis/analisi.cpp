@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "analysis/diagnosi_convoglio.h"
 #include "analysis/diagnosi_marcia.h"
 #include "analysis/diagnosi_posa.h"
 #include "base/errore_file.h"
@@ -329,6 +330,9 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     const auto riga_arrivo = a.accessorio.righe.find("timetable.arrival");
     const LuogoArrivo luogo{accessorio, riga_arrivo == a.accessorio.righe.end() ? 0 : riga_arrivo->second};
     for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo)) a.diagnostiche.push_back(std::move(d));
+    if (auto d = diagnostica_vetture_convoglio(a.accessorio, percorso.vetture, accessorio)) {
+      a.diagnostiche.push_back(std::move(*d));
+    }
   }
   ordina_diagnostiche(a.diagnostiche, a.id);
   return a;

@@ -2,7 +2,9 @@
 // calculation needs: the speed rank it reads on the line's boards, the masses
 // and lengths of its vehicles, its resistance, tractive effort, power and
 // service braking. Units are those of the sidecar's keys. The number of
-// coaches is the train file's.
+// coaches is the train file's. A consist, where one is given, stands for the
+// locomotive and coach masses and lengths, the rotating-mass factor and the
+// Davis coefficients.
 //
 // The defaults are the embedded train: class V160, rank B, 6 coaches and 120 %
 // braked mass, 300 t of it by its timetable sheet. A 72 t, 3.5 MW locomotive
@@ -10,6 +12,8 @@
 // the embedded timetable is kept on every leg, the two tightest with some 7 %
 // (docs/running-times.md gives each value's reason and each leg's slack).
 #pragma once
+
+#include "model/convoglio.h"
 
 namespace gs {
 
@@ -29,6 +33,7 @@ struct DatiTrenoFisici {
   double sforzo_avviamento_kn = 200.0;  // starting tractive effort
   double potenza_kw = 3500.0;
   double frenatura_ms2 = 0.5;           // service braking deceleration on the level
+  Convoglio convoglio;                  // none: the keys above
 };
 
 }  // namespace gs

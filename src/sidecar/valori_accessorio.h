@@ -54,7 +54,9 @@ struct ValoriAccessorio {
 };
 
 // One key's value: none (a key without default, not given), a number, a text
-// (the choice keys too), a time of day, or a table of names.
-using ValoreChiave = std::variant<std::monostate, double, std::string, OraDelGiorno, MappaNomi>;
+// (the choice keys too), a time of day, a table of names, or a list of
+// vehicles.
+using ValoreChiave =
+    std::variant<std::monostate, double, std::string, OraDelGiorno, MappaNomi, Convoglio>;
 
 }  // namespace gs
