@@ -118,10 +118,12 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
     } else if (c.tipo == TipoChiave::veicoli && std::holds_alternative<std::monostate>(valore)) {
       // A list of vehicles is too wide for one comment line: one group of
       // the keys' own examples, as tables of the list are written.
-      testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ". A group is written so:");
+      testo += commento(spiegazione + "; left out, " + std::string(c.senza) +
+                        ". A group is written so:");
       testo += "# [[" + nome_completo(c) + "]]\n";
       for (const ChiaveVeicolo& v : chiavi_veicolo()) {
-        if (!v.solo_davis) testo += "# " + std::string(v.chiave.nome) + " = " + std::string(v.chiave.esempio) + "\n";
+        if (v.solo_davis) continue;
+        testo += "# " + std::string(v.chiave.nome) + " = " + std::string(v.chiave.esempio) + "\n";
       }
     } else if (std::holds_alternative<std::monostate>(valore)) {
       testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ":");

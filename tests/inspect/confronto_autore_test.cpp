@@ -171,7 +171,7 @@ TEST(DiffAutore, EachEditIsOneLineInTheAuthorsTerms) {
        {kScheda}},
       {"sidecar key changed, and the sheet's title row", {},
        {{kAccessorio, "origin = \"FIRENZE S.M.N.\"", "origin = \"FIRENZE SMN\""}},
-       {"sidecar sheet.origin: \"FIRENZE S.M.N.\" -> \"FIRENZE SMN\" (<SA>:47 -> <SB>:47)",
+       {"sidecar sheet.origin: \"FIRENZE S.M.N.\" -> \"FIRENZE SMN\" (<SA>:62 -> <SB>:62)",
         kScheda + "\" |   TRENO n. 117    |                da: FIRENZE S.M.N.            |    V160 B    |\" "
                   "-> \" |   TRENO n. 117    |                da: FIRENZE SMN               |    V160 B    |\" "
                   "(row 5 -> row 5)"},
