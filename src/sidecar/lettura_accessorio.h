@@ -33,7 +33,9 @@ struct Accessorio {
 // default; an unknown key or table is an error where a known one was plainly
 // meant (the same name in other capitals, or a key of another table), a
 // warning otherwise, with the key it may stand
-// for; the keys not given are one information listing them.
+// for; the keys not given are one information listing them. A consist
+// ([[train.vehicles]]) with any mistake in it is not used at all: each
+// mistake is an error at its place, and the train is the [train] keys'.
 Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo);
 
 // The same by another table of keys: a tool's own, or a test's.
