@@ -19,7 +19,7 @@ std::optional<Diagnostica> diagnostica_vetture_convoglio(const ValoriAccessorio&
   return diagnostica(Gravita::avviso, file_accessorio,
                      riga == accessorio.righe.end() ? 0 : riga->second, 0, "sidecar-coach-count",
                      "the consist " + chiave + " has " + coaches(totali.vetture) +
-                         " behind its first group, and the train file's `numero vetture` " +
+                         " behind its first group, where the train file's `numero vetture` gives " +
                          coaches(vetture) +
                          ": the simulator gets the train file's, the running times the consist's");
 }
