@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "analysis/diagnosi_convoglio.h"
 #include "analysis/diagnosi_marcia.h"
 #include "analysis/diagnosi_posa.h"
 #include "base/errore_file.h"
@@ -337,6 +338,9 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     const LuogoDatiTreno dati{accessorio, a.accessorio.righe};
     for (Diagnostica& d : diagnostiche_marcia(*a.marcia, nome_treno, luogo, dati, giudizio)) {
       a.diagnostiche.push_back(std::move(d));
+    }
+    if (auto d = diagnostica_vetture_convoglio(a.accessorio, percorso.vetture, accessorio)) {
+      a.diagnostiche.push_back(std::move(*d));
     }
   }
   ordina_diagnostiche(a.diagnostiche, a.id);

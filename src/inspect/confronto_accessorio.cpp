@@ -18,6 +18,22 @@ std::optional<std::string> testo_valore(const ValoreChiave& valore) {
   if (const std::string* testo = std::get_if<std::string>(&valore)) return tra_virgolette(*testo);
   if (const OraDelGiorno* ora = std::get_if<OraDelGiorno>(&valore)) return testo_ora(*ora);
   if (std::holds_alternative<CurvaVelocita>(valore)) return valore_toml(valore);
+  if (const Convoglio* convoglio = std::get_if<Convoglio>(&valore)) {
+    // "1 x 84 t 18.9 m 1.15 locomotive, 5 x 48 t 26.4 m 1.04 davis 1.2 0.01 0.0015":
+    // every value of every group, so that any change shows.
+    std::string testo;
+    for (const GruppoVeicoli& g : *convoglio) {
+      testo += (testo.empty() ? "" : ", ") + std::to_string(g.numero) + " x " +
+               numero_breve(g.massa_t) + " t " + numero_breve(g.lunghezza_m) + " m " +
+               numero_breve(g.fattore_masse_rotanti) + " " +
+               std::string(nome_resistenza(g.resistenza));
+      if (g.resistenza == ResistenzaVeicolo::davis) {
+        testo += " " + numero_breve(g.davis_a_kn) + " " + numero_breve(g.davis_b_kn_per_ms) + " " +
+                 numero_breve(g.davis_c_kn_per_ms2);
+      }
+    }
+    return testo;
+  }
   return std::nullopt;
 }
 

@@ -316,6 +316,17 @@ constexpr auto kVoci = std::to_array<VoceDiagnostica>({
      esempio("a braking deceleration of 0 m/s^2",
              aggiungi(F::accessorio, "[train]", "braking_ms2 = 0")),
      "Write a value of the key's type within its range (docs/sidecar.md lists them)."},
+    {"sidecar-coach-count", kAvviso,
+     "the sidecar's consist has another number of coaches (vehicles behind its first group) than "
+     "the train file's `numero vetture`: the simulator gets the train file's, the running times "
+     "take the consist",
+     esempio("a consist of a locomotive and two coaches for a train file of six",
+             aggiungi(F::accessorio, "[train]",
+                      "vehicles = [{ mass_t = 84, length_m = 19, rotating_mass_factor = 1.1, "
+                      "resistance = \"locomotive\" }, { count = 2, mass_t = 48, length_m = 26, "
+                      "rotating_mass_factor = 1.04, resistance = \"passenger_coach\" }]")),
+     "Give the consist as many coaches as the train file, or the train file as many as the "
+     "consist."},
     {"sidecar-missing-keys", {false, false, true, {}},
      "keys the sidecar does not give, listed once: each takes its default",
      esempio("a sidecar that gives the train's rank alone",

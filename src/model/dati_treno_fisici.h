@@ -2,7 +2,9 @@
 // calculation needs: the speed rank it reads on the line's boards, the masses
 // and lengths of its vehicles, its resistance, tractive effort, power and
 // service braking. Units are those of the sidecar's keys. The number of
-// coaches is the train file's.
+// coaches is the train file's. A consist, where one is given, stands for the
+// locomotive and coach masses and lengths, the rotating-mass factor and the
+// Davis coefficients.
 //
 // The defaults are the embedded train: class V160, rank B, 6 coaches and 120 %
 // braked mass, 300 t of it by its timetable sheet. A 72 t, 3.5 MW locomotive
@@ -17,6 +19,8 @@
 #pragma once
 
 #include <vector>
+
+#include "model/convoglio.h"
 
 namespace gs {
 
@@ -53,6 +57,7 @@ struct DatiTrenoFisici {
   CurvaVelocita sforzo_kn;              // effort (kN) by speed: in place of effort and power
   CurvaVelocita frenatura_curva_ms2;    // deceleration by speed: in place of frenatura_ms2
   PendenzaFrenatura pendenza_frenatura = PendenzaFrenatura::aggiunta;
+  Convoglio convoglio;                  // none: the keys above
 };
 
 }  // namespace gs

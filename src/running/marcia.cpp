@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/arrotondamento.h"
+#include "running/totali_convoglio.h"
 #include "running/velocita_ammessa.h"
 
 namespace gs {
@@ -151,15 +152,30 @@ bool treno_capace(const DatiTrenoFisici& treno, double massa_t) {
 }  // namespace
 
 double lunghezza_treno(const DatiTrenoFisici& treno, std::int32_t vetture) {
+  if (!treno.convoglio.empty()) return totali_convoglio(treno.convoglio).lunghezza_m;
   return treno.lunghezza_locomotiva_m + vetture * treno.lunghezza_vettura_m;
 }
 
 double massa_treno(const DatiTrenoFisici& treno, std::int32_t vetture) {
+  if (!treno.convoglio.empty()) return totali_convoglio(treno.convoglio).massa_t;
   return treno.massa_locomotiva_t + vetture * treno.massa_vettura_t;
 }
 
-MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFisici& treno,
+DatiTrenoFisici treno_in_corsa(const DatiTrenoFisici& treno) {
+  if (treno.convoglio.empty()) return treno;
+  const TotaliConvoglio totali = totali_convoglio(treno.convoglio);
+  DatiTrenoFisici in_corsa = treno;
+  in_corsa.fattore_masse_rotanti =
+      totali.massa_t > 0 ? totali.massa_efficace_t / totali.massa_t : 0;
+  in_corsa.davis_a_kn = totali.davis.a_kn;
+  in_corsa.davis_b_kn_per_ms = totali.davis.b_kn_per_ms;
+  in_corsa.davis_c_kn_per_ms2 = totali.davis.c_kn_per_ms2;
+  return in_corsa;
+}
+
+MarciaCalcolata calcola_marcia(const PercorsoMarcia& percorso, const DatiTrenoFisici& dati,
                                std::optional<std::int64_t> arrivo_finale_s) {
+  const DatiTrenoFisici treno = treno_in_corsa(dati);
   MarciaCalcolata marcia;
   marcia.lunghezza_treno_m = lunghezza_treno(treno, percorso.vetture);
   marcia.massa_t = massa_treno(treno, percorso.vetture);

@@ -82,9 +82,15 @@ struct MarciaCalcolata {
   OrarioTreno orario;  // the timetable the legs are held against
 };
 
-// The train's length and mass: the locomotive and `vetture` coaches.
+// The train's length and mass: the locomotive and `vetture` coaches, or
+// its consist's where it has one (the count is then the consist's own).
 double lunghezza_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
 double massa_treno(const DatiTrenoFisici& treno, std::int32_t vetture);
+
+// The train as the fastest run takes it: with a consist, its rotating-mass
+// factor (the effective mass over the mass) and Davis coefficients are the
+// consist's totals; without one, the train as given.
+DatiTrenoFisici treno_in_corsa(const DatiTrenoFisici& treno);
 
 // The timetable's times along the line: when a train that keeps the
 // timetable passes `posizione_m` (a position as the train file gives its

@@ -118,10 +118,83 @@ void assegna_pendenza_frenatura(ValoriAccessorio& v, const ValoreChiave& x) {
   }
 }
 
+ValoreChiave convoglio(const ValoriAccessorio& v) {
+  if (v.treno.convoglio.empty()) return std::monostate{};
+  return v.treno.convoglio;
+}
+
+void assegna_convoglio(ValoriAccessorio& v, const ValoreChiave& x) {
+  v.treno.convoglio = std::get<Convoglio>(x);
+}
+
+constexpr std::array<std::string_view, 4> kResistenze = {"davis", "locomotive",
+                                                         "passenger_coach", "freight_wagon"};
+constexpr std::array<ResistenzaVeicolo, 4> kResistenzeVeicolo = {
+    ResistenzaVeicolo::davis, ResistenzaVeicolo::locomotiva, ResistenzaVeicolo::carrozza,
+    ResistenzaVeicolo::carro_merci};
+
+// A number of a group of vehicles.
+template <double GruppoVeicoli::*membro>
+constexpr ChiaveVeicolo numero_veicolo(std::string_view nome, std::string_view unita,
+                                       std::string_view significato, double minimo,
+                                       double massimo, std::string_view esempio,
+                                       bool richiesta, bool solo_davis = false) {
+  return {{"train.vehicles", nome, TipoChiave::numero, unita, significato, minimo, massimo, {},
+           esempio, "running times", {}, nullptr, nullptr},
+          richiesta, solo_davis,
+          [](const GruppoVeicoli& g) -> ValoreChiave { return g.*membro; },
+          [](GruppoVeicoli& g, const ValoreChiave& x) { g.*membro = std::get<double>(x); }};
+}
+
+ValoreChiave resistenza(const GruppoVeicoli& g) {
+  return std::string(nome_resistenza(g.resistenza));
+}
+
+void assegna_resistenza(GruppoVeicoli& g, const ValoreChiave& x) {
+  for (std::size_t i = 0; i < kResistenze.size(); ++i) {
+    if (kResistenze[i] == std::get<std::string>(x)) g.resistenza = kResistenzeVeicolo[i];
+  }
+}
+
+using G = GruppoVeicoli;
+
+const std::array<ChiaveVeicolo, 8> kChiaviVeicolo = {{
+    {{"train.vehicles", "count", TipoChiave::intero, "", "how many identical vehicles the group holds",
+      1, 100, {}, "5", "running times", {}, nullptr, nullptr},
+     false, false,
+     [](const GruppoVeicoli& g) -> ValoreChiave { return static_cast<double>(g.numero); },
+     [](GruppoVeicoli& g, const ValoreChiave& x) {
+       g.numero = static_cast<std::int32_t>(std::get<double>(x));
+     }},
+    numero_veicolo<&G::massa_t>("mass_t", "t", "one vehicle's mass", 1, 1000, "48.0", true),
+    numero_veicolo<&G::lunghezza_m>("length_m", "m", "one vehicle's length over buffers", 1, 500,
+                                    "26.4", true),
+    numero_veicolo<&G::fattore_masse_rotanti>(
+        "rotating_mass_factor", "",
+        "one vehicle's effective mass over its mass, for the inertia of its wheels and motors", 1,
+        2, "1.04", true),
+    {{"train.vehicles", "resistance", TipoChiave::scelta, "",
+      "one vehicle's running resistance: its own Davis coefficients (\"davis\"), or the "
+      "standard formula of a locomotive, a passenger coach or a loaded freight wagon on its "
+      "mass (docs/running-times.md gives them)",
+      0, 0, kResistenze, "\"passenger_coach\"", "running times", {}, nullptr, nullptr},
+     true, false, resistenza, assegna_resistenza},
+    numero_veicolo<&G::davis_a_kn>("davis_a_kn", "kN",
+                                   "one vehicle's resistance A + B v + C v^2 (v in m/s): A", 0,
+                                   200, "1.2", false, true),
+    numero_veicolo<&G::davis_b_kn_per_ms>("davis_b_kn_per_ms", "kN/(m/s)",
+                                          "one vehicle's resistance A + B v + C v^2: B", 0, 50,
+                                          "0.01", false, true),
+    numero_veicolo<&G::davis_c_kn_per_ms2>("davis_c_kn_per_ms2", "kN/(m/s)^2",
+                                           "one vehicle's resistance A + B v + C v^2: C", 0, 5,
+                                           "0.0015", false, true),
+}};
+
 using D = DatiTrenoFisici;
 using T = TestiDocumenti;
 
-const std::array<ChiaveAccessorio, 30> kChiavi = {{
+// Sized by its rows, so that a new key is one row.
+const auto kChiavi = std::to_array<ChiaveAccessorio>({
     {"train", "rank", TipoChiave::scelta, "",
      "the train's speed rank: the column of the line's speed boards it reads", 0, 0, kRanghi,
      "\"A\"", "running times: the boards' speed that binds the train", {}, rango, assegna_rango},
@@ -184,6 +257,18 @@ const std::array<ChiaveAccessorio, 30> kChiavi = {{
      0, 0, kPendenzeFrenatura, "\"ignored\"",
      "running times: the braking ahead of a lower limit or a stop", {}, pendenza_frenatura,
      assegna_pendenza_frenatura},
+    {"train", "vehicles", TipoChiave::veicoli, "",
+     "the consist, front to back: groups of identical vehicles, each a [[train.vehicles]] "
+     "table; the first group is the traction, every vehicle behind it a coach. It stands for "
+     "the locomotive and coach masses and lengths, the rotating-mass factor and the Davis "
+     "coefficients above",
+     0, 0, {},
+     "[{ count = 1, mass_t = 84.0, length_m = 18.9, rotating_mass_factor = 1.15, resistance = "
+     "\"locomotive\" }, { count = 5, mass_t = 48.0, length_m = 26.4, rotating_mass_factor = "
+     "1.04, resistance = \"passenger_coach\" }]",
+     "running times: the train's mass, length, effective mass and resistance",
+     "the train is the locomotive and the train file's coaches of the keys above",
+     convoglio, assegna_convoglio},
     {"timetable", "arrival", TipoChiave::orario, "",
      "the scheduled arrival at the last stop, whose own time fields in the train file are no "
      "arrival",
@@ -239,7 +324,7 @@ const std::array<ChiaveAccessorio, 30> kChiavi = {{
         "timetable sheet: one row at that position, with its passing time",
         "the sheet lists the stations and the train's limit changes, named \"Km\" and the "
         "kilometre"),
-}};
+});
 
 // Windows-1252 text as the inside of a TOML string: UTF-8, quotes,
 // backslashes and control characters escaped; line breaks too, unless the
@@ -271,6 +356,15 @@ std::string stringa_toml(std::string_view windows1252) {
 }  // namespace
 
 std::span<const ChiaveAccessorio> chiavi_accessorio() { return kChiavi; }
+
+std::span<const ChiaveVeicolo> chiavi_veicolo() { return kChiaviVeicolo; }
+
+std::string_view nome_resistenza(ResistenzaVeicolo resistenza) {
+  for (std::size_t i = 0; i < kResistenzeVeicolo.size(); ++i) {
+    if (kResistenzeVeicolo[i] == resistenza) return kResistenze[i];
+  }
+  return kResistenze[0];
+}
 
 const ChiaveAccessorio* chiave_accessorio(std::string_view tabella, std::string_view nome) {
   for (const ChiaveAccessorio& c : kChiavi) {

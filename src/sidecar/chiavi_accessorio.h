@@ -29,6 +29,9 @@ enum class TipoChiave {
   curva,      // a TOML array of [speed, value] rows: at least two, speeds in
               // kUnitaVelocitaCurva within [minimo_velocita, massimo_velocita]
               // and non-decreasing, values within [minimo, massimo]
+  intero,     // a TOML integer, within [minimo, massimo]
+  veicoli,    // a list of tables, each one group of vehicles by the keys of
+              // chiavi_veicolo() (TOML [[train.vehicles]])
 };
 
 // The unit of a curve's speeds.
@@ -57,6 +60,26 @@ struct ChiaveAccessorio {
 
 // Every key, tables in the order the sidecar writes them.
 std::span<const ChiaveAccessorio> chiavi_accessorio();
+
+// A key of one group of vehicles in a list of vehicles: its name, type, unit,
+// meaning, range and example as `chiave` says them (`chiave.tabella` names
+// the list, `chiave.valore` and `chiave.assegna` are unused), whether every
+// group must give it, and how it is taken from and put into the group. With
+// `solo_davis` it is the group's own resistance, given only with resistance
+// "davis".
+struct ChiaveVeicolo {
+  ChiaveAccessorio chiave;
+  bool richiesta = false;
+  bool solo_davis = false;
+  ValoreChiave (*valore)(const GruppoVeicoli&);
+  void (*assegna)(GruppoVeicoli&, const ValoreChiave&);
+};
+
+// The keys of a group of vehicles, in the order the sidecar writes them.
+std::span<const ChiaveVeicolo> chiavi_veicolo();
+
+// The name of a kind of resistance as the sidecar writes it ("locomotive").
+std::string_view nome_resistenza(ResistenzaVeicolo resistenza);
 
 // The row of `tabella`.`nome`; nullptr for none.
 const ChiaveAccessorio* chiave_accessorio(std::string_view tabella, std::string_view nome);

@@ -31,6 +31,8 @@ std::string intervallo(const ChiaveAccessorio& c) {
       return "speeds " + numero_breve(c.minimo_velocita) + " to " +
              numero_breve(c.massimo_velocita) + " " + std::string(kUnitaVelocitaCurva) +
              ", not falling; values " + numero_breve(c.minimo) + " to " + numero_breve(c.massimo);
+    case TipoChiave::intero: return "whole, " + numero_breve(c.minimo) + " to " + numero_breve(c.massimo);
+    case TipoChiave::veicoli: return "one or more vehicles";
   }
   return {};
 }
@@ -98,11 +100,13 @@ std::string documento_accessorio() {
        "|---|---|---|---|---|---|---|---|\n";
   for (const ChiaveAccessorio& c : chiavi_accessorio()) {
     const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;
-    const char* tipo = c.tipo == TipoChiave::numero   ? "number"
-                       : c.tipo == TipoChiave::orario ? "time"
-                       : c.tipo == TipoChiave::curva  ? "array of [speed, value] rows"
-                       : di_nomi                      ? "table of strings"
-                                                      : "string";
+    const char* tipo = c.tipo == TipoChiave::numero    ? "number"
+                       : c.tipo == TipoChiave::intero  ? "integer"
+                       : c.tipo == TipoChiave::orario  ? "time"
+                       : c.tipo == TipoChiave::curva   ? "array of [speed, value] rows"
+                       : c.tipo == TipoChiave::veicoli ? "array of tables"
+                       : di_nomi                       ? "table of strings"
+                                                       : "string";
     const std::string chiave = di_nomi ? "any: " + std::string(c.nome) : "`" + std::string(c.nome) + "`";
     const std::string esempio = di_nomi ? std::string(c.esempio)
                                         : std::string(c.nome) + " = " + std::string(c.esempio);
@@ -110,6 +114,37 @@ std::string documento_accessorio() {
       << (c.unita.empty() ? "" : std::string(c.unita)) << " | " << intervallo(c) << " | "
       << predefinito(c) << " | `" << esempio << "` | " << c.significato << " | " << c.uso
       << " |\n";
+  }
+  o << "\n## The consist\n\n"
+       "`[train] vehicles` gives the train as its vehicles, front to back: one `[[train.vehicles]]`\n"
+       "table for each group of identical vehicles, written after the other `[train]` keys. The\n"
+       "train's mass and length are the sums over the vehicles, its effective mass the sum of\n"
+       "each vehicle's factor times its mass, and its Davis coefficients the sums of the\n"
+       "vehicles' own: every resistance formula is quadratic in v, so the sums are exact\n"
+       "(docs/running-times.md gives the formulas). With a consist, the `[train]` keys of the\n"
+       "locomotive's and the coaches' masses and lengths, the rotating-mass factor and the Davis\n"
+       "coefficients are not used; effort, power and braking stay the train's.\n\n"
+       "The first group is the traction; every vehicle behind it counts as a coach. The simulator\n"
+       "still gets the train file's `numero vetture`: where the consist's coaches are not that\n"
+       "many, `check` warns (`sidecar-coach-count`) at the consist's line, naming both, and the\n"
+       "running times take the consist.\n\n"
+       "A mistake anywhere in the consist (a wrong value, a missing key, a Davis coefficient\n"
+       "beside a named formula) is an error at its line, and then no consist is used at all: the\n"
+       "train is the locomotive and coaches of the keys above.\n\n"
+       "| Key | Type | Unit | Range | Default | Example | Meaning |\n"
+       "|---|---|---|---|---|---|---|\n";
+  for (const ChiaveVeicolo& v : chiavi_veicolo()) {
+    const ChiaveAccessorio& c = v.chiave;
+    const ValoreChiave valore = v.valore(GruppoVeicoli{});
+    const std::string base =
+        v.richiesta ? "required"
+                    : "`" + (c.tipo == TipoChiave::intero ? numero_breve(std::get<double>(valore))
+                                                          : valore_toml(valore)) +
+                          "`" + (v.solo_davis ? ", only with resistance `\"davis\"`" : "");
+    o << "| `[[" << c.tabella << "]]` `" << c.nome << "` | "
+      << (c.tipo == TipoChiave::intero ? "integer" : c.tipo == TipoChiave::numero ? "number" : "string")
+      << " | " << c.unita << " | " << intervallo(c) << " | " << base << " | `" << c.nome << " = "
+      << c.esempio << "` | " << c.significato << " |\n";
   }
   o << "\n`arrival` may also be written as a TOML local time, unquoted: `arrival = 12:17:00`.\n\n"
        "## The defaults, as a sidecar\n\n"

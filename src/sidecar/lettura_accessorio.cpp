@@ -174,6 +174,118 @@ class Lettore {
     riga.assegna(risultato_.valori, nomi);
   }
 
+  // A list of vehicles: each group's keys read as the key table says. Any
+  // mistake in it is an error where it stands, and then no consist is used at
+  // all (a train short of a vehicle would run lighter than the author's).
+  void leggi_convoglio(const ChiaveAccessorio& riga, const toml::key& nome,
+                       const toml::node& nodo) {
+    const std::string quale = nome_completo(riga);
+    const std::string senza = ": no consist is used, " + std::string(riga.senza);
+    const toml::array* lista = nodo.as_array();
+    if (lista == nullptr || lista->empty() || !lista->is_array_of_tables()) {
+      const std::string perche =
+          lista == nullptr ? "must be a list of vehicles, each written [[" + quale + "]], not " +
+                                 tipo_in_parole(nodo)
+          : lista->empty() ? "holds no vehicle"
+                           : "must hold tables of vehicle keys only";
+      dici(Gravita::errore, luogo(testo_, nodo.source().begin), "sidecar-bad-value",
+           quale + " " + perche + senza);
+      return;
+    }
+    Convoglio convoglio;
+    bool buono = true;
+    for (std::size_t i = 0; i < lista->size(); ++i) {
+      std::optional<GruppoVeicoli> gruppo =
+          leggi_gruppo(*lista->get(i)->as_table(), quale + "[" + std::to_string(i + 1) + "]",
+                       senza);
+      if (gruppo) convoglio.push_back(*gruppo);
+      buono = buono && gruppo.has_value();
+    }
+    if (!buono) return;
+    riga.assegna(risultato_.valori, convoglio);
+    const Luogo primo = luogo(testo_, lista->source().begin);
+    risultato_.valori.righe[quale] = primo.riga > 0 ? primo.riga : luogo(testo_, nome.source().begin).riga;
+  }
+
+  // One group of vehicles, `quale` ("train.vehicles[2]") in the messages;
+  // none where a key is wrong, missing or out of place.
+  std::optional<GruppoVeicoli> leggi_gruppo(const toml::table& tabella, const std::string& quale,
+                                            const std::string& senza) {
+    const std::span<const ChiaveVeicolo> chiavi = chiavi_veicolo();
+    GruppoVeicoli gruppo;
+    bool buono = true;
+    std::vector<const ChiaveVeicolo*> date;  // the keys given, good or bad
+    for (auto&& [chiave, nodo] : tabella) {
+      const auto trovata = std::find_if(chiavi.begin(), chiavi.end(), [&](const ChiaveVeicolo& c) {
+        return c.chiave.nome == chiave.str();
+      });
+      if (trovata == chiavi.end()) {
+        if (dici_sconosciuta_veicolo(chiave, quale, senza)) buono = false;
+        continue;
+      }
+      date.push_back(&*trovata);
+      std::string perche;
+      const std::optional<ValoreChiave> valore = valore_di(trovata->chiave, nodo, perche);
+      if (!valore) {
+        dici(Gravita::errore, luogo(testo_, nodo.source().begin), "sidecar-bad-value",
+             quale + "." + std::string(trovata->chiave.nome) + " " + perche + senza);
+        buono = false;
+        continue;
+      }
+      trovata->assegna(gruppo, *valore);
+    }
+    const Luogo dove = luogo(testo_, tabella.source().begin);
+    std::string mancanti;
+    for (const ChiaveVeicolo& c : chiavi) {
+      if (c.richiesta && std::find(date.begin(), date.end(), &c) == date.end()) {
+        mancanti += (mancanti.empty() ? "" : ", ") + std::string(c.chiave.nome);
+      }
+    }
+    if (!mancanti.empty()) {
+      dici(Gravita::errore, dove, "sidecar-bad-value",
+           quale + " does not give " + mancanti + ", which every vehicle gives" + senza);
+      return std::nullopt;
+    }
+    if (buono && gruppo.resistenza != ResistenzaVeicolo::davis) {
+      for (const ChiaveVeicolo* c : date) {
+        if (!c->solo_davis) continue;
+        const auto nodo = tabella.get(c->chiave.nome);
+        dici(Gravita::errore, luogo(testo_, nodo->source().begin), "sidecar-bad-value",
+             quale + "." + std::string(c->chiave.nome) + " is a coefficient of resistance = "
+             "\"davis\", and this vehicle's resistance is \"" +
+                 std::string(nome_resistenza(gruppo.resistenza)) + "\"" + senza);
+        buono = false;
+      }
+    }
+    if (!buono) return std::nullopt;
+    return gruppo;
+  }
+
+  // A key that no group of vehicles has, passed over with the key it may
+  // stand for, as a table's unknown key is: an error where a key was plainly
+  // meant (its name in other capitals), and then no consist is used; a
+  // warning otherwise. Whether it was an error.
+  bool dici_sconosciuta_veicolo(const toml::key& nome, const std::string& quale,
+                                const std::string& senza) {
+    const std::string scritto(nome.str());
+    std::vector<std::string> vicine;
+    std::string altro_caso;
+    for (const ChiaveVeicolo& c : chiavi_veicolo()) {
+      vicine.emplace_back(c.chiave.nome);
+      if (in_minuscolo(c.chiave.nome) == in_minuscolo(scritto)) altro_caso = c.chiave.nome;
+    }
+    std::string messaggio = quale + " has no key `" + testo_visibile(scritto) + "`";
+    if (!altro_caso.empty()) {
+      messaggio += ": names are compared with their case; write `" + altro_caso + "`";
+    } else if (const auto simile = somigliante(scritto, vicine)) {
+      messaggio += ": did you mean `" + *simile + "`?";
+    }
+    const bool inteso = !altro_caso.empty();
+    dici(inteso ? Gravita::errore : Gravita::avviso, luogo(testo_, nome.source().begin),
+         "sidecar-unknown-key", messaggio + (inteso ? senza : "; it is passed over"));
+    return inteso;
+  }
+
   static bool metri_interi(std::string_view chiave) {
     return !chiave.empty() && chiave.size() <= 9 &&
            std::all_of(chiave.begin(), chiave.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -190,6 +302,10 @@ class Lettore {
       return;
     }
     date_.push_back(chiave);
+    if (chiave->tipo == TipoChiave::veicoli) {
+      leggi_convoglio(*chiave, nome, nodo);
+      return;
+    }
     std::string perche;
     const toml::node* colpevole = &nodo;
     const std::optional<ValoreChiave> valore = chiave->tipo == TipoChiave::curva
@@ -320,11 +436,27 @@ class Lettore {
       case TipoChiave::testo:
       case TipoChiave::paragrafo:
         return valore_testo(chiave, nodo, chiave.tipo == TipoChiave::paragrafo, perche);
+      case TipoChiave::intero: {
+        const auto* intero = nodo.as_integer();
+        if (intero == nullptr) {
+          perche = "must be a whole number, not " + tipo_in_parole(nodo);
+          return std::nullopt;
+        }
+        const auto numero = static_cast<double>(intero->get());
+        if (!(numero >= chiave.minimo && numero <= chiave.massimo)) {
+          perche = "is " + std::to_string(intero->get()) + ", out of its range " +
+                   numero_breve(chiave.minimo) + " to " + numero_breve(chiave.massimo);
+          return std::nullopt;
+        }
+        return numero;
+      }
       case TipoChiave::nomi:
       case TipoChiave::nomi_metri:
         break;  // read as a table, by leggi_nomi
       case TipoChiave::curva:
         break;  // read by valore_curva
+      case TipoChiave::veicoli:
+        break;  // read as a list, by leggi_convoglio
       case TipoChiave::orario: {
         if (const auto* ora = nodo.as_time()) {
           const toml::time t = ora->get();
@@ -464,10 +596,11 @@ class Lettore {
     std::string elenco;
     int quante = 0;
     for (const ChiaveAccessorio& c : chiavi_) {
-      // A table of names, or a curve that stands in place of other keys, is
-      // no key missing: left out, the train or the documents do without it.
+      // A table of names, a curve that stands in place of other keys or a
+      // consist is no key missing: left out, the train or the documents do
+      // without it.
       if (std::find(date_.begin(), date_.end(), &c) != date_.end() || di_nomi(c) ||
-          !c.sostituite.empty()) {
+          !c.sostituite.empty() || c.tipo == TipoChiave::veicoli) {
         continue;
       }
       elenco += (elenco.empty() ? "" : ", ") + nome_completo(c);

@@ -40,8 +40,33 @@ std::string dominio(const ChiaveAccessorio& c) {
              numero_breve(c.minimo_velocita) + " to " + numero_breve(c.massimo_velocita) +
              ", not falling; values in " + std::string(c.unita) + ", from " +
              numero_breve(c.minimo) + " to " + numero_breve(c.massimo);
+    case TipoChiave::intero:
+      return "a whole number from " + numero_breve(c.minimo) + " to " + numero_breve(c.massimo);
+    case TipoChiave::veicoli: {
+      std::string testo = "each [[" + nome_completo(c) + "]] gives";
+      for (const ChiaveVeicolo& v : chiavi_veicolo()) {
+        testo += " " + std::string(v.chiave.nome) + (v.richiesta ? "" : " (optional)") + ",";
+      }
+      testo.back() = ' ';
+      return testo + "as docs/sidecar.md says";
+    }
   }
   return {};
+}
+
+// One group of vehicles as a [[train.vehicles]] table: every key it gives,
+// the Davis coefficients only where its resistance is its own.
+std::string gruppo_toml(const ChiaveAccessorio& riga, const GruppoVeicoli& gruppo) {
+  std::string testo = "\n[[" + nome_completo(riga) + "]]\n";
+  for (const ChiaveVeicolo& c : chiavi_veicolo()) {
+    if (c.solo_davis && gruppo.resistenza != ResistenzaVeicolo::davis) continue;
+    const ValoreChiave valore = c.valore(gruppo);
+    testo += std::string(c.chiave.nome) + " = " +
+             (c.chiave.tipo == TipoChiave::intero ? numero_breve(std::get<double>(valore))
+                                                  : valore_toml(valore)) +
+             "\n";
+  }
+  return testo;
 }
 
 // `testo` as comment lines of at most kLarghezza bytes, parted at blanks.
@@ -106,6 +131,9 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
       for (const auto& [chiave, nome] : voci) {
         testo += chiave_toml(chiave) + " = " + valore_toml(nome) + "\n";
       }
+    } else if (const Convoglio* convoglio = std::get_if<Convoglio>(&valore)) {
+      testo += commento(spiegazione);
+      for (const GruppoVeicoli& g : *convoglio) testo += gruppo_toml(c, g);
     } else if (c.tipo == TipoChiave::paragrafo && std::holds_alternative<std::string>(valore) &&
                std::get<std::string>(valore).find('\n') != std::string::npos) {
       testo += commento(spiegazione);
@@ -119,6 +147,16 @@ std::string testo_accessorio(const ValoriAccessorio& valori) {
         testo += "\n";
       }
       testo += "]\n";
+    } else if (c.tipo == TipoChiave::veicoli && std::holds_alternative<std::monostate>(valore)) {
+      // A list of vehicles is too wide for one comment line: one group of
+      // the keys' own examples, as tables of the list are written.
+      testo += commento(spiegazione + "; left out, " + std::string(c.senza) +
+                        ". A group is written so:");
+      testo += "# [[" + nome_completo(c) + "]]\n";
+      for (const ChiaveVeicolo& v : chiavi_veicolo()) {
+        if (v.solo_davis) continue;
+        testo += "# " + std::string(v.chiave.nome) + " = " + std::string(v.chiave.esempio) + "\n";
+      }
     } else if (std::holds_alternative<std::monostate>(valore)) {
       testo += commento(spiegazione + "; left out, " + std::string(c.senza) + ":");
       const bool di_nomi = c.tipo == TipoChiave::nomi || c.tipo == TipoChiave::nomi_metri;

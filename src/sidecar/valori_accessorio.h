@@ -54,8 +54,9 @@ struct ValoriAccessorio {
 };
 
 // One key's value: none (a key without default, not given), a number, a text
-// (the choice keys too), a time of day, a table of names, or a curve by speed.
-using ValoreChiave =
-    std::variant<std::monostate, double, std::string, OraDelGiorno, MappaNomi, CurvaVelocita>;
+// (the choice keys too), a time of day, a table of names, a curve by speed,
+// or a list of vehicles.
+using ValoreChiave = std::variant<std::monostate, double, std::string, OraDelGiorno, MappaNomi,
+                                  CurvaVelocita, Convoglio>;
 
 }  // namespace gs

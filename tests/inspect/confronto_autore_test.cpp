@@ -148,7 +148,7 @@ TEST(DiffAutore, EachEditIsOneLineInTheAuthorsTerms) {
        {kScheda}},
       {"sidecar key changed, and the sheet's title row", {},
        {{kAccessorio, "origin = \"FIRENZE S.M.N.\"", "origin = \"FIRENZE SMN\""}},
-       {"sidecar sheet.origin: \"FIRENZE S.M.N.\" -> \"FIRENZE SMN\" (<SA>:64 -> <SB>:64)",
+       {"sidecar sheet.origin: \"FIRENZE S.M.N.\" -> \"FIRENZE SMN\" (<SA>:79 -> <SB>:79)",
         kScheda + "\" |   TRENO n. 117    |                da: FIRENZE S.M.N.            |    V160 B    |\" "
                   "-> \" |   TRENO n. 117    |                da: FIRENZE SMN               |    V160 B    |\" "
                   "(row 5 -> row 5)"},

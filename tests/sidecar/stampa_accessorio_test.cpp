@@ -103,6 +103,9 @@ TEST(StampaAccessorio, EveryKeyComesUnderItsMeaningAndUnitOnShortLines) {
     const std::size_t senza = testo.find("\n# " + nome + " = ", tabella);  // no value
     std::size_t riga = std::min(valore, senza);
     if (di_nomi(c)) riga = testo.find("\n# " + std::string(c.esempio) + "\n", tabella);
+    if (c.tipo == TipoChiave::veicoli) {
+      riga = testo.find("\n# [[" + nome_completo(c) + "]]\n", tabella);
+    }
     ASSERT_NE(riga, std::string::npos) << nome_completo(c) << ":\n" << testo;
     std::string commento = commento_sopra(testo, riga + 1);
     if (commento.rfind(nome + " = ", 0) == 0) commento = commento_sopra(testo, riga);

@@ -26,6 +26,8 @@
 #include "running/corsa_punti.h"
 #include "running/marcia.h"
 #include "running/marcia_json.h"
+#include "running/totali_convoglio.h"
+#include "sidecar/chiavi_accessorio.h"
 #include "sidecar/stampa_accessorio.h"
 #include "apps/scenario_tool/commands/comandi.h"
 
@@ -71,7 +73,49 @@ DocumentoJson treno_json(const DatiTrenoFisici& t, std::int32_t vetture) {
   if (!t.sforzo_kn.empty()) j["effort_curve_kn"] = curva_json(t.sforzo_kn);
   if (!t.frenatura_curva_ms2.empty()) j["braking_curve_ms2"] = curva_json(t.frenatura_curva_ms2);
   j["coaches"] = vetture;
+  if (!t.convoglio.empty()) {
+    j["vehicles"] = DocumentoJson::array();
+    for (const GruppoVeicoli& g : t.convoglio) {
+      DocumentoJson v;
+      v["count"] = g.numero;
+      v["mass_t"] = g.massa_t;
+      v["length_m"] = g.lunghezza_m;
+      v["rotating_mass_factor"] = g.fattore_masse_rotanti;
+      v["resistance"] = std::string(nome_resistenza(g.resistenza));
+      const Davis d = davis_veicolo(g);
+      v["davis_a_kn"] = d.a_kn;
+      v["davis_b_kn_per_ms"] = d.b_kn_per_ms;
+      v["davis_c_kn_per_ms2"] = d.c_kn_per_ms2;
+      j["vehicles"].push_back(v);
+    }
+    const TotaliConvoglio totali = totali_convoglio(t.convoglio);
+    DocumentoJson c;
+    c["vehicles"] = totali.veicoli;
+    c["coaches"] = totali.vetture;
+    c["mass_t"] = totali.massa_t;
+    c["length_m"] = totali.lunghezza_m;
+    c["effective_mass_t"] = totali.massa_efficace_t;
+    c["davis_a_kn"] = totali.davis.a_kn;
+    c["davis_b_kn_per_ms"] = totali.davis.b_kn_per_ms;
+    c["davis_c_kn_per_ms2"] = totali.davis.c_kn_per_ms2;
+    j["consist"] = c;
+  }
   return j;
+}
+
+// The consist's totals as TOML comments, after the sidecar's text: what the
+// running times take in place of the locomotive and coach keys.
+std::string totali_commento(const DatiTrenoFisici& t) {
+  if (t.convoglio.empty()) return {};
+  const TotaliConvoglio c = totali_convoglio(t.convoglio);
+  char testo[512];
+  std::snprintf(testo, sizeof testo,
+                "\n# The consist's totals, which the running times take: %d vehicles, %d "
+                "coaches behind\n# the first group; mass %.3f t, length %.3f m, effective mass "
+                "%.3f t;\n# resistance %.6g + %.6g v + %.6g v^2 kN (v in m/s).\n",
+                c.veicoli, c.vetture, c.massa_t, c.lunghezza_m, c.massa_efficace_t, c.davis.a_kn,
+                c.davis.b_kn_per_ms, c.davis.c_kn_per_ms2);
+  return testo;
 }
 
 DocumentoJson documento_orario(const PercorsoMarcia& percorso, const DatiTrenoFisici& treno,
@@ -200,7 +244,8 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
   if (destinazione) controlla_uscita(disco, *destinazione, file_dello_scenario(cartella, id), "the timetable");
   const Analisi diagnosi = analizza_cartella(id, cartella, 1);
   if (argomenti.ha("--print-train")) {
-    scrivi(destinazione, disco, testo_accessorio(diagnosi.accessorio), uscite);
+    scrivi(destinazione, disco,
+           testo_accessorio(diagnosi.accessorio) + totali_commento(diagnosi.accessorio.treno), uscite);
     return kStatoOk;
   }
   // A sidecar's mistakes are said (its bad values have given way to

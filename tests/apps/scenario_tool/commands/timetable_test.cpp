@@ -320,5 +320,42 @@ TEST_F(Orario, APowerInTheWrongUnitIsSaidAtItsSidecarLine) {
   EXPECT_NE(check.uscita.find("note: the train's data"), std::string::npos) << check.uscita;
 }
 
+// A consist runs in place of the locomotive and coach keys: the JSON gives
+// each group and the totals the run takes, --print-train the groups as the
+// sidecar writes them and the totals after them.
+TEST_F(Orario, AConsistIsShownWithItsTotals) {
+  test::scrivi_byte(dir_.file("Brisca_Nolte_52806.toml"),
+                    "[train]\n"
+                    "[[train.vehicles]]\nmass_t = 84\nlength_m = 18.9\n"
+                    "rotating_mass_factor = 1.1\nresistance = \"locomotive\"\n"
+                    "[[train.vehicles]]\ncount = 6\nmass_t = 40\nlength_m = 26.4\n"
+                    "rotating_mass_factor = 1.05\nresistance = \"davis\"\ndavis_a_kn = 0.5\n");
+  const test::EsitoProgramma esito =
+      test::esegui_strumento({"timetable", dir_.percorso().string(), "--json"});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  const json d = json::parse(esito.uscita);
+  const test::SchemaJson schema(test::leggi_json(std::string(DIRECTORY_SORGENTE) +
+                                                 "/docs/schemas/timetable.schema.json"));
+  for (const std::string& e : schema.errori(d)) ADD_FAILURE() << e;
+  const json& treno = d["train"];
+  ASSERT_EQ(treno["vehicles"].size(), 2u);
+  EXPECT_EQ(treno["vehicles"][0]["resistance"], "locomotive");
+  EXPECT_NEAR(treno["vehicles"][0]["davis_a_kn"].get<double>(), 84 * 9.81 * 2.5 / 1000, 1e-9);
+  EXPECT_EQ(treno["vehicles"][1]["count"], 6);
+  EXPECT_EQ(treno["consist"]["coaches"], 6);
+  EXPECT_NEAR(treno["consist"]["mass_t"].get<double>(), 84 + 6 * 40, 1e-9);
+  EXPECT_NEAR(treno["consist"]["davis_a_kn"].get<double>(), 84 * 9.81 * 2.5 / 1000 + 3, 1e-9);
+  EXPECT_NEAR(treno["mass_t"].get<double>(), 84 + 6 * 40, 1e-9);
+  EXPECT_NEAR(treno["length_m"].get<double>(), 18.9 + 6 * 26.4, 1e-9);
+
+  const test::EsitoProgramma stampa =
+      test::esegui_strumento({"timetable", dir_.percorso().string(), "--print-train"});
+  ASSERT_EQ(stampa.stato, 0) << stampa.errori;
+  EXPECT_NE(stampa.uscita.find("[[train.vehicles]]\ncount = 6\nmass_t = 40.0\n"), std::string::npos)
+      << stampa.uscita;
+  EXPECT_NE(stampa.uscita.find("7 vehicles, 6 coaches"), std::string::npos) << stampa.uscita;
+  EXPECT_NE(stampa.uscita.find("mass 324.000 t, length 177.300 m"), std::string::npos) << stampa.uscita;
+}
+
 }  // namespace
 }  // namespace gs
