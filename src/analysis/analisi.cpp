@@ -279,19 +279,23 @@ TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) 
   return testi;
 }
 
-Analisi analizza(const TestiScenario& testi, std::int32_t j) {
+Analisi compila_analisi(const TestiScenario& testi, std::int32_t j) {
   Analisi a;
   a.id = testi.id;
+  a.tabelle->registro = a.registro.get();
+  a.esito = compila_testi(j, testi.id, testi.linea ? &*testi.linea : nullptr,
+                          testi.treno ? &*testi.treno : nullptr, *a.tabelle);
+  a.tabelle->registro = nullptr;
+  return a;
+}
+
+void completa_analisi(Analisi& a, const TestiScenario& testi, std::int32_t j) {
   const std::string nome_linea = nome_descrizione_linea(testi.id);
   const std::string nome_treno = nome_descrizione_treno(testi.id);
   a.verifica = verifica_descrizioni(
       nome_linea, testi.linea ? std::optional<std::string_view>(*testi.linea) : std::nullopt,
       nome_treno, testi.treno ? std::optional<std::string_view>(*testi.treno) : std::nullopt,
       j != 0);
-  a.tabelle->registro = a.registro.get();
-  a.esito = compila_testi(j, testi.id, testi.linea ? &*testi.linea : nullptr,
-                          testi.treno ? &*testi.treno : nullptr, *a.tabelle);
-  a.tabelle->registro = nullptr;
 
   a.diagnostiche = a.verifica.diagnostiche;
   if (!testi.linea) {
@@ -344,6 +348,11 @@ Analisi analizza(const TestiScenario& testi, std::int32_t j) {
     }
   }
   ordina_diagnostiche(a.diagnostiche, a.id);
+}
+
+Analisi analizza(const TestiScenario& testi, std::int32_t j) {
+  Analisi a = compila_analisi(testi, j);
+  completa_analisi(a, testi, j);
   return a;
 }
 

@@ -36,7 +36,8 @@ struct Analisi {
   IdentitaScenario id;
   Verifica verifica;                 // the tolerant pass, its entries
   EsitoCompilazione esito;           // the exact compile, nothing written
-  std::unique_ptr<TabelleScenario> tabelle = std::make_unique<TabelleScenario>();
+  // Shared: a writer of the compiled files may hold them past the analysis.
+  std::shared_ptr<TabelleScenario> tabelle = std::make_shared<TabelleScenario>();
   std::unique_ptr<RegistroPosa> registro = std::make_unique<RegistroPosa>();
   ValoriAccessorio accessorio;       // the sidecar's values in use, defaults without one
   // The fastest run with the sidecar's train, the timetable held against it;
@@ -67,8 +68,19 @@ TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella);
 // takes, whatever the sidecar holds.
 TestiScenario leggi_descrizioni(const IdentitaScenario& id, const Cartella& cartella);
 
-// Analyses the texts, compiling them in memory with profile flag `j`.
+// Analyses the texts, compiling them in memory with profile flag `j`: the
+// two halves below, one after the other.
 Analisi analizza(const TestiScenario& testi, std::int32_t j);
+
+// The first half: the exact compile alone (the tables, the outcome, the
+// placement log), all the compiled files are made from.
+Analisi compila_analisi(const TestiScenario& testi, std::int32_t j);
+
+// The second half, on what compila_analisi gave for the same texts and `j`:
+// the tolerant pass, the sidecar, the fastest run and every diagnostic. It
+// only reads the tables and the log, so the compiled files may be written
+// from them meanwhile.
+void completa_analisi(Analisi& analisi, const TestiScenario& testi, std::int32_t j);
 
 // Both: the files of `id` in `cartella`, the sidecar too, analysed.
 Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j);

@@ -285,6 +285,10 @@ CartellaDiLavoro::~CartellaDiLavoro() {
   }
 }
 
+void CartellaDiLavoro::gia_durevoli(const std::vector<std::string>& nomi) {
+  durevoli_.insert(nomi.begin(), nomi.end());
+}
+
 std::vector<std::string> CartellaDiLavoro::posa(const std::vector<std::string>& da_posare,
                                                 const std::vector<std::string>& da_togliere) {
   Disco& disco = destinazione_.disco();
@@ -319,7 +323,9 @@ std::vector<std::string> CartellaDiLavoro::posa(const std::vector<std::string>& 
     }
     scrivi_giornale(lavoro, g);
     std::vector<std::string> durevoli{lavoro.file(kGiornale)};
-    for (const auto& nome : g.da_posare) durevoli.push_back(lavoro.file(nome));
+    for (const auto& nome : g.da_posare) {
+      if (!durevoli_.contains(nome)) durevoli.push_back(lavoro.file(nome));
+    }
     disco.sincronizza_file(durevoli);
     disco.sincronizza_cartella(lavoro.percorso);
     disco.rinomina(lavoro.file(kGiornale), destinazione_.file(kGiornale));

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ class CartellaDiLavoro {
   const Cartella& cartella() const { return lavoro_; }
   const Cartella& destinazione() const { return destinazione_; }
 
+  // Files of the working directory the caller has already made durable and
+  // writes no more: posa does not sync them again.
+  void gia_durevoli(const std::vector<std::string>& nomi);
+
   // Moves each of `da_posare` that the working directory holds into the
   // destination, in order, replacing what stands at its name; then removes
   // from the destination each of `da_togliere` that the working directory
@@ -82,6 +87,7 @@ class CartellaDiLavoro {
   Cartella lavoro_;
   bool scambio_aperto_ = false;  // a journal stands for a switch not yet done: keep the files
   bool lavoro_rimosso_ = false;  // the set is in place and its working directory gone
+  std::set<std::string> durevoli_;  // names gia_durevoli() gave
 };
 
 // One file replaced the same way: `byte` written apart in the directory of

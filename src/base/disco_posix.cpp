@@ -67,6 +67,14 @@ int sistema::sincronizza_file(std::FILE* file) {
   return ::fsync(::fileno(file)) == 0 ? 0 : errno;
 }
 
+void sistema::avvia_scrittura(std::FILE* file) {
+#ifdef __linux__
+  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);  // a failure shows at the sync
+#else
+  (void)file;
+#endif
+}
+
 // Opened without blocking, so that a FIFO is seen for what it is instead of
 // waiting for a writer; the type and the size are checked on the open file.
 std::string DiscoSistema::leggi(const std::string& percorso, std::uint64_t massimo) {

@@ -4,6 +4,7 @@
 #include "base/disco_sistema.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -15,6 +16,10 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How many bytes a file holds back before they are sent on to the disk: a
+// large file is on its way while the rest of it is still being made.
+constexpr std::uint64_t kByteDaAvviare = std::uint64_t{4} << 20;
 
 std::string motivo_di_sistema(int numero) { return std::strerror(numero); }
 
@@ -35,6 +40,11 @@ class FileStdio final : public ScritturaFile {
     if (byte.empty()) return;
     if (file_ == nullptr || std::fwrite(byte.data(), 1, byte.size(), file_) != byte.size()) {
       throw ErroreFile("write", percorso_, motivo_di_sistema(file_ == nullptr ? EBADF : errno));
+    }
+    trattenuti_ += byte.size();
+    if (trattenuti_ >= kByteDaAvviare) {
+      sistema::avvia_scrittura(file_);
+      trattenuti_ = 0;
     }
   }
 
@@ -59,6 +69,7 @@ class FileStdio final : public ScritturaFile {
  private:
   std::string percorso_;
   std::FILE* file_;
+  std::uint64_t trattenuti_ = 0;  // written since the last were sent on
 };
 
 // What stands at a directory entry through a link; a link that leads nowhere

@@ -37,6 +37,10 @@ namespace sistema {
 // durable (0, or the system's error number).
 int sincronizza_file(std::FILE* file);
 
+// The file's written bytes sent on their way to the disk, without waiting for
+// them: a hint, so that the wait for durability finds most of them there.
+void avvia_scrittura(std::FILE* file);
+
 // What the common part gives the platform one: the kind of a file as the
 // standard library names it.
 GenereFile genere_di(std::filesystem::file_type tipo);

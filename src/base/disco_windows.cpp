@@ -86,6 +86,8 @@ int sistema::sincronizza_file(std::FILE* file) {
   return ::_commit(::_fileno(file)) == 0 ? 0 : errno;
 }
 
+void sistema::avvia_scrittura(std::FILE* /*file*/) {}
+
 // Windows has no FIFO a plain open would wait on: the type is checked first.
 std::string DiscoSistema::leggi(const std::string& percorso, std::uint64_t massimo) {
   std::error_code errore;

@@ -6,8 +6,14 @@ namespace gs {
 
 Verdetto verdetto(const TestiScenario& testi, std::int32_t j, PesoDocumenti peso,
                   const Cartella* stantii) {
+  return verdetto(compila_analisi(testi, j), testi, j, peso, stantii);
+}
+
+Verdetto verdetto(Analisi compilata, const TestiScenario& testi, std::int32_t j,
+                  PesoDocumenti peso, const Cartella* stantii) {
   Verdetto v;
-  v.analisi = analizza(testi, j);
+  v.analisi = std::move(compilata);
+  completa_analisi(v.analisi, testi, j);
   v.documenti = documenti_autore(v.analisi);
   v.diagnostiche = v.analisi.diagnostiche;
   for (Diagnostica d : v.documenti.diagnostiche) {

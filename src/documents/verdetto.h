@@ -43,4 +43,9 @@ struct Verdetto {
 Verdetto verdetto(const TestiScenario& testi, std::int32_t j, PesoDocumenti peso,
                   const Cartella* stantii);
 
+// The same, on the texts' compile already run (compila_analisi with the same
+// `j`): the rest of the analysis reads its tables, never changes them.
+Verdetto verdetto(Analisi compilata, const TestiScenario& testi, std::int32_t j,
+                  PesoDocumenti peso, const Cartella* stantii);
+
 }  // namespace gs

@@ -9,6 +9,7 @@
 #include "compiler/memorizza_percorso.h"
 #include "model/messaggi_errore.h"
 #include "base/cartella_di_lavoro.h"
+#include "base/insieme_in_fondo.h"
 #include "base/errore_file.h"
 #include "compiler/file_compilati.h"
 #include "analysis/analisi.h"
@@ -58,22 +59,39 @@ void riassumi_tabelle(const TabelleScenario& tab, Riepilogo& r) {
   r.rallentamenti = conta_celle(tab, kCellaInizioRallentamento);
 }
 
-// The compiled files of tables already compiled, and the driver documents
-// where asked for, written apart and put in OUTDIR together: a failure while writing them leaves the earlier compiled
-// files as they were. Returns their names.
-std::vector<std::string> scrivi_in_insieme(const IdentitaScenario& id, const Cartella& uscita,
-                                           const TabelleScenario& tab,
-                                           const DocumentiAutore& documenti, Uscite& uscite) {
-  CartellaDiLavoro lavoro(uscita);
-  di_ripristini(lavoro.ripristini(), uscite, "compile");
-  const std::vector<std::string> scritti = lavoro.in_lavoro([&](const Cartella& dove) {
-    std::vector<std::string> nomi = scrivi_file_compilati(id, dove, tab);
-    scrivi_documenti_autore(documenti, dove);
-    for (const DocumentoAutore& d : documenti.documenti) nomi.push_back(d.nome);
-    return nomi;
-  });
+// The compiled files of tables already compiled, written in the background
+// into a working directory of OUTDIR while the rest of the analysis runs: the
+// set stands only once the verdict asks for it (poni_insieme). Says what the
+// opening finished of stopped runs there.
+std::unique_ptr<InsiemeInFondo> scrivi_in_fondo(const IdentitaScenario& id, const Cartella& uscita,
+                                                std::shared_ptr<const TabelleScenario> tab,
+                                                Uscite& uscite) {
+  auto insieme = std::make_unique<InsiemeInFondo>(
+      uscita, [id, tab = std::move(tab)](const Cartella& dove) {
+        return scrivi_file_compilati(id, dove, *tab);
+      });
+  di_ripristini(insieme->ripristini(), uscite, "compile");
+  return insieme;
+}
+
+// The compiled files written in the background and the driver documents where
+// asked for, put in OUTDIR together: a failure while writing them leaves the
+// earlier compiled files as they were. Returns their names.
+std::vector<std::string> poni_insieme(InsiemeInFondo& insieme, const DocumentiAutore& documenti,
+                                      Uscite& uscite) {
+  CartellaDiLavoro& lavoro = insieme.attendi();
+  std::vector<std::string> scritti = insieme.scritti();
+  lavoro.in_lavoro([&](const Cartella& dove) { scrivi_documenti_autore(documenti, dove); });
+  for (const DocumentoAutore& d : documenti.documenti) scritti.push_back(d.nome);
   di_ripristini(lavoro.posa(scritti), uscite, "compile");
   return scritti;
+}
+
+// Whether the compile alone already says the files will be written, unless the
+// rest of the analysis finds an error: then they are written meanwhile.
+bool da_anticipare(const EsitoCompilazione& esito, bool anche_con_errori) {
+  return esito.percorso_presente && esito.controllo_testate == CodiceErrore::nessuno &&
+         (esito.errore() == CodiceErrore::nessuno || anche_con_errori);
 }
 
 void scrivi_testo(const Riepilogo& r, const Cartella& uscita, Uscite& uscite) {
@@ -163,15 +181,25 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   // author asks for the files all the same. The sidecar feeds the authors'
   // tools and the documents, never the compiled files. Where the run writes
   // the documents, what they cannot show is an error, and the documents it
-  // replaces are not held against the new ones.
+  // replaces are not held against the new ones. Where the compile alone
+  // leaves the files to write, they are written and made durable apart while
+  // the rest of the analysis runs, and dropped should it find an error: the
+  // destination is touched only once the verdict is known.
   const bool documenti_sostituiti = con_documenti && uscita.percorso == descrizioni.percorso;
-  const Verdetto v = verdetto(leggi_testi(id, descrizioni), j,
+  const bool anche_con_errori = argomenti.ha("--write-on-error");
+  const TestiScenario testi = leggi_testi(id, descrizioni);
+  Analisi compilata = compila_analisi(testi, j);
+  std::unique_ptr<InsiemeInFondo> in_fondo;
+  if (da_anticipare(compilata.esito, anche_con_errori)) {
+    in_fondo = scrivi_in_fondo(id, uscita, compilata.tabelle, uscite);
+  }
+  const Verdetto v = verdetto(std::move(compilata), testi, j,
                               con_documenti ? PesoDocumenti::errore : PesoDocumenti::avviso,
                               documenti_sostituiti ? nullptr : &descrizioni);
   const Analisi& diagnosi = v.analisi;
   const EsitoCompilazione& esito = diagnosi.esito;
   const bool con_errori = v.con_errori();
-  const bool da_scrivere = (!con_errori || argomenti.ha("--write-on-error")) &&
+  const bool da_scrivere = (!con_errori || anche_con_errori) &&
                            esito.percorso_presente &&
                            esito.controllo_testate == CodiceErrore::nessuno;
   // What the documents cannot show stops the whole run before anything is
@@ -186,7 +214,11 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const DocumentiAutore nessuno;
   const DocumentiAutore& documenti = con_documenti ? v.documenti : nessuno;
   std::vector<std::string> scritti;
-  if (da_scrivere) scritti = scrivi_in_insieme(id, uscita, *diagnosi.tabelle, documenti, uscite);
+  if (da_scrivere) {
+    if (!in_fondo) in_fondo = scrivi_in_fondo(id, uscita, diagnosi.tabelle, uscite);
+    scritti = poni_insieme(*in_fondo, documenti, uscite);
+  }
+  in_fondo.reset();  // a set not put in place goes with its working directory
   const TabelleScenario& tab = *diagnosi.tabelle;
   Riepilogo r;
   r.id = id;
