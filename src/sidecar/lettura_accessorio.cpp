@@ -216,8 +216,9 @@ class Lettore {
     bool buono = true;
     std::vector<const ChiaveVeicolo*> date;  // the keys given, good or bad
     for (auto&& [chiave, nodo] : tabella) {
-      const auto trovata = std::find_if(chiavi.begin(), chiavi.end(), [&](const ChiaveVeicolo& c) {
-        return c.chiave.nome == chiave.str();
+      const std::string_view nome = chiave.str();
+      const auto trovata = std::find_if(chiavi.begin(), chiavi.end(), [nome](const ChiaveVeicolo& c) {
+        return c.chiave.nome == nome;
       });
       if (trovata == chiavi.end()) {
         if (dici_sconosciuta_veicolo(chiave, quale, senza)) buono = false;
@@ -387,9 +388,10 @@ class Lettore {
   // A key given with the key that stands in its place: a warning at it.
   void dici_sostituite() {
     for (const auto& [chiave, dove_chiave] : luoghi_) {
+      const std::string_view tabella = chiave->tabella;
       for (const std::string_view sostituita : chiave->sostituite) {
         const auto data = std::find_if(luoghi_.begin(), luoghi_.end(), [&](const auto& voce) {
-          return voce.first->tabella == chiave->tabella && voce.first->nome == sostituita;
+          return voce.first->tabella == tabella && voce.first->nome == sostituita;
         });
         if (data == luoghi_.end()) continue;
         dici(Gravita::avviso, data->second, "sidecar-unused-key",
