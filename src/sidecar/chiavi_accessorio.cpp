@@ -14,6 +14,9 @@ constexpr std::array<std::string_view, 3> kRanghi = {"A", "B", "C"};
 constexpr std::array<std::string_view, 2> kPendenzeFrenatura = {"added", "ignored"};
 constexpr std::array<std::string_view, 2> kSostituiteSforzo = {"starting_effort_kn", "power_kw"};
 constexpr std::array<std::string_view, 1> kSostituiteFrenatura = {"braking_ms2"};
+constexpr std::array<std::string_view, 8> kSostituiteConvoglio = {
+    "locomotive_mass_t",    "coach_mass_t", "locomotive_length_m", "coach_length_m",
+    "rotating_mass_factor", "davis_a_kn",   "davis_b_kn_per_ms",   "davis_c_kn_per_ms2"};
 
 // A [train] number that goes into a member of DatiTrenoFisici.
 template <double DatiTrenoFisici::*membro>
@@ -268,7 +271,7 @@ const auto kChiavi = std::to_array<ChiaveAccessorio>({
      "1.04, resistance = \"passenger_coach\" }]",
      "running times: the train's mass, length, effective mass and resistance",
      "the train is the locomotive and the train file's coaches of the keys above",
-     convoglio, assegna_convoglio},
+     convoglio, assegna_convoglio, 0, 0, kSostituiteConvoglio},
     {"timetable", "arrival", TipoChiave::orario, "",
      "the scheduled arrival at the last stop, whose own time fields in the train file are no "
      "arrival",

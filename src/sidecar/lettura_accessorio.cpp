@@ -204,7 +204,9 @@ class Lettore {
     if (!buono) return;
     riga.assegna(risultato_.valori, convoglio);
     const Luogo primo = luogo(testo_, lista->source().begin);
-    risultato_.valori.righe[quale] = primo.riga > 0 ? primo.riga : luogo(testo_, nome.source().begin).riga;
+    const Luogo dove = primo.riga > 0 ? primo : luogo(testo_, nome.source().begin);
+    risultato_.valori.righe[quale] = dove.riga;
+    luoghi_[&riga] = dove;
   }
 
   // One group of vehicles, `quale` ("train.vehicles[2]") in the messages;
@@ -594,6 +596,16 @@ class Lettore {
                              : "; it is passed over"));
   }
 
+  // Whether a key given well stands in place of `c`: then `c` is not used,
+  // so it is no default either.
+  bool sostituita(const ChiaveAccessorio& c) const {
+    return std::any_of(luoghi_.begin(), luoghi_.end(), [&c](const auto& voce) {
+      const ChiaveAccessorio& data = *voce.first;
+      return data.tabella == c.tabella &&
+             std::find(data.sostituite.begin(), data.sostituite.end(), c.nome) != data.sostituite.end();
+    });
+  }
+
   void dici_mancanti() {
     std::string elenco;
     int quante = 0;
@@ -602,7 +614,7 @@ class Lettore {
       // consist is no key missing: left out, the train or the documents do
       // without it.
       if (std::find(date_.begin(), date_.end(), &c) != date_.end() || di_nomi(c) ||
-          !c.sostituite.empty() || c.tipo == TipoChiave::veicoli) {
+          !c.sostituite.empty() || c.tipo == TipoChiave::veicoli || sostituita(c)) {
         continue;
       }
       elenco += (elenco.empty() ? "" : ", ") + nome_completo(c);

@@ -33,9 +33,10 @@ struct Accessorio {
 // default; an unknown key or table is an error where a known one was plainly
 // meant (the same name in other capitals, or a key of another table), a
 // warning otherwise, with the key it may stand
-// for; a key given with a curve that stands in its place is a warning; the
-// keys not given, but for the curves, the consist and the tables of names,
-// are one information listing them. A consist ([[train.vehicles]]) with any
+// for; a key given with a curve or a consist that stands in its place is a
+// warning; the keys not given, but for the curves, the consist, the tables of
+// names and the keys a given curve or consist stands in for, are one
+// information listing them. A consist ([[train.vehicles]]) with any
 // mistake in it is not used at all: each mistake is an error at its place,
 // and the train is the [train] keys'.
 Accessorio leggi_accessorio(std::string_view nome_file, std::string_view testo);

@@ -145,6 +145,11 @@ const std::vector<Caso>& casi() {
        {{"sidecar-missing-keys", 0, I},
         {"sidecar-unused-key", 2, W, 1, "train.starting_effort_kn is not used"},
         {"sidecar-unused-key", 3, W, 1, "train.effort_curve_kn, given at line 4"}}},
+      {"AConsistWithTheLocomotiveKeys",
+       "[train]\nlocomotive_mass_t = 80\n[[train.vehicles]]\nmass_t = 84\nlength_m = 18.9\n"
+       "rotating_mass_factor = 1.1\nresistance = \"locomotive\"\n",
+       {{"sidecar-missing-keys", 0, I},
+        {"sidecar-unused-key", 2, W, 1, "train.locomotive_mass_t is not used: train.vehicles"}}},
       {"ABrakingCurveWithTheDeceleration",
        "[train]\nbraking_ms2 = 0.6\nbraking_curve_ms2 = [[0, 0.8], [100, 0.6]]\n",
        {{"sidecar-missing-keys", 0, I}, {"sidecar-unused-key", 2, W, 1, "train.braking_ms2"}}},
@@ -221,6 +226,23 @@ TEST(LetturaAccessorio, TakesACurveRowByRowWithItsSteps) {
   EXPECT_EQ(t.frenatura_curva_ms2, (CurvaVelocita{{0, 0.8}, {160, 0.45}}));
   EXPECT_EQ(t.pendenza_frenatura, PendenzaFrenatura::ignorata);
   EXPECT_FALSE(con_errori(letto.diagnostiche, true)) << elenca(letto.diagnostiche);
+}
+
+// The keys a curve or a consist stands in for are not used, so they are not
+// listed as left at their defaults; the others still are.
+TEST(LetturaAccessorio, TheKeysACurveOrAConsistStandsInForAreNoDefaults) {
+  const Accessorio letto = leggi_accessorio(
+      kNome,
+      "[train]\neffort_curve_kn = [[0, 250], [100, 100]]\n[[train.vehicles]]\nmass_t = 84\n"
+      "length_m = 18.9\nrotating_mass_factor = 1.1\nresistance = \"locomotive\"\n");
+  const auto mancanti = std::find_if(letto.diagnostiche.begin(), letto.diagnostiche.end(),
+                                     [](const Diagnostica& d) { return d.codice == "sidecar-missing-keys"; });
+  ASSERT_NE(mancanti, letto.diagnostiche.end()) << elenca(letto.diagnostiche);
+  for (const char* sostituita : {"train.starting_effort_kn", "train.power_kw", "train.locomotive_mass_t",
+                                 "train.coach_length_m", "train.davis_c_kn_per_ms2"}) {
+    EXPECT_EQ(mancanti->messaggio.find(sostituita), std::string::npos) << mancanti->messaggio;
+  }
+  EXPECT_NE(mancanti->messaggio.find("train.braking_ms2"), std::string::npos) << mancanti->messaggio;
 }
 
 TEST(LetturaAccessorio, TextThatIsNotReadLeavesEveryDefault) {
