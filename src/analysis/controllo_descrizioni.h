@@ -31,6 +31,15 @@ inline std::string larghezza_in_parole(Larghezza l) {
          std::to_string(minimo_larghezza(l)) + " to " + std::to_string(massimo_larghezza(l)) + ")";
 }
 
+// A field's range after "must" or "should": "lie from 0 to 100", "be at most
+// 1000000", "be at least 1"; only the bounds tighter than the width's own.
+inline std::string limiti_in_parole(const CampoGrammatica& campo) {
+  const std::string da = std::to_string(campo.minimo), a = std::to_string(campo.massimo);
+  if (!limitato_sotto(campo)) return "be at most " + a;
+  if (!limitato_sopra(campo)) return "be at least " + da;
+  return "lie from " + da + " to " + a;
+}
+
 inline std::string con_unita(std::int64_t valore, std::string_view unita) {
   std::string testo = std::to_string(valore);
   if (!unita.empty()) testo += (unita == "%" ? "" : " ") + std::string(unita);

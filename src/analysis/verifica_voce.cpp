@@ -249,14 +249,13 @@ void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
     if (vicino >= campo.minimo && vicino <= campo.massimo) multiplo_vicino = std::to_string(vicino);
   }
   const auto sul_numero = [&](Diagnostica& d) { sul_campo(d, voce.numeri[n], multiplo_vicino); };
-  const std::string limiti = "from " + std::to_string(campo.minimo) + " to " +
-                             std::to_string(campo.massimo);
   if (fuori) {
+    const std::string limiti = limiti_in_parole(campo);
     switch (campo.fuori) {
       case Effetto::nessuno: break;
       case Effetto::fallisce:
         sul_numero(errore(voce.riga, colonna, "out-of-range",
-                          chi + " must lie " + limiti + ", found " + std::to_string(valore) +
+                          chi + " must " + limiti + ", found " + std::to_string(valore) +
                               ": the compile fails on it"));
         return;
       case Effetto::cambia:
@@ -266,11 +265,11 @@ void Controllo::controlla_valore(const Voce& voce, std::size_t n) {
         return;
       case Effetto::sospetto:
         sul_numero(avviso(voce.riga, colonna, "out-of-range",
-                          chi + " should lie " + limiti + ", found " + std::to_string(valore)));
+                          chi + " should " + limiti + ", found " + std::to_string(valore)));
         return;
       case Effetto::insensato:
         sul_numero(errore(voce.riga, colonna, "out-of-range",
-                          chi + " must lie " + limiti + ", found " + std::to_string(valore) +
+                          chi + " must " + limiti + ", found " + std::to_string(valore) +
                               ": it compiles as written, but no train has it"));
         return;
     }

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -124,23 +123,10 @@ std::int64_t posizione_esempio(const VoceGrammatica& v) {
 
 std::string larghezza(Larghezza l) { return std::string(nome_larghezza(l)); }
 
-std::pair<std::int64_t, std::int64_t> limiti(Larghezza l) {
-  switch (l) {
-    case Larghezza::intero32:
-      return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    case Larghezza::intero16:
-      return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
-    case Larghezza::byte:
-      return {std::numeric_limits<std::uint8_t>::min(), std::numeric_limits<std::uint8_t>::max()};
-  }
-  return {0, 0};
-}
-
 // The range a field keeps as written; "any" when it is the width's own.
 std::string intervallo(const CampoGrammatica& c) {
-  const auto [basso, alto] = limiti(c.larghezza);
-  const bool senza_minimo = c.minimo <= basso;
-  const bool senza_massimo = c.massimo >= alto;
+  const bool senza_minimo = !limitato_sotto(c);
+  const bool senza_massimo = !limitato_sopra(c);
   if (senza_minimo && senza_massimo) return "any";
   if (senza_minimo) return "up to " + n(c.massimo);
   if (senza_massimo) return n(c.minimo) + " or more";

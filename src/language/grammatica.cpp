@@ -308,6 +308,14 @@ std::int64_t minimo_larghezza(Larghezza larghezza) {
   return 0;
 }
 
+bool limitato_sotto(const CampoGrammatica& campo) {
+  return campo.minimo > minimo_larghezza(campo.larghezza);
+}
+
+bool limitato_sopra(const CampoGrammatica& campo) {
+  return campo.massimo < massimo_larghezza(campo.larghezza);
+}
+
 std::int64_t massimo_larghezza(Larghezza larghezza) {
   switch (larghezza) {
     case Larghezza::intero32: return std::numeric_limits<std::int32_t>::max();

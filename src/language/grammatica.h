@@ -56,6 +56,11 @@ struct CampoGrammatica {
   bool subito = false;  // the reader checks its multiple as soon as it reads it, and stops there
 };
 
+// Whether a field's range bounds it below (above) more tightly than its width
+// does: a bound that is only the width's own is no bound to tell an author.
+bool limitato_sotto(const CampoGrammatica& campo);
+bool limitato_sopra(const CampoGrammatica& campo);
+
 // A keyword that the reader looks for anywhere inside the keyword field.
 struct Chiave {
   std::string_view testo;

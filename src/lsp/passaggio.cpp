@@ -56,11 +56,9 @@ std::string effetto_in_parole(Effetto effetto) {
 // The range and step the field keeps as written, and what happens beyond them.
 std::string intervallo_campo(const CampoGrammatica& campo) {
   std::string testo = "Read as a " + std::string(nome_larghezza(campo.larghezza)) + " number";
-  const bool ristretto = campo.minimo > minimo_larghezza(campo.larghezza) ||
-                         campo.massimo < massimo_larghezza(campo.larghezza);
-  if (ristretto && campo.fuori != Effetto::nessuno) {
-    const bool da = campo.minimo > minimo_larghezza(campo.larghezza);
-    const bool fino = campo.massimo < massimo_larghezza(campo.larghezza);
+  const bool da = limitato_sotto(campo);
+  const bool fino = limitato_sopra(campo);
+  if ((da || fino) && campo.fuori != Effetto::nessuno) {
     testo += "; kept as written ";
     if (da) testo += "from " + con_migliaia(campo.minimo) + (fino ? " " : "");
     if (fino) testo += (da ? "to " : "up to ") + con_migliaia(campo.massimo);

@@ -250,5 +250,28 @@ INSTANTIATE_TEST_SUITE_P(Verifica, CauseNominate, ::testing::ValuesIn(kCasi),
                            return nome;
                          });
 
+// A range is said by the bounds tighter than the field's width, never by the
+// width's own limits ("from -2147483648 to 1000000").
+TEST(Verifica, OutOfRangeSaysOnlyTheFieldsOwnBounds) {
+  const struct {
+    Modifica modifica;
+    const char* detto;
+  } casi[] = {
+      {sostituisci(kLinea, 3, "lunghezza percorso, 1000001"), "must be at most 1000000, found 1000001"},
+      {sostituisci(kLinea, 6, "pendenza, 5000, 200"), "must lie from -100 to 155, found 200"},
+      {sostituisci(kTreno, 3, "numero vetture, -1"), "must be at least 0, found -1"},
+  };
+  for (const auto& caso : casi) {
+    const std::vector<Modifica> modifiche = {caso.modifica};
+    const Verifica v = verifica_descrizioni(kLinea, testo_descrizione(kLinea, kRigheLinea, modifiche),
+                                            kTreno, testo_descrizione(kTreno, kRigheTreno, modifiche));
+    std::string messaggi;
+    for (const Diagnostica& d : v.diagnostiche) {
+      if (d.codice == "out-of-range") messaggi += d.messaggio + "\n";
+    }
+    EXPECT_NE(messaggi.find(caso.detto), std::string::npos) << caso.detto << elenca(v.diagnostiche);
+  }
+}
+
 }  // namespace
 }  // namespace gs

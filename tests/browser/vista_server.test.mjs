@@ -92,6 +92,10 @@ describe('the viewer served live', { skip: senzaServe }, () => {
   });
 
   test('an edit that breaks the scenario shows the error over the last good drawing, greyed', async () => {
+    // The whole line in view: the most strokes to grey, which once froze a
+    // software-rendered page for seconds when each stroke was filtered.
+    await pagina.click('#tutto');
+    await pronta(pagina);
     modificaFile(path.join(dir, LINEA), (righe) => righe.map((r) => (r.startsWith('lunghezza percorso') ? 'lunghezza percorso, 2000000' : r)));
     await pagina.waitForFunction(() => window.vista.ready && window.vista.greyed, { timeout: 2000, polling: 50 });
     assert.ok((await pagina.evaluate(() => window.vista.counts())).stations > 0, 'the last good drawing stays');

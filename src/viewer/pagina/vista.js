@@ -391,6 +391,29 @@
     return { ctx, w: r.width, h: r.height };
   }
 
+  // A greyed drawing is made on a layer the size of canvas `c` and laid on it
+  // once through the filter: a filter set on the canvas itself would run over
+  // the whole canvas at every stroke, seconds a frame on a software rasteriser.
+  const strati = new WeakMap();
+  function strato2d(c) {
+    let s = strati.get(c);
+    if (!s) strati.set(c, (s = document.createElement('canvas')));
+    if (s.width !== c.width || s.height !== c.height) { s.width = c.width; s.height = c.height; }
+    const ctx = s.getContext('2d');
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, s.width, s.height);
+    const dpr = window.devicePixelRatio || 1;
+    ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+    return ctx;
+  }
+  function velaGrigia(schermo, strato) {
+    schermo.save();
+    schermo.setTransform(1, 0, 0, 1, 0, 0);
+    schermo.filter = 'grayscale(1) opacity(0.45)';
+    schermo.drawImage(strato, 0, 0);
+    schermo.restore();
+  }
+
   // The plot area's width, measured once a drawing: xDi runs thousands of times.
   let larghezzaTela = 0;
   function larghezzaGrafico() {
@@ -571,7 +594,7 @@
   }
 
   function disegnaBinario() {
-    const { ctx, w, h } = prepara2d(tela);
+    const { ctx: schermo, w, h } = prepara2d(tela);
     larghezzaTela = w;
     stato.zone = [];
     stato.disegnati = {};
@@ -580,8 +603,8 @@
     stato.ignoti = [];
     const m = modelloDisegnato();
     if (!m) return;
+    const ctx = grigio() ? strato2d(tela) : schermo;
     ctx.save();
-    if (grigio()) ctx.filter = 'grayscale(1) opacity(0.45)';
     const destra = w - DESTRA;
     ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
     ctx.textBaseline = 'alphabetic';
@@ -646,17 +669,18 @@
     disegnaEvidenza(ctx);
     ctx.restore();
 
-    if (grigio()) {
-      ctx.fillStyle = '#b3261e';
-      ctx.font = '600 13px system-ui, "DejaVu Sans", sans-serif';
-      ctx.textAlign = 'center';
-      ctx.fillText(stato.buono ? 'The scenario does not compile: the last good drawing, greyed'
+    if (ctx !== schermo) {
+      velaGrigia(schermo, ctx.canvas);
+      schermo.fillStyle = '#b3261e';
+      schermo.font = '600 13px system-ui, "DejaVu Sans", sans-serif';
+      schermo.textAlign = 'center';
+      schermo.fillText(stato.buono ? 'The scenario does not compile: the last good drawing, greyed'
         : 'The scenario does not compile: what was read before the error, greyed',
       (SINISTRA + destra) / 2, Math.min(h - 4, FONDO_CORSIE + ASSE + 14));
-      ctx.textAlign = 'left';
+      schermo.textAlign = 'left';
     }
-    disegnaPuntatore(ctx);
-    disegnaSelezione(ctx);
+    disegnaPuntatore(schermo);
+    disegnaSelezione(schermo);
     $('intervallo').textContent = km(Math.round(stato.inizio)) + ' – ' + km(Math.round(stato.fine)) +
       '  (' + migliaia(stato.fine - stato.inizio) + ' m in view)';
   }
@@ -1281,7 +1305,8 @@
   }
 
   function disegnaPianta() {
-    const { ctx, w, h } = prepara2d(telaPianta);
+    const { ctx: schermo, w, h } = prepara2d(telaPianta);
+    let ctx = schermo;
     const m = modelloDisegnato();
     ctx.font = '12px system-ui, "DejaVu Sans", sans-serif';
     ctx.fillStyle = '#555';
@@ -1294,8 +1319,8 @@
       ctx.textAlign = 'left';
       return;
     }
+    if (grigio()) ctx = strato2d(telaPianta);
     ctx.save();
-    if (grigio()) ctx.filter = 'grayscale(1) opacity(0.45)';
     // The stretch in view, its ends interpolated.
     const tratto = [puntoPianta(p, stato.inizio)];
     for (let i = 0; i < p.m.length; i++) {
@@ -1377,7 +1402,8 @@
       ctx.fill();
     }
     ctx.restore();
-    disegnaScalaPianta(ctx, w, h, scala);
+    if (ctx !== schermo) velaGrigia(schermo, ctx.canvas);
+    disegnaScalaPianta(schermo, w, h, scala);
   }
 
   function disegnaScalaPianta(ctx, w, h, scala) {
