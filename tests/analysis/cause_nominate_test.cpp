@@ -15,6 +15,7 @@
 
 #include "analysis/verifica.h"
 #include "descrizioni_modificate.h"
+#include "nome_caso.h"
 
 namespace gs {
 namespace {
@@ -241,14 +242,7 @@ TEST_P(CauseNominate, OneDiagnosticAtTheCauseWithItsSeverity) {
   EXPECT_EQ(d.gravita, a.gravita) << elenca(dette);
 }
 
-INSTANTIATE_TEST_SUITE_P(Verifica, CauseNominate, ::testing::ValuesIn(kCasi),
-                         [](const auto& info) {
-                           std::string nome;
-                           for (const char c : std::string(info.param.nome)) {
-                             nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           }
-                           return nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(Verifica, CauseNominate, ::testing::ValuesIn(kCasi), test::NomeDelCaso{});
 
 // A range is said by the bounds tighter than the field's width, never by the
 // width's own limits ("from -2147483648 to 1000000").

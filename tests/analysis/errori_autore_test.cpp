@@ -18,6 +18,7 @@
 #include "aiuti_test.h"
 #include "descrizioni_modificate.h"
 #include "programmi.h"
+#include "nome_caso.h"
 
 namespace gs {
 namespace {
@@ -529,14 +530,7 @@ TEST_P(DescrizioneDiProva, CheckSaysWhatTheCompileDoes) {
   EXPECT_EQ(esito.stato, errori > 0 ? 1 : 0) << elenco;
 }
 
-INSTANTIATE_TEST_SUITE_P(ErroriAutore, DescrizioneDiProva, ::testing::ValuesIn(kCasi),
-                         [](const auto& info) {
-                           std::string nome;
-                           for (const char c : std::string(info.param.nome)) {
-                             nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           }
-                           return nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(ErroriAutore, DescrizioneDiProva, ::testing::ValuesIn(kCasi), test::NomeDelCaso{});
 
 }  // namespace
 }  // namespace gs

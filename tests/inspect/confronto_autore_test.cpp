@@ -1,6 +1,7 @@
 // scenario_tool diff in the author's terms: two folders of description files
 // compared entry by entry, with the sidecar's keys and the documents' rows.
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,26 @@ const std::string kAccessorio = "Brisca_Nolte_52806.toml";
 using test::righe;
 using test::Scenario;
 
+// The number of the first line of side A's sidecar that starts with `inizio`:
+// the sidecar init prints gains lines as the tool learns keys.
+std::string riga_accessorio(const Scenario& a, const std::string& inizio) {
+  std::istringstream testo(test::leggi_byte(a.file(kAccessorio)));
+  std::string riga;
+  for (int n = 1; std::getline(testo, riga); ++n) {
+    if (riga.rfind(inizio, 0) == 0) return std::to_string(n);
+  }
+  ADD_FAILURE() << "no sidecar line starts with " << inizio;
+  return "?";
+}
+
 // "<TA>", "<LB>", "<SA>": the train file, the line file or the sidecar of
-// side A or B, as the lines name them.
+// side A or B, as the lines name them; "<S#key>": the number of the sidecar's
+// line that starts with `key`, the same on both sides.
 std::string con_percorsi(std::string riga, const Scenario& a, const Scenario& b) {
+  for (auto dove = riga.find("<S#"); dove != std::string::npos; dove = riga.find("<S#")) {
+    const auto fine = riga.find('>', dove);
+    riga.replace(dove, fine + 1 - dove, riga_accessorio(a, riga.substr(dove + 3, fine - dove - 3)));
+  }
   const std::pair<const char*, std::string> segnaposti[] = {
       {"<LA>", a.file(kLinea)}, {"<TA>", a.file(kTreno)}, {"<SA>", a.file(kAccessorio)},
       {"<LB>", b.file(kLinea)}, {"<TB>", b.file(kTreno)}, {"<SB>", b.file(kAccessorio)}};
@@ -148,13 +166,13 @@ TEST(DiffAutore, EachEditIsOneLineInTheAuthorsTerms) {
        {kScheda}},
       {"sidecar key changed, and the sheet's title row", {},
        {{kAccessorio, "origin = \"FIRENZE S.M.N.\"", "origin = \"FIRENZE SMN\""}},
-       {"sidecar sheet.origin: \"FIRENZE S.M.N.\" -> \"FIRENZE SMN\" (<SA>:79 -> <SB>:79)",
+       {"sidecar sheet.origin: \"FIRENZE S.M.N.\" -> \"FIRENZE SMN\" (<SA>:<S#origin => -> <SB>:<S#origin =>)",
         kScheda + "\" |   TRENO n. 117    |                da: FIRENZE S.M.N.            |    V160 B    |\" "
                   "-> \" |   TRENO n. 117    |                da: FIRENZE SMN               |    V160 B    |\" "
                   "(row 5 -> row 5)"},
        {}},
       {"sidecar key removed", {}, {{kAccessorio, "rank = \"B\"\n", ""}},
-       {"sidecar train.rank: removed \"B\" (<SA>:7)"}, {}},
+       {"sidecar train.rank: removed \"B\" (<SA>:<S#rank =>)"}, {}},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);

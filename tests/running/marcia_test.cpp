@@ -14,36 +14,13 @@
 #include "running/corsa_veloce.h"
 #include "running/marcia.h"
 #include "running/velocita_ammessa.h"
+#include "treni_prova.h"
 
 namespace gs {
 namespace {
 
-// A train whose acceleration is constant: no resistance, power without end.
-DatiTrenoFisici treno_costante(double sforzo_kn, double frenatura_ms2) {
-  DatiTrenoFisici t;
-  t.massa_locomotiva_t = 100;
-  t.massa_vettura_t = 0;
-  t.lunghezza_locomotiva_m = 20;
-  t.lunghezza_vettura_m = 0;
-  t.fattore_masse_rotanti = 1.1;
-  t.davis_a_kn = 0;
-  t.davis_b_kn_per_ms = 0;
-  t.davis_c_kn_per_ms2 = 0;
-  t.sforzo_avviamento_kn = sforzo_kn;
-  t.potenza_kw = 1e12;
-  t.frenatura_ms2 = frenatura_ms2;
-  return t;
-}
-
-// Two stops `distanza` metres apart on one limit and one gradient.
-PercorsoMarcia linea_semplice(std::int32_t distanza, double kmh, double pendenza = 0) {
-  PercorsoMarcia p;
-  p.lunghezza_m = distanza;
-  p.limiti = {{0, kmh}};
-  if (pendenza != 0) p.pendenze = {{0, pendenza}};
-  p.stazioni = {{"A", 0, 1, 0, 1}, {"B", distanza, 0, 0, 2}};
-  return p;
-}
+using test::linea_semplice;
+using test::treno_costante;
 
 double tempo_minimo(const PercorsoMarcia& p, const DatiTrenoFisici& t) {
   const MarciaCalcolata m = calcola_marcia(p, t, std::nullopt);

@@ -12,6 +12,7 @@
 
 #include "running/marcia.h"
 #include "running/orario_treno.h"
+#include "nome_caso.h"
 
 namespace gs {
 namespace {
@@ -102,12 +103,7 @@ TEST_P(OrarioDelTreno, SaysWhereTheOrderBreaksAndWhereMidnightPasses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, OrarioDelTreno, ::testing::ValuesIn(kCasiOrario),
-                         [](const auto& info) {
-                           std::string nome;
-                           for (const char c : std::string(info.param.nome)) nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casi, OrarioDelTreno, ::testing::ValuesIn(kCasiOrario), test::NomeDelCaso{});
 
 TEST(OrarioDelTreno, TheLastStationsOwnTimeIsNoArrivalAndTheSidecarsIs) {
   const PercorsoMarcia p = percorso({{1, ora(8, 0)}, {30, ora(8, 5)}});

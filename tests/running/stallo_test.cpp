@@ -9,26 +9,13 @@
 
 #include "running/corsa_veloce.h"
 #include "running/marcia.h"
+#include "treni_prova.h"
 
 namespace gs {
 namespace {
 
 // 100 t, effort 100 kN at any speed, no resistance unless a case gives one.
-DatiTrenoFisici treno_costante() {
-  DatiTrenoFisici t;
-  t.massa_locomotiva_t = 100;
-  t.massa_vettura_t = 0;
-  t.lunghezza_locomotiva_m = 20;
-  t.lunghezza_vettura_m = 0;
-  t.fattore_masse_rotanti = 1.1;
-  t.davis_a_kn = 0;
-  t.davis_b_kn_per_ms = 0;
-  t.davis_c_kn_per_ms2 = 0;
-  t.sforzo_avviamento_kn = 100;
-  t.potenza_kw = 1e12;
-  t.frenatura_ms2 = 0.5;
-  return t;
-}
+using test::treno_costante;
 
 // One leg of 3000 m at 72 km/h, level but for a climb over [1000, 1800).
 PercorsoMarcia con_salita(double pendenza, double raggio_m) {

@@ -20,6 +20,7 @@
 
 #include "aiuti_test.h"
 #include "programmi.h"
+#include "nome_caso.h"
 
 namespace gs {
 namespace {
@@ -418,14 +419,7 @@ TEST_P(Sbagli, DiffNamesTheEntryAndTheLineChanged) {
   EXPECT_TRUE(trovata) << diff.uscita;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, Sbagli, ::testing::ValuesIn(sbagli()),
-                         [](const ::testing::TestParamInfo<Sbaglio>& i) {
-                           std::string nome;
-                           for (const char* p = i.param.nome; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) nome += *p;
-                           }
-                           return nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casi, Sbagli, ::testing::ValuesIn(sbagli()), test::NomeDelCaso{});
 
 }  // namespace
 }  // namespace gs

@@ -13,6 +13,7 @@
 #include "programmi.h"
 #include "apps/scenario_tool/strumento.h"
 #include "apps/scenario_tool/commands/comandi.h"
+#include "nome_caso.h"
 
 namespace gs {
 namespace {
@@ -144,14 +145,7 @@ TEST_P(ErroreDiAutore, IsFoundAtItsLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modifiche, ErroreDiAutore, ::testing::ValuesIn(kCasi),
-                         [](const auto& info) {
-                           std::string nome;
-                           for (const char c : std::string(info.param.nome)) {
-                             nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           }
-                           return nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(Modifiche, ErroreDiAutore, ::testing::ValuesIn(kCasi), test::NomeDelCaso{});
 
 // A diagnostic's fix, put in its place, mends it: the same check then finds
 // nothing of that code on that line.
@@ -199,14 +193,7 @@ const Caso kCorrezioni[] = {
     {"misspelt section header", {kTreno, 33, "[stazoni]"}, {kTreno, 33, "warning", "unknown-section"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modifiche, CorrezioneDiAutore, ::testing::ValuesIn(kCorrezioni),
-                         [](const auto& info) {
-                           std::string nome;
-                           for (const char c : std::string(info.param.nome)) {
-                             nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           }
-                           return nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(Modifiche, CorrezioneDiAutore, ::testing::ValuesIn(kCorrezioni), test::NomeDelCaso{});
 
 TEST(Verifica, TheEmbeddedScenarioChecksClean) {
   test::CartellaTemporanea dir;

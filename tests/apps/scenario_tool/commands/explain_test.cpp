@@ -17,6 +17,7 @@
 #include "model/codici_errore.h"
 #include "model/nomi_file.h"
 #include "programmi.h"
+#include "nome_caso.h"
 
 namespace gs {
 
@@ -221,11 +222,7 @@ void codici_in_catalogo(const Esito& esito) {
   }
 }
 
-std::string nome_caso(std::string_view testo) {
-  std::string nome;
-  for (const char c : testo) nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return nome;
-}
+using test::nome_caso;
 
 TEST(EsempiExplain, TheScenarioTheExamplesEditChecksClean) {
   const Esito esito = verifica_esempio({});

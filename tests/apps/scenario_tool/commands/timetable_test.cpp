@@ -26,6 +26,17 @@ class Orario : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(test::esegui_strumento({"init", dir_.percorso().string()}).stato, 0);
   }
+  // `timetable --json` of the folder, each departure from its schema a failure.
+  json documento_json() const {
+    const test::EsitoProgramma esito =
+        test::esegui_strumento({"timetable", dir_.percorso().string(), "--json"});
+    EXPECT_EQ(esito.stato, 0) << esito.errori;
+    const json d = json::parse(esito.uscita);
+    const test::SchemaJson schema(test::leggi_json(std::string(DIRECTORY_SORGENTE) +
+                                                   "/docs/schemas/timetable.schema.json"));
+    for (const std::string& e : schema.errori(d)) ADD_FAILURE() << e;
+    return d;
+  }
   test::CartellaTemporanea dir_;
 };
 
@@ -48,13 +59,7 @@ TEST_F(Orario, TheTableShowsEveryLegWithItsVerdict) {
 }
 
 TEST_F(Orario, TheJsonDocumentFitsItsSchemaAndNamesTheTrainsValues) {
-  const test::EsitoProgramma esito =
-      test::esegui_strumento({"timetable", dir_.percorso().string(), "--json"});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  const json d = json::parse(esito.uscita);
-  const test::SchemaJson schema(test::leggi_json(std::string(DIRECTORY_SORGENTE) +
-                                                 "/docs/schemas/timetable.schema.json"));
-  for (const std::string& e : schema.errori(d)) ADD_FAILURE() << e;
+  const json d = documento_json();
   EXPECT_EQ(d["format_version"], 1);
   EXPECT_EQ(d["train"]["rank"], "B");
   EXPECT_EQ(d["train"]["coaches"], 6);
@@ -271,12 +276,7 @@ TEST_F(Orario, ATrainTooHeavyForAClimbIsSaidToStallThere) {
             std::string::npos)
       << tabella.uscita;
 
-  const test::EsitoProgramma j = test::esegui_strumento({"timetable", dir_.percorso().string(), "--json"});
-  ASSERT_EQ(j.stato, 0) << j.errori;
-  const json d = json::parse(j.uscita);
-  const test::SchemaJson schema(test::leggi_json(std::string(DIRECTORY_SORGENTE) +
-                                                 "/docs/schemas/timetable.schema.json"));
-  for (const std::string& e : schema.errori(d)) ADD_FAILURE() << e;
+  const json d = documento_json();
   const json& stallo = d["legs"][0]["stall"];
   ASSERT_TRUE(stallo.is_object()) << d["legs"][0].dump();
   EXPECT_TRUE(d["legs"][0]["fastest_s"].is_null());
@@ -330,13 +330,7 @@ TEST_F(Orario, AConsistIsShownWithItsTotals) {
                     "rotating_mass_factor = 1.1\nresistance = \"locomotive\"\n"
                     "[[train.vehicles]]\ncount = 6\nmass_t = 40\nlength_m = 26.4\n"
                     "rotating_mass_factor = 1.05\nresistance = \"davis\"\ndavis_a_kn = 0.5\n");
-  const test::EsitoProgramma esito =
-      test::esegui_strumento({"timetable", dir_.percorso().string(), "--json"});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  const json d = json::parse(esito.uscita);
-  const test::SchemaJson schema(test::leggi_json(std::string(DIRECTORY_SORGENTE) +
-                                                 "/docs/schemas/timetable.schema.json"));
-  for (const std::string& e : schema.errori(d)) ADD_FAILURE() << e;
+  const json d = documento_json();
   const json& treno = d["train"];
   ASSERT_EQ(treno["vehicles"].size(), 2u);
   EXPECT_EQ(treno["vehicles"][0]["resistance"], "locomotive");

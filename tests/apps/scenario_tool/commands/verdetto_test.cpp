@@ -12,6 +12,7 @@
 #include "aiuti_test.h"
 #include "archive/archivio_zip.h"
 #include "programmi.h"
+#include "nome_caso.h"
 
 namespace gs {
 namespace {
@@ -144,14 +145,7 @@ TEST_P(Verdetto, WhatOnlyADocumentCannotShowStopsTheRunsThatWriteDocuments) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, Verdetto, ::testing::ValuesIn(casi()),
-                         [](const ::testing::TestParamInfo<Caso>& i) {
-                           std::string nome;
-                           for (const char* p = i.param.nome; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) nome += *p;
-                           }
-                           return nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casi, Verdetto, ::testing::ValuesIn(casi()), test::NomeDelCaso{});
 
 }  // namespace
 }  // namespace gs
