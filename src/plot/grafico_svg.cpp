@@ -29,6 +29,7 @@ std::string disegna(const ScenarioCompilato& scenario, std::string_view titolo,
                           aggiunte.marcia != nullptr ? grafico::kFasceMarcia.altezza
                                                      : grafico::kPagina.altezza);
   grafico::disegna_titolo(svg, titolo, c);
+  if (aggiunte.non_compila != nullptr) grafico::apri_grigio(svg);
   grafico::TrattiUsati usati;
   grafico::disegna_pianta(svg, scenario, c);
   grafico::disegna_fondi(svg);
@@ -39,6 +40,10 @@ std::string disegna(const ScenarioCompilato& scenario, std::string_view titolo,
   grafico::disegna_diagrammi(svg, c, asse, usati);
   if (fermata != nullptr) grafico::disegna_ignoto(svg, *fermata, c, asse, usati);
   if (aggiunte.marcia != nullptr) grafico::disegna_marcia(svg, *aggiunte.marcia, asse, usati);
+  if (aggiunte.non_compila != nullptr) {
+    grafico::chiudi_grigio(svg);
+    grafico::disegna_non_compila(svg, *aggiunte.non_compila);
+  }
   grafico::disegna_legenda(svg, usati);
   grafico::chiudi_documento(svg);
   return svg;

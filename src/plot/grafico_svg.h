@@ -36,6 +36,9 @@ std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view tito
 struct AggiunteGrafico {
   const LetturaFermata* fermata = nullptr;  // what was not read, hatched
   const MarciaCalcolata* marcia = nullptr;  // the speed-distance and time-distance bands
+  // Why the scenario does not compile (Windows-1252): said at the top, and
+  // the drawing beneath greyed, for it is not what the simulator would get.
+  const std::string* non_compila = nullptr;
 };
 
 std::string grafico_svg(const ScenarioCompilato& scenario, std::string_view titolo,

@@ -62,4 +62,22 @@ void disegna_titolo(std::string& svg, std::string_view titolo, const Contenuto& 
   testo(svg, 20, 50, "sotto", sommario);
 }
 
+void disegna_non_compila(std::string& svg, std::string_view causa) {
+  testo(svg, kLarghezzaPagina - 20, 30, "non-compila",
+        "The scenario does not compile: what was read before the error, greyed", Ancora::kFine);
+  // The cause along the plan panel's head, between its caption and the north
+  // arrow, at 12 px an em.
+  constexpr double kFineCausa = kDestra - 50;
+  constexpr double kEmCausa = (kFineCausa - kBordoPannelli - 200) / 12;
+  testo(svg, kFineCausa, kPiantaAlto + 18, "causa", testo_intero_entro(causa, kEmCausa).xml,
+        Ancora::kFine);
+}
+
+void apri_grigio(std::string& svg) {
+  svg += "<defs><filter id=\"grigio\"><feColorMatrix type=\"saturate\" values=\"0\"/>"
+         "</filter></defs>\n<g filter=\"url(#grigio)\" opacity=\".45\">\n";
+}
+
+void chiudi_grigio(std::string& svg) { svg += "</g>\n"; }
+
 }  // namespace gs::grafico

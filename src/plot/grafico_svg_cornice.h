@@ -19,4 +19,12 @@ void chiudi_documento(std::string& svg);
 // with its word in agreement ("1 slowdown", "2 slowdowns").
 void disegna_titolo(std::string& svg, std::string_view titolo, const Contenuto& c);
 
+// At the top right, that the scenario does not compile, and why (`causa`,
+// Windows-1252, cut to the room there is) along the plan panel's head.
+void disegna_non_compila(std::string& svg, std::string_view causa);
+
+// What is drawn between the two is greyed: not what the simulator would get.
+void apri_grigio(std::string& svg);
+void chiudi_grigio(std::string& svg);
+
 }  // namespace gs::grafico

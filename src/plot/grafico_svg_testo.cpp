@@ -106,6 +106,16 @@ TestoMisurato taglia(std::string_view compatto, std::size_t massimo) {
   return t;
 }
 
+// The longest of `compatto`'s first `massimo` bytes or fewer, with the
+// ellipsis where cut, that fits in `em_massimi`; empty when not even three do.
+TestoMisurato taglia_entro(std::string_view compatto, std::size_t massimo, double em_massimi) {
+  for (std::size_t n = massimo;; --n) {
+    TestoMisurato t = taglia(compatto, n);
+    if (t.em <= em_massimi) return t;
+    if (n <= 3) return {};
+  }
+}
+
 // The bytes of a compacted text that a label shows before any ellipsis.
 std::size_t byte_in_etichetta(std::string_view compatto) {
   return compatto.size() > kEtichettaMassima ? kEtichettaMassima - 1 : compatto.size();
@@ -144,11 +154,12 @@ TestoMisurato testo_tabella(std::string_view windows1252) {
 
 TestoMisurato testo_tabella_entro(std::string_view windows1252, double em_massimi) {
   const std::string compatto = spazi_compattati(windows1252);
-  for (std::size_t n = byte_in_etichetta(compatto);; --n) {
-    TestoMisurato t = taglia(compatto, n);
-    if (t.em <= em_massimi) return t;
-    if (n <= 3) return {};
-  }
+  return taglia_entro(compatto, byte_in_etichetta(compatto), em_massimi);
+}
+
+TestoMisurato testo_intero_entro(std::string_view windows1252, double em_massimi) {
+  const std::string compatto = spazi_compattati(windows1252);
+  return taglia_entro(compatto, std::min(compatto.size(), kTitoloMassimo), em_massimi);
 }
 
 std::string testo_tabella_intero(std::string_view windows1252) {

@@ -29,6 +29,10 @@ TestoMisurato testo_tabella(std::string_view windows1252);
 // empty when not even its first three characters would fit.
 TestoMisurato testo_tabella_entro(std::string_view windows1252, double em_massimi);
 
+// The whole of a Windows-1252 text (up to a title's length), cut with an
+// ellipsis only where it would pass `em_massimi`.
+TestoMisurato testo_intero_entro(std::string_view windows1252, double em_massimi);
+
 // The whole of a Windows-1252 text as XML text, blanks compacted.
 std::string testo_tabella_intero(std::string_view windows1252);
 

@@ -686,6 +686,11 @@ TEST(PlotSvg, AfterAnErrorWhatWasNotReadIsUnknownNeverZero) {
     const std::string svg = test::leggi_byte(svg_file);
     const std::string fermata = "<title>not known: reading stopped at " + kTreno + ":64</title>";
     EXPECT_EQ(svg.find(fermata) != std::string::npos, caso.errore);
+    // A scenario that does not compile says so and why at the top, over a
+    // greyed drawing: it is not what the simulator would get.
+    EXPECT_EQ(svg.find(">The scenario does not compile") != std::string::npos, caso.errore);
+    EXPECT_EQ(svg.find("class=\"causa\"") != std::string::npos, caso.errore);
+    EXPECT_EQ(svg.find("<g filter=\"url(#grigio)\"") != std::string::npos, caso.errore);
     // The speed limit's line, in page units: 150 + metres * 1420 / track length.
     const std::size_t linea = svg.find("<polyline class=\"velocita\" points=\"");
     ASSERT_NE(linea, std::string::npos);

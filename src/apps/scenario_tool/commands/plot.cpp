@@ -30,6 +30,12 @@ std::optional<LetturaFermata> fermata_di(const Analisi& diagnosi) {
                         interrotta->file + ":" + std::to_string(interrotta->riga)};
 }
 
+// "FILE:LINE: MESSAGE": the cause of a failed compile, where it lies first.
+std::string causa_del_fallimento(const Diagnostica& d) {
+  if (d.file.empty()) return d.messaggio;
+  return d.file + ":" + std::to_string(d.riga) + ": " + d.messaggio;
+}
+
 }  // namespace
 
 int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
@@ -44,6 +50,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   std::string modello;  // the page's, with --html
   std::optional<LetturaFermata> fermata;  // where reading stopped, for the SVG
   std::optional<MarciaCalcolata> marcia;  // the running bands, from description files only
+  std::optional<std::string> non_compila;  // why the compile fails, said over the drawing
   int stato = kStatoOk;
   const ScenarioTrovato trovato = trova_scenario(cartella, scelta);
   id = trovato.id;
@@ -70,6 +77,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
       scenario = scenario_da_tabelle(*diagnosi.tabelle);
       fermata = fermata_di(diagnosi);
       marcia = marcia_dei_grafici(diagnosi);
+      if (diagnosi.fallimento) non_compila = causa_del_fallimento(*diagnosi.fallimento);
     }
   } else {
     uscite.uscita << "no description files in " << testo_visibile(dir)
@@ -94,7 +102,8 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   } else {
     const std::string titolo = id.codice_scenario + " " + id.numero_treno;
     byte = grafico_svg(scenario, titolo,
-                       AggiunteGrafico{fermata ? &*fermata : nullptr, marcia ? &*marcia : nullptr});
+                       AggiunteGrafico{fermata ? &*fermata : nullptr, marcia ? &*marcia : nullptr,
+                                       non_compila ? &*non_compila : nullptr});
   }
   scrivi_uscita_comando(disco, destinazione, byte, uscite, "plot")
       << "wrote " << testo_visibile(destinazione) << "\n";
