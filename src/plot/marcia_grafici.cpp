@@ -6,8 +6,10 @@
 namespace gs {
 
 std::optional<MarciaCalcolata> marcia_dei_grafici(const Analisi& diagnosi) {
-  // A route read only up to an error would run a train over zeros.
-  if (diagnosi.errori_nelle_descrizioni() || !diagnosi.esito.percorso_presente || !diagnosi.tabelle ||
+  // A route read only up to an error would run a train over zeros; one that
+  // compiled is what the simulator gets, whatever else the files hold wrong,
+  // so the bands stay while an author types past a slip the compile survives.
+  if (!diagnosi.esito.riuscita() || !diagnosi.esito.percorso_presente || !diagnosi.tabelle ||
       !diagnosi.registro) {
     return std::nullopt;
   }

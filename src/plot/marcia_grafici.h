@@ -10,8 +10,8 @@
 namespace gs {
 
 // The running-time calculation over the analysed scenario's route, with the
-// default train; none when the scenario has no track to run on or was
-// read with errors.
+// sidecar's train (its defaults without one); none when the scenario does
+// not compile or has no track to run on.
 std::optional<MarciaCalcolata> marcia_dei_grafici(const Analisi& diagnosi);
 
 }  // namespace gs

@@ -233,6 +233,10 @@ TEST(ModelloVista, TheRunningTimesCoverEachLegBeneathThePermittedSpeed) {
       }
     }
   }
+  // An error the compile survives (a limit it rounds to 95 km/h) keeps the
+  // bands of what the simulator gets; one the compile stops at takes them.
+  s.cambia_riga(kTreno, 14, "velocita' limite,  2760,   97");
+  EXPECT_TRUE(s.modello().at("running").is_object());
   s.cambia_riga(kTreno, 64, "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0", true);
   EXPECT_TRUE(s.modello().at("running").is_null());
 }
