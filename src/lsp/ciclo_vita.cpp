@@ -1,10 +1,10 @@
-// initialize: the encoding of positions agreed, the capabilities offered.
-// shutdown and exit are the session's state, kept in server_lsp.cpp.
+// The lifecycle: initialize (the encoding of positions agreed, the
+// capabilities offered), shutdown and exit.
 #include <string>
 
 #include "base/versione.h"
 #include "lsp/completamento.h"
-#include "lsp/gettoni_semantici.h"
+#include "lsp/metodi.h"
 #include "lsp/server_lsp.h"
 
 namespace gs::lsp {
@@ -27,23 +27,27 @@ Codifica codifica_offerta(const DocumentoJson& parametri) {
 }  // namespace
 
 DocumentoJson ServerLsp::inizializza(const DocumentoJson& parametri) {
+  if (inizializzato_) throw RichiestaRifiutata(kRichiestaNonValida, "initialize was already received");
   codifica_ = codifica_offerta(parametri);
   snippet_ = snippet_offerti(parametri);
   inizializzato_ = true;
   annuncia_vista(parametri);
   DocumentoJson capacita;
   capacita["positionEncoding"] = codifica_ == Codifica::utf8 ? "utf-8" : "utf-16";
-  capacita["textDocumentSync"] = {{"openClose", true}, {"change", 2}};  // incremental
-  capacita["completionProvider"] = DocumentoJson::object();
-  capacita["codeActionProvider"] = {{"codeActionKinds", {"quickfix"}}};
-  capacita["hoverProvider"] = true;
-  capacita["documentSymbolProvider"] = true;
-  capacita["definitionProvider"] = true;
-  capacita["semanticTokensProvider"] = {{"legend", legenda_gettoni()}, {"full", true}};
+  aggiungi_capacita(capacita, metodi());
   DocumentoJson risultato;
   risultato["capabilities"] = std::move(capacita);
   risultato["serverInfo"] = {{"name", "scenario_tool"}, {"version", versione_progetto()}};
   return risultato;
 }
+
+DocumentoJson ServerLsp::spegni(const DocumentoJson&) {
+  // What the last edits left is said before the session ends.
+  pubblica_in_sospeso();
+  spento_ = true;
+  return nullptr;
+}
+
+void ServerLsp::esci(DocumentoJson&) { finito_ = true; }
 
 }  // namespace gs::lsp

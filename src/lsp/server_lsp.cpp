@@ -4,15 +4,12 @@
 #include <exception>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "base/testo_utf8.h"
 
-#include "lsp/definizione.h"
 #include "lsp/diagnostiche_lsp.h"
-#include "lsp/gettoni_semantici.h"
-#include "lsp/passaggio.h"
 #include "lsp/punto.h"
-#include "lsp/simboli.h"
 
 namespace gs::lsp {
 namespace {
@@ -75,41 +72,24 @@ void ServerLsp::messaggio(DocumentoJson& corpo) {
 
 void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
                           const DocumentoJson& parametri) {
-  if (spento_) {
+  const MetodoLsp* m = trova_metodo(metodi(), metodo);
+  if (m != nullptr && notifica_lsp(*m)) m = nullptr;  // a notification is no request
+  if (spento_ && (m == nullptr || !m->dopo_lo_spegnimento)) {
     rispondi_errore(id, kRichiestaNonValida, "the server is shut down: only exit is accepted");
     return;
   }
-  if (!inizializzato_ && metodo != "initialize") {
+  if (!inizializzato_ && (m == nullptr || !m->prima_di_inizializzare)) {
     rispondi_errore(id, kNonInizializzato, "the server is not initialized yet");
     return;
   }
+  if (m == nullptr) {
+    rispondi_errore(id, kMetodoIgnoto, "no method " + citata(metodo));
+    return;
+  }
   try {
-    if (metodo == "initialize") {
-      if (inizializzato_) {
-        rispondi_errore(id, kRichiestaNonValida, "initialize was already received");
-        return;
-      }
-      rispondi(id, inizializza(parametri));
-    } else if (metodo == "shutdown") {
-      // What the last edits left is said before the session ends.
-      pubblica_in_sospeso();
-      spento_ = true;
-      rispondi(id, nullptr);
-    } else if (metodo == "textDocument/completion") {
-      rispondi(id, completa(parametri));
-    } else if (metodo == "textDocument/codeAction") {
-      rispondi(id, azioni(parametri));
-    } else if (metodo == "textDocument/hover") {
-      rispondi(id, passaggio(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
-    } else if (metodo == "textDocument/documentSymbol") {
-      rispondi(id, risposta_simboli(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
-    } else if (metodo == "textDocument/definition") {
-      rispondi(id, definizione(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
-    } else if (metodo == "textDocument/semanticTokens/full") {
-      rispondi(id, risposta_gettoni(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_));
-    } else {
-      rispondi_errore(id, kMetodoIgnoto, "no method " + citata(metodo));
-    }
+    rispondi(id, esegui(*m, parametri));
+  } catch (const RichiestaRifiutata& rifiuto) {
+    rispondi_errore(id, rifiuto.codice(), rifiuto.what());
   } catch (const DocumentoJson::exception& errore) {
     rispondi_errore(id, kParametriNonValidi, std::string("invalid params: ") + errore.what());
   } catch (const std::exception& errore) {
@@ -117,23 +97,23 @@ void ServerLsp::richiesta(const DocumentoJson& id, const std::string& metodo,
   }
 }
 
-void ServerLsp::notifica(const std::string& metodo, DocumentoJson& parametri) {
-  if (metodo == "exit") {
-    finito_ = true;
-    return;
+DocumentoJson ServerLsp::esegui(const MetodoLsp& metodo, const DocumentoJson& parametri) {
+  if (const auto* gestore = std::get_if<GestoreRichiesta>(&metodo.gestore)) {
+    return (this->**gestore)(parametri);
   }
-  // Before initialize and after shutdown every other notification is dropped.
-  if (!inizializzato_ || spento_) return;
+  const GestoreDocumento gestore = std::get<GestoreDocumento>(metodo.gestore);
+  return gestore(coppia_aperta(uri_richiesta(parametri)), parametri, codifica_);
+}
+
+void ServerLsp::notifica(const std::string& metodo, DocumentoJson& parametri) {
+  // One the table lacks (initialized, $/cancelRequest) needs nothing; before
+  // initialize and after shutdown only those its rows take then are handled.
+  const MetodoLsp* m = trova_metodo(metodi(), metodo);
+  if (m == nullptr || !notifica_lsp(*m)) return;
+  if (!inizializzato_ && !m->prima_di_inizializzare) return;
+  if (spento_ && !m->dopo_lo_spegnimento) return;
   try {
-    if (metodo == "textDocument/didOpen") {
-      apri(parametri);
-    } else if (metodo == "textDocument/didChange") {
-      cambia(parametri);
-    } else if (metodo == "textDocument/didClose") {
-      chiudi(parametri);
-    }
-    // initialized, $/cancelRequest (every request is answered at once) and
-    // any other notification need nothing.
+    (this->*std::get<GestoreNotifica>(m->gestore))(parametri);
   } catch (const std::exception& errore) {
     invia_notifica("window/logMessage",
                    {{"type", 1}, {"message", citata(metodo) + " ignored: " + errore.what()}});

@@ -2,13 +2,16 @@
 // shut down, exited), the documents open, the encoding agreed, the documents
 // changed since diagnostics were last published, the viewer where --view
 // asks for one; and the loop that reads frames from the editor and answers
-// them. Each message's handling lives in the file of its feature.
+// them. Which methods it takes is one table (metodi.h); each message's
+// handling lives in the file of its feature.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "lsp/coppia_analizzata.h"
 #include "lsp/cornice.h"
 #include "lsp/documenti.h"
+#include "lsp/metodi.h"
 #include "lsp/testo_editor.h"
 #include "lsp/vista_lsp.h"
 #include "server/servizio_http.h"
@@ -30,6 +34,17 @@ inline constexpr int kMetodoIgnoto = -32601;
 inline constexpr int kParametriNonValidi = -32602;
 inline constexpr int kErroreInterno = -32603;
 inline constexpr int kNonInizializzato = -32002;
+
+// A request its handler refuses, answered with `codice` and the message.
+class RichiestaRifiutata : public std::runtime_error {
+ public:
+  RichiestaRifiutata(int codice, const std::string& messaggio)
+      : std::runtime_error(messaggio), codice_(codice) {}
+  int codice() const { return codice_; }
+
+ private:
+  int codice_;
+};
 
 struct ImpostazioniLsp {
   // The address of the errors catalogue the codes link to.
@@ -56,8 +71,15 @@ class ServerLsp {
   void richiesta(const DocumentoJson& id, const std::string& metodo, const DocumentoJson& parametri);
   void notifica(const std::string& metodo, DocumentoJson& parametri);
 
+  // The methods taken, each with its handler and capability (metodi.cpp).
+  static std::span<const MetodoLsp> metodi();
+  // The answer of request `metodo`'s handler.
+  DocumentoJson esegui(const MetodoLsp& metodo, const DocumentoJson& parametri);
+
   // The lifecycle (ciclo_vita.cpp).
   DocumentoJson inizializza(const DocumentoJson& parametri);
+  DocumentoJson spegni(const DocumentoJson& parametri);
+  void esci(DocumentoJson& parametri);
 
   // Completion (completamento.cpp) and code actions (azioni_codice.cpp).
   DocumentoJson completa(const DocumentoJson& parametri);
@@ -66,7 +88,7 @@ class ServerLsp {
   // The documents' text (sincronizzazione.cpp).
   void apri(DocumentoJson& parametri);
   void cambia(DocumentoJson& parametri);
-  void chiudi(const DocumentoJson& parametri);
+  void chiudi(DocumentoJson& parametri);
   // Notes `uri` to analyse again, once however often it changes meanwhile.
   void segna(const std::string& uri);
   // Drops the analyses that hold `uri`, before its text changes: the text

@@ -31,7 +31,7 @@ void ServerLsp::cambia(DocumentoJson& parametri) {
   }
 }
 
-void ServerLsp::chiudi(const DocumentoJson& parametri) {
+void ServerLsp::chiudi(DocumentoJson& parametri) {
   const std::string uri = parametri.at("textDocument").at("uri").get<std::string>();
   if (!documenti_.trova(uri)) return;
   scorda_analisi(uri);

@@ -227,6 +227,11 @@ constexpr auto kVoci = std::to_array<VoceDiagnostica>({
      "next line and fail",
      esempio("a gradient without its value", aggiungi(F::linea, "[pendenze]", "pendenza, 7000")),
      "Add the missing numbers."},
+    {"no-model", kErrore,
+     "the live viewer could not read the scenario at all, for a failure inside the reading that "
+     "the message names: it shows no model, only this",
+     senza_esempio("it stands for a fault of scenario_tool itself, which no scenario gives"),
+     "Report the message: the fault is scenario_tool's, not the scenario's."},
     {"no-track", kErrore,
      "the compile laid no track: the line file gives no usable route length and no entry "
      "needs a cell",
@@ -462,6 +467,12 @@ constexpr auto kVoci = std::to_array<VoceDiagnostica>({
      "is suspect, unless it holds a keyword (\"[segnale]\"), which the reader reads as an entry",
      esempio("a misspelt section header", sostituisci(F::treno, "[stazioni]", "[stazoni]")),
      "Spell the header as the hint says."},
+    {"unreadable-file", kErrore,
+     "a description file the live viewer cannot read (missing, no file, not readable, or "
+     "changed while it was read): it shows no model, only this",
+     senza_esempio("the live viewer alone gives it, for a file it cannot read; check says "
+                   "`missing-file` for a file that is not there"),
+     "Put the file where the viewer looks for it, readable, or save it again."},
     {"value-changed", kErrore,
      "a value the compile stores otherwise than written: rounded to its step (speed limits and "
      "board speeds to 5 km/h), cut to its width, a board's left-hand speed carried into the "

@@ -45,7 +45,8 @@ TEST(Lsp, FindsAMisspeltKeywordAtItsLineAndClearsItAfterAnIncrementalFix) {
   Sessione s;
   const json risultato = s.inizializza();
   EXPECT_EQ(risultato["capabilities"]["positionEncoding"], "utf-16");
-  EXPECT_EQ(risultato["capabilities"]["textDocumentSync"]["change"], 2);
+  // Both halves of the synchronisation: the buffers opened and closed, changed by increments.
+  EXPECT_EQ(risultato["capabilities"]["textDocumentSync"], (json{{"openClose", true}, {"change", 2}}));
   s.apri(kTreno, s.testo(kTreno));
   s.apri(kLinea, misspelt(s.testo(kLinea)));
 
@@ -151,6 +152,12 @@ TEST(Lsp, HostileInputIsAnsweredAsTheProtocolSaysAndTheServerGoesOn) {
        [](const json& m) { return m["id"] == "x" && m["error"]["code"] == -32002; }},
       {"an unknown method", true, cornice(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/nothing"})"),
        [](const json& m) { return m["id"] == 7 && m["error"]["code"] == -32601; }},
+      {"initialize again", true, cornice(R"({"jsonrpc":"2.0","id":8,"method":"initialize","params":{"capabilities":{}}})"),
+       [](const json& m) { return m["id"] == 8 && m["error"]["code"] == -32600; }},
+      {"a notification sent as a request", true,
+       cornice(R"({"jsonrpc":"2.0","id":9,"method":"textDocument/didClose","params":{"textDocument":{"uri":"file:///x/A_linea.txt"}}})"),
+       [](const json& m) { return m["id"] == 9 && m["error"]["code"] == -32601; }},
+      {"a request sent as a notification", true, cornice(R"({"jsonrpc":"2.0","method":"shutdown"})"), nullptr},
       {"an unknown notification", true, cornice(R"({"jsonrpc":"2.0","method":"prova/nulla","params":{}})"), nullptr},
       {"a cancellation", true, cornice(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":3}})"), nullptr},
       {"a didOpen without its text", true,
@@ -418,11 +425,11 @@ TEST(Lsp, HoversOutlinesColoursAndGoesFromADiagnosticToItsRelatedPlace) {
   ASSERT_TRUE(diagnostiche.has_value());
 
   // The route length: its field, its value in metres and kilometres, its range on the line.
-  const json passaggio = alla_posizione(s, "textDocument/hover", kLinea, {{"line", kRigaLunghezza}, {"character", 25}});
-  ASSERT_TRUE(passaggio.is_object());
-  EXPECT_EQ(passaggio["contents"]["kind"], "markdown");
-  EXPECT_NE(passaggio["contents"]["value"].get<std::string>().find("82,000 m (82.000 km)"), std::string::npos);
-  EXPECT_EQ(passaggio["range"]["start"], (json{{"line", kRigaLunghezza}, {"character", 23}}));
+  const json sorvolo = alla_posizione(s, "textDocument/hover", kLinea, {{"line", kRigaLunghezza}, {"character", 25}});
+  ASSERT_TRUE(sorvolo.is_object());
+  EXPECT_EQ(sorvolo["contents"]["kind"], "markdown");
+  EXPECT_NE(sorvolo["contents"]["value"].get<std::string>().find("82,000 m (82.000 km)"), std::string::npos);
+  EXPECT_EQ(sorvolo["range"]["start"], (json{{"line", kRigaLunghezza}, {"character", 23}}));
 
   // The train file's outline: its stations by name.
   const auto simboli = s.cliente().risposta(

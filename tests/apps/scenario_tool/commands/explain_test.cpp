@@ -3,9 +3,11 @@
 // would check it.
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -288,29 +290,54 @@ INSTANTIATE_TEST_SUITE_P(Catalogo, EsempioErrore, ::testing::ValuesIn(voci_error
 
 // ---- The catalogue against the analysis ----
 
-// Every code the tolerant pass, the analysis and the sidecar's reader write has a row: a code
-// written as a string of its own, words joined by hyphens.
-TEST(EsempiExplain, EveryCodeTheAnalysisWritesHasARow) {
+// The strings of words joined by hyphens in the sources that are no codes, each
+// with the file that writes it and what it is there.
+struct NonCodice {
+  std::string_view file;
+  std::string_view testo;
+  std::string_view cosa;
+};
+const NonCodice kNonCodici[] = {
+    {"base/terminale.cpp", "utf-8", "the terminal's encoding"},
+    {"lsp/ciclo_vita.cpp", "utf-8", "a position encoding of the protocol"},
+    {"lsp/ciclo_vita.cpp", "utf-16", "a position encoding of the protocol"},
+    {"server/servizio_http.cpp", "no-store", "an HTTP cache directive"},
+    {"plot/legenda.cpp", "speed-distance", "the name of a diagram"},
+    {"plot/legenda.cpp", "time-distance", "the name of a diagram"},
+    {"plot/grafico_svg_segni.cpp", "h5v5h-5", "SVG path data"},
+    {"plot/grafico_svg_segni.cpp", "h4v8h-4z", "SVG path data"},
+};
+
+// Every code any source writes has a row in one of the catalogues: a code
+// written as a string of its own, words joined by hyphens, in any folder.
+TEST(EsempiExplain, EveryCodeTheSourcesWriteHasARow) {
   const std::filesystem::path sorgente = std::filesystem::path(DIRECTORY_SORGENTE) / "src";
-  std::vector<std::filesystem::path> file;
-  for (const char* stanza : {"analysis", "sidecar"}) {
-    for (const auto& voce : std::filesystem::directory_iterator(sorgente / stanza)) {
-      if (voce.path().extension() == ".cpp") file.push_back(voce.path());
-    }
-  }
   const std::regex codice("\"([a-z0-9]+(?:-[a-z0-9]+)+)\"");
-  int trovati = 0;
-  for (const auto& percorso : file) {
-    const std::string testo = test::leggi_byte(percorso.string());
+  std::vector<const NonCodice*> visti;
+  for (const auto& voce : std::filesystem::recursive_directory_iterator(sorgente)) {
+    if (voce.path().extension() != ".cpp") continue;
+    const std::string file = voce.path().lexically_relative(sorgente).generic_string();
+    const std::string testo = test::leggi_byte(voce.path().string());
     for (auto m = std::sregex_iterator(testo.begin(), testo.end(), codice);
          m != std::sregex_iterator(); ++m) {
-      ++trovati;
-      EXPECT_NE(voce_diagnostica((*m)[1].str()), nullptr)
-          << percorso.filename().string() << " writes `" << (*m)[1].str()
-          << "`, which explain does not know";
+      const std::string trovato = (*m)[1].str();
+      const auto non_codice = std::find_if(std::begin(kNonCodici), std::end(kNonCodici),
+                                           [&](const NonCodice& n) {
+                                             return n.file == file && n.testo == trovato;
+                                           });
+      if (non_codice != std::end(kNonCodici)) {
+        visti.push_back(non_codice);
+        continue;
+      }
+      EXPECT_TRUE(voce_diagnostica(trovato) != nullptr || voce_errore(trovato) != nullptr)
+          << file << " writes `" << trovato << "`, which explain does not know";
     }
   }
-  EXPECT_GT(trovati, 0);
+  // A string that is no longer written is no longer excused.
+  for (const NonCodice& n : kNonCodici) {
+    EXPECT_NE(std::find(visti.begin(), visti.end(), &n), visti.end())
+        << n.file << " no longer writes `" << n.testo << "` (" << n.cosa << ")";
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "lsp/passaggio.h"
+#include "lsp/sorvolo.h"
 
 #include <string>
 #include <vector>
@@ -13,20 +13,20 @@ namespace {
 
 using test::punto_del_testo;
 
-struct CasoPassaggio {
+struct CasoSorvolo {
   bool del_treno;
   std::string riga;   // a piece of the line hovered
   std::string pezzo;  // and the text on it the cursor stands on
   std::vector<std::string> attesi;
 };
 
-TEST(Passaggio, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
+TEST(Sorvolo, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
   // A sign, a speed limit the compile rounds down to its step and a slowdown, on open buffers.
   const CoppiaAnalizzata coppia =
       test::scenario_aperto({{"[indicazioni]", "cartello indicatore, 50100, Citt\xE0"}},
                             {{"velocita' limite , 15000", "velocita' limite , 16000 , 82"},
                                  {"[rallentamenti]", "rallentamento, 40000, 60, 1000, 1, 1, 0"}});
-  const std::vector<CasoPassaggio> casi = {
+  const std::vector<CasoSorvolo> casi = {
       {false, "lunghezza percorso", "lunghezza", {"**`lunghezza percorso`**", "the route's length", "Fills record 84"}},
       {false, "lunghezza percorso", "82000",
        {"**route length**", "82,000 m (82.000 km)", "up to 1,000,000 (beyond, the compile fails)"}},
@@ -56,41 +56,41 @@ TEST(Passaggio, SaysWhatEachFieldIsAndWhatTheCompileMakesOfIt) {
       {true, "16000 , 82", "82",
        {"**speed**", "82 km/h", "**error** `value-changed`", "80", "Usual fix:"}},
   };
-  for (const CasoPassaggio& c : casi) {
+  for (const CasoSorvolo& c : casi) {
     SCOPED_TRACE(c.riga + " / " + c.pezzo);
     const FileVisto& file = c.del_treno ? coppia.treno : coppia.linea;
-    const std::string testo = testo_passaggio(coppia, file, punto_del_testo(file, c.riga, c.pezzo));
+    const std::string testo = testo_sorvolo(coppia, file, punto_del_testo(file, c.riga, c.pezzo));
     for (const std::string& atteso : c.attesi) EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
   }
 }
 
-TEST(Passaggio, NothingBetweenFieldsNorPastTheText) {
+TEST(Sorvolo, NothingBetweenFieldsNorPastTheText) {
   const CoppiaAnalizzata coppia = test::scenario_aperto();
   // The blanks between a gradient's comma and its position.
   const Punto tra = punto_del_testo(coppia.linea, "pendenza  , 300 ", ", 300");
-  EXPECT_EQ(testo_passaggio(coppia, coppia.linea, tra), "");
+  EXPECT_EQ(testo_sorvolo(coppia, coppia.linea, tra), "");
   // The header line holds no entry.
-  EXPECT_EQ(testo_passaggio(coppia, coppia.linea, punto_del_testo(coppia.linea, "[pendenze]", "pendenze")), "");
+  EXPECT_EQ(testo_sorvolo(coppia, coppia.linea, punto_del_testo(coppia.linea, "[pendenze]", "pendenze")), "");
   const DocumentoJson oltre = {{"textDocument", {{"uri", test::kUriLinea}}},
                                {"position", {{"line", 100000}, {"character", 0}}}};
-  EXPECT_TRUE(passaggio(&coppia, oltre, Codifica::utf16).is_null());
-  EXPECT_TRUE(passaggio(nullptr, oltre, Codifica::utf16).is_null());
+  EXPECT_TRUE(risposta_sorvolo(&coppia, oltre, Codifica::utf16).is_null());
+  EXPECT_TRUE(risposta_sorvolo(nullptr, oltre, Codifica::utf16).is_null());
 }
 
-TEST(Passaggio, AMissingFilesDiagnosticIsExplainedAtTheTopOfTheOtherFile) {
+TEST(Sorvolo, AMissingFilesDiagnosticIsExplainedAtTheTopOfTheOtherFile) {
   DiscoMemoria disco;
   disco.crea_cartella("/s");
   dati_linea(identita_incorporata(), Cartella(disco, "/s"));
   Documenti documenti;
   documenti.apri(test::kUriLinea, testo_utf8(*disco.byte("/s/Brisca_Nolte_linea.txt")), 1);
   const CoppiaAnalizzata coppia = *analizza_coppia(test::kUriLinea, documenti, disco);
-  const std::string testo = testo_passaggio(coppia, coppia.linea, Punto{1, 1});
+  const std::string testo = testo_sorvolo(coppia, coppia.linea, Punto{1, 1});
   EXPECT_NE(testo.find("`missing-file`"), std::string::npos) << testo;
   EXPECT_NE(testo.find("Usual fix:"), std::string::npos) << testo;
-  EXPECT_EQ(testo_passaggio(coppia, coppia.linea, Punto{1, 2}).find("`missing-file`"), std::string::npos);
+  EXPECT_EQ(testo_sorvolo(coppia, coppia.linea, Punto{1, 2}).find("`missing-file`"), std::string::npos);
 }
 
-TEST(Passaggio, ACharacterBeyondTheBasicPlaneCountsAsTheAgreedUnitsSay) {
+TEST(Sorvolo, ACharacterBeyondTheBasicPlaneCountsAsTheAgreedUnitsSay) {
   // A sign whose text opens with an emoji: two UTF-16 units, four UTF-8 bytes, one column.
   std::u32string linea = test::testo_incorporato(false, {{"[indicazioni]", "cartello indicatore, 50100, @ X"}});
   linea[linea.find(U", @ X") + 2] = U'\U0001F600';
@@ -105,24 +105,24 @@ TEST(Passaggio, ACharacterBeyondTheBasicPlaneCountsAsTheAgreedUnitsSay) {
     // The cursor on the X, past the emoji: the sign's text, its range in units.
     const DocumentoJson parametri = {{"textDocument", {{"uri", test::kUriLinea}}},
                                      {"position", {{"line", x.riga - 1}, {"character", c.fine - 1}}}};
-    const DocumentoJson h = passaggio(&coppia, parametri, c.codifica);
+    const DocumentoJson h = risposta_sorvolo(&coppia, parametri, c.codifica);
     ASSERT_TRUE(h.is_object());
     EXPECT_NE(h["contents"]["value"].get<std::string>().find("the name `"), std::string::npos);
     EXPECT_EQ(h["range"]["start"]["character"], c.inizio);
     EXPECT_EQ(h["range"]["end"]["character"], c.fine);
   }
   // On the emoji itself: it cannot be saved, said with the character as it is.
-  const std::string sull_emoji = testo_passaggio(coppia, coppia.linea, Punto{x.riga, x.colonna - 1});
+  const std::string sull_emoji = testo_sorvolo(coppia, coppia.linea, Punto{x.riga, x.colonna - 1});
   EXPECT_NE(sull_emoji.find("**error** `not-windows-1252`: '\xF0\x9F\x98\x80' (U+1F600)"), std::string::npos) << sull_emoji;
   EXPECT_NE(sull_emoji.find("Usual fix:"), std::string::npos);
 }
 
-TEST(Passaggio, AnswersInMarkdownWithTheFieldsRangeInTheAgreedUnits) {
+TEST(Sorvolo, AnswersInMarkdownWithTheFieldsRangeInTheAgreedUnits) {
   const CoppiaAnalizzata coppia = test::scenario_aperto();
   const Punto p = punto_del_testo(coppia.linea, "lunghezza percorso", "82000");
   const DocumentoJson parametri = {{"textDocument", {{"uri", test::kUriLinea}}},
                                    {"position", {{"line", p.riga - 1}, {"character", p.colonna + 1}}}};
-  const DocumentoJson h = passaggio(&coppia, parametri, Codifica::utf16);
+  const DocumentoJson h = risposta_sorvolo(&coppia, parametri, Codifica::utf16);
   ASSERT_TRUE(h.is_object());
   EXPECT_EQ(h["contents"]["kind"], "markdown");
   EXPECT_EQ(h["range"]["start"], (DocumentoJson{{"line", p.riga - 1}, {"character", p.colonna - 1}}));

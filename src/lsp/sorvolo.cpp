@@ -1,4 +1,4 @@
-#include "lsp/passaggio.h"
+#include "lsp/sorvolo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -237,7 +237,7 @@ std::string diagnostica_in_parole(const Diagnostica& d) {
 
 }  // namespace
 
-std::string testo_passaggio(const CoppiaAnalizzata& coppia, const FileVisto& file, Punto punto) {
+std::string testo_sorvolo(const CoppiaAnalizzata& coppia, const FileVisto& file, Punto punto) {
   std::vector<std::string> parti;
   if (const std::optional<CampoVoce> campo = campo_al_punto(coppia, file, punto)) {
     switch (campo->parte) {
@@ -261,12 +261,12 @@ std::string testo_passaggio(const CoppiaAnalizzata& coppia, const FileVisto& fil
   return testo;
 }
 
-DocumentoJson passaggio(const CoppiaAnalizzata* coppia, const DocumentoJson& parametri, Codifica codifica) {
+DocumentoJson risposta_sorvolo(const CoppiaAnalizzata* coppia, const DocumentoJson& parametri, Codifica codifica) {
   const std::optional<PuntoRichiesto> richiesto = punto_richiesto(coppia, parametri, codifica);
   if (!richiesto) return nullptr;
   const FileVisto* file = richiesto->file;
   const Punto* punto = &richiesto->punto;
-  const std::string testo = testo_passaggio(*coppia, *file, *punto);
+  const std::string testo = testo_sorvolo(*coppia, *file, *punto);
   if (testo.empty()) return nullptr;
   DocumentoJson risultato;
   risultato["contents"] = {{"kind", "markdown"}, {"value", testo}};
