@@ -27,7 +27,19 @@ window.vista = Object.freeze({
   counts: () => Object.fromEntries(Object.entries(stato.disegnati).map(([k, v]) => [k, v.length])),
   labels: () => copia(stato.etichette),
   // The plan's station names: those written by their dot, those folded into the count.
-  plan: () => ({ named: copia(stato.piantaNomi || []), folded: copia(stato.piantaPiegati || []) }),
+  // The plan: the stations named and those counted beside the caption, and
+  // where the names and the stretch in view stand on the screen, beside the
+  // panel's own box.
+  plan: () => {
+    const r = telaPianta.getBoundingClientRect();
+    const sulloSchermo = (b) => ({ x0: r.left + b.x0, x1: r.left + b.x1, y0: r.top + b.y0, y1: r.top + b.y1 });
+    return {
+      named: (stato.piantaNomi || []).map((n) => n.nome), folded: copia(stato.piantaPiegati || []),
+      names: (stato.piantaNomi || []).map((n) => ({ text: n.nome, ...sulloSchermo(n) })),
+      stretch: stato.piantaTratto ? sulloSchermo(stato.piantaTratto) : null,
+      panel: { x0: r.left, x1: r.right, y0: r.top, y1: r.bottom },
+    };
+  },
   layout: () => {
     const r = tela.getBoundingClientRect();
     return {
@@ -36,17 +48,20 @@ window.vista = Object.freeze({
     };
   },
   unknown: () => copia(stato.ignoti),
-  // The running bands on the page and the points of the fastest run the
-  // pointer reads there; null without running times.
+  // The running bands on the page, the times of day at the ends of the time
+  // axis, and the points of the fastest run the pointer reads there (each
+  // with its time of day); null without running times.
   running: () => {
     if (!modelloDisegnato() || !modelloDisegnato().running) return null;
+    const s = scaleMarcia(modelloDisegnato().running);
     const r = tela.getBoundingClientRect();
     const v = MARCIA.velocita, t = MARCIA.tempo;
     return {
       speedTop: r.top + v.alto, speedBottom: r.top + v.basso,
-      timeTop: r.top + t.alto, timeBottom: r.top + t.basso,
+      timeTop: r.top + t.alto, timeBottom: r.top + t.basso, timeStart: s.inizio, timeEnd: s.fine,
       points: stato.zone.filter((z) => z.f.tipo === 'marcia' && z.y0 === v.alto).map((z) => ({
         x: r.left + (z.x0 + z.x1) / 2, position: z.f.pos, kmh: z.f.marcia.punto[1],
+      time: z.f.marcia.tratta.departure_s + z.f.marcia.punto[2],
       })),
     };
   },

@@ -47,6 +47,13 @@ const MARCIA = (function () {
   return { velocita, tempo };
 })();
 
+// The track view's height for model `m`: its lanes, the km axis with the
+// ends' names and the line saying a drawing is greyed, then the running
+// bands where the model has some.
+function altezzaBinario(m) {
+  return m.running ? MARCIA.tempo.basso + 12 : FONDO_CORSIE + ASSE + 30;
+}
+
 // The colours the page draws with that no legend lists.
 const COLORI = {
   griglia: '#e4e4df', celle: '#f0f0ea', evidenza: '#ff00aa', testoStazioni: '#1b3b66',

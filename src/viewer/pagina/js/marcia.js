@@ -37,24 +37,61 @@ function fondoMarcia(ctx, b, destra, passo, valori, y, testo) {
   ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
 }
 
-// The scales of the two bands: speeds from 0 to a round top, times of day
-// from the first departure to the last arrival, in round minutes.
-function scaleMarcia(r) {
-  let kmh = 40, da = Infinity, a = -Infinity;
-  for (const t of r.permitted) if (t.kmh !== null) kmh = Math.max(kmh, t.kmh);
+// The value at metre `m` of the straight line through (m0, v0) and (m1, v1).
+function lungo(m0, v0, m1, v1, m) {
+  return m1 === m0 ? v0 : v0 + (v1 - v0) * (m - m0) / (m1 - m0);
+}
+
+// The times of day the schedule and the fastest runs pass over the stretch
+// in view, each line's ends at the view's edges interpolated, as
+// [first, last]; null where no leg crosses the stretch.
+function tempiInVista(r) {
+  let da = Infinity, a = -Infinity;
+  const segna = (s) => { da = Math.min(da, s); a = Math.max(a, s); };
+  const bordi = (m0, s0, m1, s1) => {
+    const basso = Math.min(m0, m1), alto = Math.max(m0, m1);
+    if (alto < stato.inizio || basso > stato.fine) return;
+    for (const m of [Math.max(basso, stato.inizio), Math.min(alto, stato.fine)]) segna(lungo(m0, s0, m1, s1, m));
+  };
   for (const l of r.legs) {
-    for (const p of l.run) kmh = Math.max(kmh, p[1]);
+    if (l.scheduled_s !== null) bordi(l.from_m, l.departure_s, l.to_m, l.departure_s + l.scheduled_s);
+    for (let i = 0; i + 1 < l.run.length; i++) {
+      const p = l.run[i], q = l.run[i + 1];
+      bordi(p[0], l.departure_s + p[2], q[0], l.departure_s + q[2]);
+    }
+    if (l.run.length === 1) bordi(l.run[0][0], l.departure_s + l.run[0][2], l.run[0][0], l.departure_s + l.run[0][2]);
+  }
+  return isFinite(da) ? [da, a] : null;
+}
+
+// The times of day of the whole route: the first departure to the last arrival.
+function tempiDelPercorso(r) {
+  let da = Infinity, a = -Infinity;
+  for (const l of r.legs) {
     da = Math.min(da, l.departure_s);
     a = Math.max(a, l.departure_s + (l.scheduled_s || 0),
       l.departure_s + (l.run.length ? l.run[l.run.length - 1][2] : 0));
   }
-  if (!isFinite(da)) { da = 0; a = 60; }
-  const passoS = [60, 120, 300, 600, 1200, 1800, 3600, 7200].find((p) => (a - da) / p <= 8) || 14400;
+  return isFinite(da) ? [da, a] : [0, 60];
+}
+
+// The steps of the time axis, in seconds; no more than eight to a band.
+const PASSI_ORARI = [10, 15, 30, 60, 120, 300, 600, 1200, 1800, 3600, 7200, 14400];
+
+// The scales of the two bands: speeds from 0 to a round top over the whole
+// route; times of day of the stretch in view (of the whole route where no leg
+// crosses it), in round steps.
+function scaleMarcia(r) {
+  let kmh = 40;
+  for (const t of r.permitted) if (t.kmh !== null) kmh = Math.max(kmh, t.kmh);
+  for (const l of r.legs) for (const p of l.run) kmh = Math.max(kmh, p[1]);
+  const [da, a] = tempiInVista(r) || tempiDelPercorso(r);
+  const passoS = PASSI_ORARI.find((p) => (a - da) / p <= 8) || PASSI_ORARI[PASSI_ORARI.length - 1];
   const inizio = Math.floor(da / passoS) * passoS;
   const fine = Math.max(inizio + passoS, Math.ceil(a / passoS) * passoS);
   const tacche = [];
   for (let t = inizio; t <= fine; t += passoS) tacche.push(t);
-  return { kmh: passoTondo(kmh, 40), inizio, fine, tacche };
+  return { kmh: passoTondo(kmh, 40), inizio, fine, tacche, secondi: passoS < 60 };
 }
 
 function disegnaMarcia(ctx, m, destra, passo) {
@@ -66,10 +103,12 @@ function disegnaMarcia(ctx, m, destra, passo) {
   // The first time stands below the band's caption.
   const yt = (secondi) => t.alto + 34 + (secondi - s.inizio) / (s.fine - s.inizio) * (t.h - 42);
   fondoMarcia(ctx, v, destra, passo, [0, s.kmh / 2, s.kmh], yv, (k) => String(Math.round(k)));
-  fondoMarcia(ctx, t, destra, passo, s.tacche, yt, (x) => ora(x).slice(0, 5));
+  fondoMarcia(ctx, t, destra, passo, s.tacche, yt, (x) => (s.secondi ? ora(x) : ora(x).slice(0, 5)));
   ctx.save();
   ctx.beginPath();
-  ctx.rect(SINISTRA, v.alto, destra - SINISTRA, t.basso - v.alto);
+  // Each band holds its own lines: a time off the axis stays out of the speeds.
+  ctx.rect(SINISTRA, v.alto, destra - SINISTRA, v.h);
+  ctx.rect(SINISTRA, t.alto, destra - SINISTRA, t.h);
   ctx.clip();
   const margine = (stato.fine - stato.inizio) * 0.01;
   const inVista = (da, a) => a >= stato.inizio - margine && da <= stato.fine + margine;

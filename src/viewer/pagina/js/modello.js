@@ -60,8 +60,7 @@ function applica(m) {
   stato.modello = m;
   if (m.compile.ok) stato.buono = m;
   const L = modelloDisegnato().lunghezza;
-  // Room for the running bands beneath the axis, where there are some.
-  $('riquadro-binario').style.minHeight = modelloDisegnato().running ? MARCIA.tempo.basso + 12 + 'px' : '';
+  $('riquadro-binario').style.height = altezzaBinario(modelloDisegnato()) + 'px';
   if (primo) {
     stato.inizio = 0;
     stato.fine = L;

@@ -13,10 +13,28 @@ function puntoPianta(p, metri) {
   return [p.x[lo] + (p.x[hi] - p.x[lo]) * t, p.y[lo] + (p.y[hi] - p.y[lo]) * t];
 }
 
+// Room kept around the drawing: at the sides, above it for the caption and
+// the line of names with no room, below it for the scale bar.
+const MARGINE_PIANTA = 36;
+const SOPRA_PIANTA = 48;
+const SOTTO_PIANTA = 24;
+
+// The box around points [x, y].
+function riquadroDi(punti) {
+  let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+  for (const [x, y] of punti) {
+    x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+  }
+  return { x0, x1, y0, y1 };
+}
+
 function disegnaPianta() {
   const { ctx: schermo, w, h } = prepara2d(telaPianta);
   let ctx = schermo;
   const m = modelloDisegnato();
+  stato.piantaNomi = [];
+  stato.piantaPiegati = [];
+  stato.piantaTratto = null;
   ctx.font = '12px system-ui, "DejaVu Sans", sans-serif';
   ctx.fillStyle = '#555';
   ctx.fillText('Plan view (north up): the stretch in view', 10, 18);
@@ -36,17 +54,13 @@ function disegnaPianta() {
     if (p.m[i] > stato.inizio && p.m[i] < stato.fine) tratto.push([p.x[i], p.y[i]]);
   }
   tratto.push(puntoPianta(p, stato.fine));
-  let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
-  for (const [x, y] of tratto) {
-    x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
-  }
+  const { x0, x1, y0, y1 } = riquadroDi(tratto);
   const minimo = Math.max(60, (stato.fine - stato.inizio) * 0.15);
   const cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   const dx = Math.max(x1 - x0, minimo), dy = Math.max(y1 - y0, minimo);
-  const margine = 36;
-  const scala = Math.min((w - 2 * margine) / dx, (h - 2 * margine - 16) / dy);
+  const scala = Math.min((w - 2 * MARGINE_PIANTA) / dx, (h - SOPRA_PIANTA - SOTTO_PIANTA) / dy);
   const px = (x) => w / 2 + (x - cx) * scala;
-  const py = (y) => h / 2 + 8 - (y - cy) * scala;
+  const py = (y) => (SOPRA_PIANTA + h - SOTTO_PIANTA) / 2 - (y - cy) * scala;
   // The whole line faint, the stretch in view strong.
   ctx.strokeStyle = '#c9c9c0';
   ctx.lineWidth = 1.5;
@@ -60,8 +74,13 @@ function disegnaPianta() {
   ctx.beginPath();
   tratto.forEach(([x, y], i) => (i === 0 ? ctx.moveTo(px(x), py(y)) : ctx.lineTo(px(x), py(y))));
   ctx.stroke();
-  // Stations, named where the name touches no other.
-  const occupati = [];
+  // Stations, named where the name touches no other, nor the caption, the
+  // north arrow or the scale bar, and stands whole inside the panel.
+  const occupati = [
+    { x0: 0, x1: w, y0: 0, y1: SOPRA_PIANTA - 10 },
+    { x0: w - 40, x1: w, y0: 0, y1: 46 },
+    { x0: w - 150, x1: w, y0: h - 34, y1: h },
+  ];
   const piegati = [];
   const nominati = [];
   ctx.font = '11px system-ui, "DejaVu Sans", sans-serif';
@@ -79,14 +98,15 @@ function disegnaPianta() {
     const larghezza = ctx.measureText(f.dati.name).width;
     let posato = false;
     for (const aDestra of [true, false]) {
-      const r = { x0: aDestra ? x + 7 : x - 7 - larghezza, y0: y - 9, y1: y + 4 };
+      // The name's ink: its baseline at y + 4, the descenders below it.
+      const r = { x0: aDestra ? x + 7 : x - 7 - larghezza, y0: y - 9, y1: y + 7 };
       r.x1 = r.x0 + larghezza;
-      if (r.x0 < 0 || r.x1 > w || occupati.some((o) => o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1)) continue;
+      if (r.x0 < 0 || r.x1 > w || r.y1 > h || occupati.some((o) => o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1)) continue;
       occupati.push(r);
       ctx.fillStyle = '#1b3b66';
       ctx.fillText(f.dati.name, r.x0, y + 4);
       posato = true;
-      nominati.push(f.dati.name);
+      nominati.push({ nome: f.dati.name, ...r });
       break;
     }
     if (!posato) piegati.push(f.dati.name);
@@ -94,6 +114,7 @@ function disegnaPianta() {
   // Names with no room fold into a count beside the caption, never lost.
   stato.piantaPiegati = piegati;
   stato.piantaNomi = nominati;
+  stato.piantaTratto = riquadroDi(tratto.map(([x, y]) => [px(x), py(y)]));
   if (piegati.length > 0) {
     ctx.font = '12px system-ui, "DejaVu Sans", sans-serif';
     ctx.fillStyle = '#555';
