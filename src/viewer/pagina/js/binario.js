@@ -70,7 +70,7 @@ function disegnaBinario() {
   ctx.clip();
   disegnaStazioni(ctx, m, destra);
   disegnaFermate(ctx, m);
-  disegnaAvvicinamenti(ctx, m);
+  disegnaAvvicinamenti(ctx, m, destra);
   disegnaSegnali(ctx, m);
   disegnaIndicatori(ctx, m, destra);
   disegnaRallentamenti(ctx, m, destra);

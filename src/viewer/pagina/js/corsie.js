@@ -67,10 +67,30 @@ function disegnaFermate(ctx, m) {
   }
 }
 
+// An approach mark's number, centred at `centro` as far as the stretch
+// `da`..`a` of its cell in view allows, where it fits whole; recorded with the
+// labels.
+function numeroAvvicinamento(ctx, f, centro, da, a, basso) {
+  const testo = String(f.dati.mark);
+  const w = ctx.measureText(testo).width;
+  if (a - da < w) return;
+  const x = Math.min(Math.max(centro - w / 2, da), a - w);
+  ctx.fillStyle = contorno('approach_marks');
+  ctx.fillText(testo, x + w / 2, basso);
+  const r = tela.getBoundingClientRect();
+  const inchiostro = ctx.measureText(testo);
+  stato.etichette.push({
+    lane: 'approach_marks', text: testo, full: testo, shortened: false, folded: 0, position: f.pos,
+    foldedPositions: [], x0: r.left + x, x1: r.left + x + w,
+    y0: r.top + basso - inchiostro.actualBoundingBoxAscent, y1: r.top + basso + inchiostro.actualBoundingBoxDescent,
+  });
+}
+
 // A chevron on each cell with an approach mark, pointing the way the train
 // goes, underlined in the colour of the station or signal that wrote it;
-// its number once the cell is wide enough.
-function disegnaAvvicinamenti(ctx, m) {
+// its number once the cell is wide enough, on the part of the cell in view
+// (none where that part is narrower than the number).
+function disegnaAvvicinamenti(ctx, m, destra) {
   const c = corsia('approach_marks');
   const lista = visibili(m.caratteristiche.approach_marks);
   const larga = larghezzaCella();
@@ -88,8 +108,7 @@ function disegnaAvvicinamenti(ctx, m) {
     ctx.strokeStyle = contorno('approach_marks');
     ctx.beginPath();
     if (larga >= 26) {
-      ctx.fillStyle = contorno('approach_marks');
-      ctx.fillText(String(d.mark), (x0 + x1) / 2 + 3, basso);
+      numeroAvvicinamento(ctx, f, (x0 + x1) / 2 + 3, Math.max(x0 + 6, SINISTRA), Math.min(x1, destra), basso);
       ctx.moveTo(x0, alto); ctx.lineTo(x0 + 4, (alto + basso) / 2); ctx.lineTo(x0, basso);
     } else {
       ctx.moveTo(x0, alto); ctx.lineTo(punta, (alto + basso) / 2); ctx.lineTo(x0, basso);
