@@ -15,6 +15,10 @@ const stato = {
   ignoti: [],        // stretches drawn as unknown in the last frame
   zone: [],          // hover targets of the last frame
   tavolozza: {},     // key -> legend entry: the colours drawn with
+  legenda: [],       // the legend's entries shown
+  piantaNomi: [],    // stations named on the plan in the last frame, {nome, x0, x1, y0, y1}
+  piantaPiegati: [], // stations the plan had no room to name
+  piantaTratto: null, // the box of the stretch in view on the plan
   trascina: null,
   richiesta: false,
   pronto: false,
