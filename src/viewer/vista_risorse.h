@@ -1,6 +1,7 @@
-// The viewer page's sources (viewer/pagina/pagina.html, vista.css, vista.js),
-// taken in whole at build time into a source file of the build directory,
-// each in pieces short enough for a string literal any compiler takes.
+// The viewer page's sources (viewer/pagina/pagina.html, vista.css, and the
+// scripts of viewer/pagina/js joined in the build's order), taken in whole at
+// build time into a source file of the build directory, each in pieces short
+// enough for a string literal any compiler takes.
 #pragma once
 
 #include <span>

@@ -190,15 +190,23 @@ export async function mostraTratto(pagina, da, a) {
 
 const sovrapposte = (p, q) => p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1;
 
+const dentro = (e, r) => e.x0 >= r.x0 - 0.5 && e.x1 <= r.x1 + 0.5 && e.y0 >= r.y0 - 0.5 && e.y1 <= r.y1 + 0.5;
+
 // Checks the labels of the last drawing: none overlaps another or stands in
-// the captions' gutter, and every feature drawn in a lane of labels has its
-// own or is counted in a "+N" beside another's. Returns them.
+// the captions' gutter or past its panel's edge, every feature drawn in a lane
+// of labels has its own or is counted in a "+N" beside another's, and every
+// name of the plan stands whole inside the plan. Returns the track's labels.
 export async function controllaEtichette(pagina) {
   const etichette = await pagina.evaluate(() => window.vista.labels());
   const { plotLeft, plotRight } = await pagina.evaluate(() => window.vista.layout());
+  const binario = await pagina.$eval('#binario', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x0: r.left, x1: r.right, y0: r.top, y1: r.bottom };
+  });
   for (let i = 0; i < etichette.length; i++) {
     const e = etichette[i];
     assert.ok(e.x0 >= plotLeft - 0.5 && e.x1 <= plotRight + 0.5, `"${e.text}" spills out of the plot`);
+    assert.ok(dentro(e, binario), `"${e.text}" is cut by the track view's edge`);
     for (let j = i + 1; j < etichette.length; j++) {
       assert.ok(!sovrapposte(e, etichette[j]), `"${e.text}" overlaps "${etichette[j].text}"`);
     }
@@ -208,5 +216,7 @@ export async function controllaEtichette(pagina) {
     const nominate = etichette.filter((e) => e.lane === corsia).flatMap((e) => [e.position, ...e.foldedPositions]);
     assert.deepEqual(nominate.sort((x, y) => x - y), disegnate.sort((x, y) => x - y), corsia);
   }
+  const pianta = await pagina.evaluate(() => window.vista.plan());
+  for (const n of pianta.names) assert.ok(dentro(n, pianta.panel), `"${n.text}" is cut by the plan's edge`);
   return etichette;
 }

@@ -6,8 +6,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import {
-  TRENO, apri, avviaBrowser, controllaEtichette, intervallo, modificaFile, paginaAutonoma, pronta, scenarioIncorporato,
-  scenarioLungo, schermata,
+  TRENO, apri, avviaBrowser, controllaEtichette, intervallo, modificaFile, mostraTratto, paginaAutonoma, pronta,
+  scenarioIncorporato, scenarioLungo, schermata,
 } from './aiuti.mjs';
 
 const LUNGHEZZA_BINARIO = 89050;  // 82,000 m of route, 7,000 m beyond, in whole cells
@@ -43,6 +43,27 @@ describe('the embedded scenario', () => {
     assert.equal(conta.speed_limits, 20);
     assert.match(await pagina.$eval('#stato', (e) => e.textContent), /compiles · 0 errors, 0 warnings/);
     await schermata(pagina, 'embedded-full-length.png');
+  });
+
+  test('the plan takes the height the window leaves it, the line drawn large and every name whole', async () => {
+    const prima = pagina.viewport();
+    const tratti = [];
+    for (const [larghezza, altezza] of [[1600, 1000], [1600, 1500]]) {
+      await pagina.setViewport({ width: larghezza, height: altezza });
+      await pagina.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      await pronta(pagina);
+      await schermata(pagina, `embedded-plan-${larghezza}x${altezza}.png`);
+      const pianta = await pagina.evaluate(() => window.vista.plan());
+      assert.equal(pianta.named.length + pianta.folded.length, 16, JSON.stringify(pianta));
+      // The line runs north to south: its height is what the plan gives it.
+      tratti.push(pianta.stretch.y1 - pianta.stretch.y0);
+      assert.ok(tratti.at(-1) >= 150, `${larghezza}x${altezza}: the line is ${tratti.at(-1)} px tall`);
+      await controllaEtichette(pagina);
+    }
+    assert.ok(tratti[1] > tratti[0] + 100, JSON.stringify(tratti));
+    await pagina.setViewport(prima);
+    await pagina.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await pronta(pagina);
   });
 
   test('zooms with the keys and the wheel, and back to the whole line', async () => {
@@ -149,6 +170,26 @@ describe('the embedded scenario', () => {
     await schermata(pagina, 'running-bands.png');
     await pagina.mouse.move(5, 5);
     await pagina.evaluate(() => window.scrollTo(0, 0));
+  });
+
+  test('the time-distance band shows the times of the stretch in view', async () => {
+    await pagina.keyboard.press('0');
+    await pronta(pagina);
+    const tutta = await pagina.evaluate(() => window.vista.running());
+    await mostraTratto(pagina, 30000, 40000);
+    const marcia = await pagina.evaluate(() => window.vista.running());
+    assert.ok(marcia.points.length > 20, String(marcia.points.length));
+    const tempi = marcia.points.map((p) => p.time);
+    const [primo, ultimo] = [Math.min(...tempi), Math.max(...tempi)];
+    // Every time read in view stands on the axis, and the run fills most of it.
+    assert.ok(primo >= marcia.timeStart && ultimo <= marcia.timeEnd, JSON.stringify([primo, ultimo, marcia.timeStart, marcia.timeEnd]));
+    assert.ok(ultimo - primo >= (marcia.timeEnd - marcia.timeStart) / 2, JSON.stringify([primo, ultimo, marcia.timeStart, marcia.timeEnd]));
+    assert.ok(marcia.timeEnd - marcia.timeStart < (tutta.timeEnd - tutta.timeStart) / 4);
+    await pagina.evaluate(() => document.getElementById('binario').scrollIntoView({ block: 'end' }));
+    await schermata(pagina, 'running-bands-zoomed.png');
+    await pagina.evaluate(() => window.scrollTo(0, 0));
+    await pagina.keyboard.press('0');
+    await pronta(pagina);
   });
 });
 

@@ -603,13 +603,19 @@ TEST(PaginaVista, TheServedPageFetchesItsModel) {
 }
 
 // The page's sources reach the page byte for byte, however the build cuts
-// them into literals.
+// them into literals: the style and every script of the page's folder, so a
+// script the build does not list is caught here rather than in a browser.
 TEST(PaginaVista, HoldsItsSourcesByteForByte) {
   const std::string pagina = pagina_vista_autonoma("{}");
-  for (const char* nome : {"vista.js", "vista.css"}) {
-    const std::string sorgente =
-        test::leggi_byte(std::string(DIRECTORY_SORGENTE) + "/src/viewer/pagina/" + nome);
-    ASSERT_GT(sorgente.size(), 1000u) << nome;
+  const std::filesystem::path cartella = std::filesystem::path(DIRECTORY_SORGENTE) / "src/viewer/pagina";
+  std::vector<std::filesystem::path> sorgenti = {cartella / "vista.css"};
+  for (const auto& voce : std::filesystem::directory_iterator(cartella / "js")) {
+    if (voce.path().extension() == ".js") sorgenti.push_back(voce.path());
+  }
+  ASSERT_GT(sorgenti.size(), 2u);
+  for (const std::filesystem::path& nome : sorgenti) {
+    const std::string sorgente = test::leggi_byte(nome.string());
+    ASSERT_FALSE(sorgente.empty()) << nome;
     EXPECT_NE(pagina.find(sorgente), std::string::npos) << nome;
   }
 }
