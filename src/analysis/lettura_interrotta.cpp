@@ -28,8 +28,12 @@ bool lettura_fermata(CodiceErrore codice) {
   }
 }
 
-// Whether entries of `tipo` carry a position.
-bool con_posizione(TipoVoce tipo) { return voce_grammatica(tipo).campo_posizione >= 0; }
+// The position entry `v` read; none where it stopped before its position.
+std::optional<std::int64_t> posizione_letta(const VoceLetta& v) {
+  const int campo = voce_grammatica(v.tipo).campo_posizione;
+  if (campo < 0 || v.valori.size() <= static_cast<std::size_t>(campo)) return std::nullopt;
+  return v.posizione;
+}
 
 // The cell an entry at `posizione` lands on; none for a position no cell
 // index can hold.
@@ -71,6 +75,16 @@ constexpr std::int64_t kAnticipoAvvicinamentoStazione = 250;
 constexpr std::int64_t kAnticipoAvvicinamentoSegnale = 8 * kMetriPerCella;
 constexpr std::int64_t kAnticipoMarcatori = kAnticipoAvviso + 22 * kMetriPerCella;
 
+// Where the last entry of `tipo` the reader took before stopping at `l`
+// stands; the track's start when it took none.
+std::int64_t ultima_presa(const Analisi& analisi, TipoVoce tipo, const LetturaInterrotta& l) {
+  std::int64_t da = 0;
+  for (const VoceLetta& v : analisi.registro->voci) {
+    if (v.tipo == tipo && !(v.file == l.file && v.riga == l.riga)) da = v.posizione;
+  }
+  return da;
+}
+
 }  // namespace
 
 // At the line a run-time failure names, else at the last entry read, the one
@@ -85,14 +99,15 @@ std::optional<LetturaInterrotta> lettura_interrotta(const Analisi& analisi) {
   if (esito.codice_errore == CodiceErrore::errore_esecuzione || ultima == nullptr) {
     l.file = esito.lettura.file;
     l.riga = esito.lettura.riga;
-    if (ultima != nullptr && ultima->file == l.file && ultima->riga == l.riga &&
-        con_posizione(ultima->tipo)) {
-      l.posizione = ultima->posizione;
+    if (ultima != nullptr && ultima->file == l.file && ultima->riga == l.riga) {
+      l.tipo = ultima->tipo;
+      l.posizione = posizione_letta(*ultima);
     }
   } else {
     l.file = ultima->file;
     l.riga = ultima->riga;
-    if (con_posizione(ultima->tipo)) l.posizione = ultima->posizione;
+    l.tipo = ultima->tipo;
+    l.posizione = posizione_letta(*ultima);
   }
   return l;
 }
@@ -137,6 +152,7 @@ Ignoti ignoti(const Analisi& analisi) {
         da = minimo(da, voci.posizione(i));
       }
     }
+    if (l->tipo == tipo && !l->posizione) da = minimo(da, ultima_presa(analisi, tipo, *l));
     return da;
   };
   const std::size_t celle = analisi.tabelle->celle.size();

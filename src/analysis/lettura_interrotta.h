@@ -18,7 +18,8 @@ class RegistroPosa;
 struct LetturaInterrotta {
   std::string file;        // empty where unknown
   std::int64_t riga = 0;   // 0 where unknown
-  std::optional<std::int64_t> posizione;  // metres of the entry it stopped at, where it has one
+  std::optional<std::int64_t> posizione;  // metres of the entry it stopped at, where it read them
+  std::optional<TipoVoce> tipo;           // the kind of that entry, where it began one
   bool linea_completa = false;  // the line file was read to its end (its gradients are whole)
 };
 
@@ -42,7 +43,9 @@ struct Ignoti {
 // All none when reading went through both files. An entry the exact reader
 // never took is known from the line-by-line pass, which reads both files
 // whole: what it would have placed, and the marks it would have brought
-// before it, are unknown from there on.
+// before it, are unknown from there on. The entry the reader stopped at for
+// want of a readable position may lie anywhere past the last of its kind it
+// took: its kind is unknown from there.
 Ignoti ignoti(const Analisi& analisi);
 
 }  // namespace gs

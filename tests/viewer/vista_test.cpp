@@ -569,6 +569,19 @@ TEST(ModelloVistaCelle, AfterAnErrorTheLineDataEndWhereReadingStopped) {
   EXPECT_TRUE(m.at("unknown_from").at("boards").is_null()) << "the line file was read whole";
 }
 
+// A signal whose position does not read may stand anywhere past the last
+// signal read, at 15,100 m: the signals are unknown from there, not from the
+// next one written (at 20,000 m), and reading stopped at no known position.
+TEST(ModelloVistaCelle, AnUnreadablePositionIsUnknownFromTheLastOfItsKindRead) {
+  ScenarioInCartella s;
+  s.cambia_riga(kTreno, 70, "segnale,  18050x, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0");
+  const json m = s.modello();
+  EXPECT_EQ(m.at("read_until"), json({{"file", kTreno}, {"line", 70}, {"position", nullptr}}));
+  EXPECT_EQ(m.at("unknown_from").at("signals"), 15100);
+  EXPECT_EQ(m.at("unknown_from").at("approach_marks"), 15100 - 8 * 50);
+  EXPECT_TRUE(m.at("unknown_from").at("stations").is_null());
+}
+
 TEST(ModelloVistaCelle, ACompletedCompileReadItAll) {
   const json m = ScenarioInCartella().modello();
   EXPECT_TRUE(m.at("read_until").is_null());
