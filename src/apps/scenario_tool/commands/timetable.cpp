@@ -186,7 +186,7 @@ std::size_t colonne_mostrate(const std::string& utf8, bool ascii) {
 }
 
 // A station's name (Windows-1252) in UTF-8, left-aligned in `larghezza`
-// columns of what the terminal shows; a longer one is kept whole.
+// columns of what the terminal shows.
 std::string a_sinistra(const std::string& nome, std::size_t larghezza, bool ascii) {
   std::string mostrato = testo_utf8(testo_visibile_1252(nome));
   const std::size_t colonne = colonne_mostrate(mostrato, ascii);
@@ -194,12 +194,23 @@ std::string a_sinistra(const std::string& nome, std::size_t larghezza, bool asci
   return mostrato;
 }
 
+// The names' column: 18 columns, or the widest name the table shows.
+std::size_t colonna_nomi(const MarciaCalcolata& marcia, bool ascii) {
+  std::size_t larghezza = 18;
+  for (const Tratta& t : marcia.tratte) {
+    for (const std::string* nome : {&t.da, &t.a}) {
+      larghezza = std::max(larghezza, colonne_mostrate(testo_utf8(testo_visibile_1252(*nome)), ascii));
+    }
+  }
+  return larghezza;
+}
+
 void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o, bool ascii) {
-  constexpr std::size_t kNome = 18;
+  const std::size_t nome = colonna_nomi(marcia, ascii);
   char numeri[160];
   std::snprintf(numeri, sizeof numeri, "%7s %9s %9s %8s %7s %9s  %s", "km", "scheduled", "fastest",
                 "slack s", "%", "min/100km", "verdict");
-  o << a_sinistra("from", kNome, ascii) << ' ' << a_sinistra("to", kNome, ascii) << ' ' << numeri << '\n';
+  o << a_sinistra("from", nome, ascii) << ' ' << a_sinistra("to", nome, ascii) << ' ' << numeri << '\n';
   for (const Tratta& t : marcia.tratte) {
     const std::string previsto = t.previsto_s ? testo_durata(double(*t.previsto_s), false) : "-";
     const std::string minimo = t.minimo_s ? testo_durata(*t.minimo_s, true) : "-";
@@ -207,7 +218,7 @@ void scrivi_tabella(const MarciaCalcolata& marcia, std::ostream& o, bool ascii) 
                   previsto.c_str(), minimo.c_str(), testo_reale(t.margine_s, "%+.1f").c_str(),
                   testo_reale(t.margine_percento, "%+.1f").c_str(),
                   testo_reale(t.margine_min_100km, "%+.2f").c_str(), verdetto(t).c_str());
-    o << a_sinistra(t.da, kNome, ascii) << ' ' << a_sinistra(t.a, kNome, ascii) << ' ' << numeri << '\n';
+    o << a_sinistra(t.da, nome, ascii) << ' ' << a_sinistra(t.a, nome, ascii) << ' ' << numeri << '\n';
   }
   // Where each impossible leg stalls, beneath the table.
   for (const Tratta& t : marcia.tratte) {

@@ -88,6 +88,21 @@ TEST_F(TerminaleComandi, TheTimetableTableShowsTheNameInTheTerminalsCharacterSet
   EXPECT_NE(json.uscita.find("CITT\xC3\x80"), std::string::npos) << json.uscita;
 }
 
+// A name wider than the names' column widens it for every row, whole.
+TEST_F(TerminaleComandi, ANameWiderThanItsColumnShiftsNoRow) {
+  std::string testo = test::leggi_byte(dir_.file(kTreno));
+  testo.replace(testo.find("CITT\xC0"), 5, "CITT\xC0 DI SOPRA E DI SOTTO");
+  test::scrivi_byte(dir_.file(kTreno), testo);
+  for (const Terminale terminale : {Terminale::utf8, Terminale::ascii}) {
+    const Uscita u = esegui({"timetable", dir_.percorso().string()}, terminale);
+    ASSERT_EQ(u.stato, 0) << u.errori;
+    EXPECT_NE(u.uscita.find(" DI SOPRA E DI SOTTO "), std::string::npos) << u.uscita;
+    const std::vector<std::size_t> colonne = colonne_verdetto(u.uscita);
+    ASSERT_GE(colonne.size(), 2u) << u.uscita;
+    for (const std::size_t c : colonne) EXPECT_EQ(c, colonne.front()) << u.uscita;
+  }
+}
+
 TEST_F(TerminaleComandi, NoCommandWritesAByteOutsideAsciiToAnAsciiTerminal) {
   const std::string dir = dir_.percorso().string();
   const std::vector<std::vector<std::string>> comandi = {
