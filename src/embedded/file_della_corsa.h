@@ -9,14 +9,9 @@
 
 #include "base/cartella.h"
 #include "model/nomi_file.h"
+#include "model/ruolo_file.h"
 
 namespace gs {
-
-enum class RuoloFile {
-  descrizione,  // read back by the compile; genera_scenario removes it after the run
-  documento,    // a driver document, kept
-  compilato,    // written by the compile, for the simulator
-};
 
 struct FileCorsa {
   RuoloFile ruolo;
