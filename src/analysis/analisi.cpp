@@ -11,6 +11,7 @@
 #include "base/errore_file.h"
 #include "model/messaggi_errore.h"
 #include "language/grammatica.h"
+#include "model/tabelle.h"
 #include "reader/memorizza_dati.h"
 #include "reader/registro_posa.h"
 
@@ -85,7 +86,8 @@ const VoceLetta* voce_di(const Analisi& a) {
   if (codice == C::progressiva_non_multipla) {
     for (auto v = registro.voci.rbegin(); v != registro.voci.rend(); ++v) {
       if (v->tipo == TipoVoce::progressiva &&
-          (v->valori.size() < 2 || v->valori[0] % kMetriCella != 0 || v->valori[1] % kMetriCella != 0)) {
+          (v->valori.size() < 2 || v->valori[0] % kMetriPerCella != 0 ||
+           v->valori[1] % kMetriPerCella != 0)) {
         return &*v;
       }
     }
@@ -146,7 +148,7 @@ void occupanti(const Analisi& a, std::initializer_list<std::int64_t> celle, Diag
 
 void spiega(const Analisi& a, const VoceLetta* voce, Diagnostica& d) {
   const CodiceErrore codice = a.esito.errore();
-  const std::int64_t cella_errore = a.esito.posizione_errore / kMetriCella;
+  const std::int64_t cella_errore = a.esito.posizione_errore / kMetriPerCella;
   if (codice == C::nessuna_cella_abbattimento_segnale) {
     d.messaggio += ": the two cells before the signal on " + cella_in_parole(cella_errore) +
                    " are taken";
