@@ -13,6 +13,7 @@
 #include "language/lettore_campi.h"
 #include "language/righe_descrizione.h"
 #include "model/tabelle.h"
+#include "model/tempo_segnale.h"
 #include "language/celle_aggiunte.h"
 #include "analysis/controllo_descrizioni.h"
 
@@ -252,14 +253,15 @@ void Controllo::controlla_rallentamento(const Voce& voce) {
 void Controllo::controlla_segnale(const Voce& voce) {
   const std::int64_t sx = voce.valori[1];
   const std::int64_t tempo = voce.valori[10];
+  const std::int64_t memorizzato = tempo_segnale_memorizzato(tempo);
   if (tempo != 0 && sx != 2) {
     errore(voce.riga, voce.numeri[10].colonna, "value-changed",
            "tempo " + std::to_string(tempo) + " of `segnale` is kept only when sx is 2 (here " +
                std::to_string(sx) + "): it is stored as 0; write 0, or sx 2");
-  } else if (tempo >= 1 && tempo <= 100) {
+  } else if (memorizzato != tempo) {
     errore(voce.riga, voce.numeri[10].colonna, "value-changed",
-           "tempo " + std::to_string(tempo) +
-               " of `segnale` is stored as 101: times from 1 to 100 become 101; write 0 or 101");
+           "tempo " + std::to_string(tempo) + " of `segnale` is stored as " +
+               std::to_string(memorizzato) + ": times from 1 to 100 become 101; write 0 or 101");
   }
   const std::int64_t cella = cella_della_posizione(voce.valori[0], voce.regola->scostamento);
   if (cella - kMarcheSegnale * kPassoMarcheSegnale < 0 && cella >= 0) {
