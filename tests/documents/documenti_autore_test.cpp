@@ -248,6 +248,10 @@ TEST(DocumentiAutore, TheEmbeddedScenarioGivesBackItsOrderAndNotesByteForByte) {
   const DocumentiAutore d = documenti_autore(a);
   ASSERT_TRUE(d.diagnostiche.empty()) << testo_diagnostica(d.diagnostiche.front());
   ASSERT_EQ(d.documenti.size(), 3u);
+  // Named and ordered as the run writes them.
+  EXPECT_EQ(d.documenti[0].nome, "Brisca_Nolte_52806_note.txt");
+  EXPECT_EQ(d.documenti[1].nome, "Brisca_Nolte_52806_rallentamenti.txt");
+  EXPECT_EQ(d.documenti[2].nome, "Brisca_Nolte_52806_scheda_treno.txt");
   EXPECT_EQ(testo_documento(d.documenti[0].righe),
             testo_documento(righe_note(kAutoreNote, kEmailAutoreNote)));
   EXPECT_EQ(testo_documento(d.documenti[1].righe), testo_documento(righe_rallentamenti()));
