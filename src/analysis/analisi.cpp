@@ -281,7 +281,7 @@ TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) 
   return testi;
 }
 
-Analisi compila_analisi(const TestiScenario& testi, std::int32_t j) {
+Analisi compila_analisi(const TestiScenario& testi, FlagProfilo j) {
   Analisi a;
   a.id = testi.id;
   a.tabelle->registro = a.registro.get();
@@ -291,13 +291,13 @@ Analisi compila_analisi(const TestiScenario& testi, std::int32_t j) {
   return a;
 }
 
-void completa_analisi(Analisi& a, const TestiScenario& testi, std::int32_t j) {
+void completa_analisi(Analisi& a, const TestiScenario& testi, FlagProfilo j) {
   const std::string nome_linea = nome_descrizione_linea(testi.id);
   const std::string nome_treno = nome_descrizione_treno(testi.id);
   a.verifica = verifica_descrizioni(
       nome_linea, testi.linea ? std::optional<std::string_view>(*testi.linea) : std::nullopt,
       nome_treno, testi.treno ? std::optional<std::string_view>(*testi.treno) : std::nullopt,
-      j != 0);
+      j != FlagProfilo::senza_profilo);
 
   a.diagnostiche = a.verifica.diagnostiche;
   if (!testi.linea) {
@@ -352,7 +352,7 @@ void completa_analisi(Analisi& a, const TestiScenario& testi, std::int32_t j) {
   ordina_diagnostiche(a.diagnostiche, a.id);
 }
 
-Analisi analizza(const TestiScenario& testi, std::int32_t j) {
+Analisi analizza(const TestiScenario& testi, FlagProfilo j) {
   Analisi a = compila_analisi(testi, j);
   completa_analisi(a, testi, j);
   return a;
@@ -365,7 +365,7 @@ bool Analisi::errori_nelle_descrizioni() const {
   });
 }
 
-Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j) {
+Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, FlagProfilo j) {
   return analizza(leggi_testi(id, cartella), j);
 }
 
