@@ -1,6 +1,7 @@
-// The compiler proper: read both description files into the tables, walk the
-// track adding markers, check and stamp the headers, write the compiled files.
-// Nothing here shows anything: every outcome is in the result it returns.
+// The compiler proper, though its name says only "store the route": it reads
+// both description files into the tables, walks the track adding markers,
+// checks and stamps the headers, and writes the compiled files. Nothing here
+// shows anything: every outcome is in the result it returns.
 #pragma once
 
 #include <cstdint>
