@@ -31,7 +31,7 @@ int misura() {
   const std::int64_t prima = picco_residente_byte();
 
   auto tab = std::make_unique<gs::TabelleScenario>();
-  const std::int32_t j = 1;
+  const gs::FlagProfilo j = gs::FlagProfilo::con_profilo;
   gs::memorizza_percorso(j, gs::kSintetico, dir.cartella(), *tab);
   const std::int64_t picco = picco_residente_byte();
 

@@ -66,7 +66,7 @@ void svuota(const CartellaProva& dir) {
 // written first; the tables say how it went.
 void compila_sintetico(const CartellaProva& dir, TabelleScenario& tab) {
   scrivi_descrizioni_sintetiche(dir.cartella());
-  const std::int32_t j = 1;
+  const FlagProfilo j = FlagProfilo::con_profilo;
   memorizza_percorso(j, kSintetico, dir.cartella(), tab);
 }
 
@@ -148,7 +148,7 @@ void BM_PercorsoSintetico(benchmark::State& stato) {
     rimuovi(dir.cartella(), compilati);
     scrivi_descrizioni_sintetiche(dir.cartella());
     stato.ResumeTiming();
-    const std::int32_t j = 1;
+    const FlagProfilo j = FlagProfilo::con_profilo;
     memorizza_percorso(j, kSintetico, dir.cartella(), *tab);
   }
   if (tab->codice_errore != CodiceErrore::nessuno) stato.SkipWithError("the synthetic route failed to compile");
@@ -191,7 +191,7 @@ void BM_AnalisiIncorporata(benchmark::State& stato) {
   const TestiScenario testi = testi_incorporati();
   std::size_t diagnostiche = 0;
   for (auto _ : stato) {
-    const Analisi analisi = analizza(testi, 1);
+    const Analisi analisi = analizza(testi, FlagProfilo::con_profilo);
     if (!analisi.esito.riuscita() || analisi.con_errori()) {
       stato.SkipWithError("the embedded scenario does not check cleanly");
       return;
@@ -209,7 +209,7 @@ void BM_AnalisiSintetica(benchmark::State& stato) {
   std::size_t diagnostiche = 0;
   std::size_t pose = 0;
   for (auto _ : stato) {
-    const Analisi analisi = analizza(testi, 1);
+    const Analisi analisi = analizza(testi, FlagProfilo::con_profilo);
     if (const std::string difetto = difetto_percorso_sintetico(*analisi.tabelle); !difetto.empty()) {
       stato.SkipWithError(("the synthetic route did not compile cleanly: " + difetto).c_str());
       return;
@@ -226,7 +226,7 @@ BENCHMARK(BM_AnalisiSintetica)->Unit(benchmark::kMillisecond)->UseRealTime();
 // tables: the route taken from the cells and the log, the permitted speed, the
 // fastest run of every leg, the legs and the passing times.
 void BM_MarciaIncorporata(benchmark::State& stato) {
-  const Analisi analisi = analizza(testi_incorporati(), 1);
+  const Analisi analisi = analizza(testi_incorporati(), FlagProfilo::con_profilo);
   std::size_t tratte = 0;
   for (auto _ : stato) {
     const PercorsoMarcia percorso = percorso_da_tabelle(*analisi.tabelle, *analisi.registro);
@@ -241,7 +241,7 @@ BENCHMARK(BM_MarciaIncorporata)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same calculation over the 1,000,000 m synthetic route.
 void BM_MarciaSintetica(benchmark::State& stato) {
-  const Analisi analisi = analizza(testi_sintetici(), 1);
+  const Analisi analisi = analizza(testi_sintetici(), FlagProfilo::con_profilo);
   if (const std::string difetto = difetto_percorso_sintetico(*analisi.tabelle); !difetto.empty()) {
     stato.SkipWithError(("the synthetic route did not compile cleanly: " + difetto).c_str());
     return;
@@ -264,7 +264,7 @@ void BM_CompilazioneIncorporata(benchmark::State& stato) {
   const TestiScenario testi = testi_incorporati();
   auto tab = std::make_unique<TabelleScenario>();
   for (auto _ : stato) {
-    const std::int32_t j = 1;
+    const FlagProfilo j = FlagProfilo::con_profilo;
     const EsitoCompilazione esito = compila_testi(j, testi.id, &*testi.linea, &*testi.treno, *tab);
     if (!esito.riuscita()) {
       stato.SkipWithError("the embedded compile did not end cleanly");

@@ -308,7 +308,7 @@ void compila(const Cartella& cartella, const Descrizioni& d, Raccolta& raccolta,
   }
 
   auto tab = std::make_unique<TabelleScenario>();
-  const std::int32_t j = 1;
+  const FlagProfilo j = FlagProfilo::con_profilo;
   try {
     const EsitoCompilazione esito = compila_scenario(
         j, id, cartella, cartella, OpzioniLettura{.elimina_descrizioni = false}, *tab);

@@ -11,6 +11,7 @@
 #include "base/errore_file.h"
 #include "model/messaggi_errore.h"
 #include "language/grammatica.h"
+#include "model/tabelle.h"
 #include "reader/memorizza_dati.h"
 #include "reader/registro_posa.h"
 
@@ -85,7 +86,8 @@ const VoceLetta* voce_di(const Analisi& a) {
   if (codice == C::progressiva_non_multipla) {
     for (auto v = registro.voci.rbegin(); v != registro.voci.rend(); ++v) {
       if (v->tipo == TipoVoce::progressiva &&
-          (v->valori.size() < 2 || v->valori[0] % kMetriCella != 0 || v->valori[1] % kMetriCella != 0)) {
+          (v->valori.size() < 2 || v->valori[0] % kMetriPerCella != 0 ||
+           v->valori[1] % kMetriPerCella != 0)) {
         return &*v;
       }
     }
@@ -146,7 +148,7 @@ void occupanti(const Analisi& a, std::initializer_list<std::int64_t> celle, Diag
 
 void spiega(const Analisi& a, const VoceLetta* voce, Diagnostica& d) {
   const CodiceErrore codice = a.esito.errore();
-  const std::int64_t cella_errore = a.esito.posizione_errore / kMetriCella;
+  const std::int64_t cella_errore = a.esito.posizione_errore / kMetriPerCella;
   if (codice == C::nessuna_cella_abbattimento_segnale) {
     d.messaggio += ": the two cells before the signal on " + cella_in_parole(cella_errore) +
                    " are taken";
@@ -279,7 +281,7 @@ TestiScenario leggi_testi(const IdentitaScenario& id, const Cartella& cartella) 
   return testi;
 }
 
-Analisi compila_analisi(const TestiScenario& testi, std::int32_t j) {
+Analisi compila_analisi(const TestiScenario& testi, FlagProfilo j) {
   Analisi a;
   a.id = testi.id;
   a.tabelle->registro = a.registro.get();
@@ -289,13 +291,13 @@ Analisi compila_analisi(const TestiScenario& testi, std::int32_t j) {
   return a;
 }
 
-void completa_analisi(Analisi& a, const TestiScenario& testi, std::int32_t j) {
+void completa_analisi(Analisi& a, const TestiScenario& testi, FlagProfilo j) {
   const std::string nome_linea = nome_descrizione_linea(testi.id);
   const std::string nome_treno = nome_descrizione_treno(testi.id);
   a.verifica = verifica_descrizioni(
       nome_linea, testi.linea ? std::optional<std::string_view>(*testi.linea) : std::nullopt,
       nome_treno, testi.treno ? std::optional<std::string_view>(*testi.treno) : std::nullopt,
-      j != 0);
+      j != FlagProfilo::senza_profilo);
 
   a.diagnostiche = a.verifica.diagnostiche;
   if (!testi.linea) {
@@ -350,7 +352,7 @@ void completa_analisi(Analisi& a, const TestiScenario& testi, std::int32_t j) {
   ordina_diagnostiche(a.diagnostiche, a.id);
 }
 
-Analisi analizza(const TestiScenario& testi, std::int32_t j) {
+Analisi analizza(const TestiScenario& testi, FlagProfilo j) {
   Analisi a = compila_analisi(testi, j);
   completa_analisi(a, testi, j);
   return a;
@@ -363,7 +365,7 @@ bool Analisi::errori_nelle_descrizioni() const {
   });
 }
 
-Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j) {
+Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, FlagProfilo j) {
   return analizza(leggi_testi(id, cartella), j);
 }
 

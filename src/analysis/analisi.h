@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/cartella.h"
+#include "model/flag_profilo.h"
 #include "model/nomi_file.h"
 #include "compiler/memorizza_percorso.h"
 #include "model/diagnostica.h"
@@ -70,20 +71,25 @@ TestiScenario leggi_descrizioni(const IdentitaScenario& id, const Cartella& cart
 
 // Analyses the texts, compiling them in memory with profile flag `j`: the
 // two halves below, one after the other.
-Analisi analizza(const TestiScenario& testi, std::int32_t j);
+Analisi analizza(const TestiScenario& testi, FlagProfilo j);
+// The same with the flag as a bare number, 0 or any other, for the language
+// server's one call that still passes it so.
+inline Analisi analizza(const TestiScenario& testi, std::int32_t j) {
+  return analizza(testi, static_cast<FlagProfilo>(j));
+}
 
 // The first half: the exact compile alone (the tables, the outcome, the
 // placement log), all the compiled files are made from.
-Analisi compila_analisi(const TestiScenario& testi, std::int32_t j);
+Analisi compila_analisi(const TestiScenario& testi, FlagProfilo j);
 
 // The second half, on what compila_analisi gave for the same texts and `j`:
 // the tolerant pass, the sidecar, the fastest run and every diagnostic. It
 // only reads the tables and the log, so the compiled files may be written
 // from them meanwhile.
-void completa_analisi(Analisi& analisi, const TestiScenario& testi, std::int32_t j);
+void completa_analisi(Analisi& analisi, const TestiScenario& testi, FlagProfilo j);
 
 // Both: the files of `id` in `cartella`, the sidecar too, analysed.
-Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, std::int32_t j);
+Analisi analizza_cartella(const IdentitaScenario& id, const Cartella& cartella, FlagProfilo j);
 
 // Puts `diagnostiche` in file order (the line file's first, then the train
 // file's, the sidecar's, and any other file's, such as a driver document's),

@@ -13,6 +13,7 @@
 #include "language/lettore_campi.h"
 #include "language/righe_descrizione.h"
 #include "model/tabelle.h"
+#include "model/tempo_segnale.h"
 #include "language/celle_aggiunte.h"
 #include "analysis/controllo_descrizioni.h"
 
@@ -24,21 +25,21 @@ void Controllo::controlla_posizione(const Voce& voce) {
   const auto n = static_cast<std::size_t>(r.campo_posizione);
   const std::int64_t p = voce.valori[n];
   const auto celle = static_cast<std::int32_t>(
-      arrotonda_pari(static_cast<double>(*lunghezza_ + kProlungamento) / 50.0));
+      arrotonda_pari(static_cast<double>(*lunghezza_ + kProlungamento) / kMetriPerCella));
   if (oltre_il_percorso(celle, p, r.margine)) {
     oltre_.push_back(OltreIlPercorso{file_, voce.riga->numero, voce.numeri[n].colonna, p,
                                      std::string(r.parola)});
     return;
   }
-  if (p % kMetriCella != 0) {
+  if (p % kMetriPerCella != 0) {
     const std::int64_t cella = cella_della_posizione(p, r.scostamento);
-    const std::string metri_cella = std::to_string(cella * kMetriCella) + "-" +
-                                    std::to_string(cella * kMetriCella + kMetriCella - 1) + " m";
+    const std::string metri_cella = std::to_string(cella * kMetriPerCella) + "-" +
+                                    std::to_string((cella + 1) * kMetriPerCella - 1) + " m";
     if (r.scostamento != 0) {
       avviso(voce.riga, voce.numeri[n].colonna, "lands-on-cell",
              "`" + std::string(r.parola) + "` at " + metri(p) + " lands on cell " +
                  std::to_string(cella) + " (" + metri_cella + "), as at " +
-                 metri((cella - r.scostamento) * kMetriCella) +
+                 metri((cella - r.scostamento) * kMetriPerCella) +
                  ": write a multiple of 50 to say where it stands");
     } else if (r.tipo != TipoVoce::montagna && r.tipo != TipoVoce::curva &&
                r.tipo != TipoVoce::stazione) {
@@ -178,7 +179,8 @@ void Controllo::controlla_curva(const Voce& voce) {
                metri(kLunghezzaMassimaLinea) + " (scenario error 103)");
   } else if (voce.valori[1] >= 0 && lunghezza_ && fine > *lunghezza_ + kProlungamento - 2 &&
              !oltre_il_percorso(static_cast<std::int32_t>(arrotonda_pari(
-                                    static_cast<double>(*lunghezza_ + kProlungamento) / 50.0)),
+                                    static_cast<double>(*lunghezza_ + kProlungamento) /
+                                    kMetriPerCella)),
                                 inizio, voce.regola->margine)) {
     errore(voce.riga, voce.numeri[1].colonna, "beyond-track",
            "the curve runs to " + metri(fine) + ", past the end of the line profile (the route is " +
@@ -198,7 +200,7 @@ void Controllo::controlla_curva(const Voce& voce) {
     } else if (inizio < fine_prima && inizio >= prima.valori[0]) {
       // Curves that share up to two cells' length are how lines are commonly
       // written (the embedded line has several): a note. More cuts a curve short.
-      const Gravita gravita = fine_prima - inizio <= 2 * kMetriCella ? Gravita::informazione
+      const Gravita gravita = fine_prima - inizio <= 2 * kMetriPerCella ? Gravita::informazione
                                                                       : Gravita::errore;
       Diagnostica& d = segnala(gravita, voce.riga, voce.numeri[0].colonna, "curves-overlap",
                               "the curve starts at " + metri(inizio) +
@@ -251,14 +253,15 @@ void Controllo::controlla_rallentamento(const Voce& voce) {
 void Controllo::controlla_segnale(const Voce& voce) {
   const std::int64_t sx = voce.valori[1];
   const std::int64_t tempo = voce.valori[10];
+  const std::int64_t memorizzato = tempo_segnale_memorizzato(tempo);
   if (tempo != 0 && sx != 2) {
     errore(voce.riga, voce.numeri[10].colonna, "value-changed",
            "tempo " + std::to_string(tempo) + " of `segnale` is kept only when sx is 2 (here " +
                std::to_string(sx) + "): it is stored as 0; write 0, or sx 2");
-  } else if (tempo >= 1 && tempo <= 100) {
+  } else if (memorizzato != tempo) {
     errore(voce.riga, voce.numeri[10].colonna, "value-changed",
-           "tempo " + std::to_string(tempo) +
-               " of `segnale` is stored as 101: times from 1 to 100 become 101; write 0 or 101");
+           "tempo " + std::to_string(tempo) + " of `segnale` is stored as " +
+               std::to_string(memorizzato) + ": times from 1 to 100 become 101; write 0 or 101");
   }
   const std::int64_t cella = cella_della_posizione(voce.valori[0], voce.regola->scostamento);
   if (cella - kMarcheSegnale * kPassoMarcheSegnale < 0 && cella >= 0) {
@@ -266,7 +269,7 @@ void Controllo::controlla_segnale(const Voce& voce) {
            "the signal stands on cell " + std::to_string(cella) +
                ", so near the start that some of its approach marks, on the " +
                std::to_string(kMarcheSegnale) + " cells every " +
-               std::to_string(kPassoMarcheSegnale * kMetriCella) + " m before it, "
+               std::to_string(kPassoMarcheSegnale * kMetriPerCella) + " m before it, "
                "would fall before the line and are left out");
   }
 }

@@ -34,7 +34,7 @@ Impacchettamento impacchetta(const IdentitaScenario& id, const Cartella& cartell
   // Read once: the archive holds the very bytes that were analysed.
   const TestiScenario testi = leggi_testi(id, cartella);
   // What the documents cannot show is an error: the archive holds them.
-  const Verdetto v = verdetto(testi, 1, PesoDocumenti::errore, nullptr);
+  const Verdetto v = verdetto(testi, FlagProfilo::con_profilo, PesoDocumenti::errore, nullptr);
   const Analisi& analisi = v.analisi;
   const DocumentiAutore& documenti = v.documenti;
   p.diagnostiche = v.diagnostiche;

@@ -12,13 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ruolo_file.h"
+
 namespace gs {
 
 inline constexpr std::string_view kNomeManifesto = "manifest.json";
 inline constexpr int kVersioneManifesto = 1;
-
-// What a file of the archive is.
-enum class RuoloFile { descrizione, documento, compilato, accessorio };
 
 // "description", "document", "compiled", "sidecar"; and back (none for any
 // other word).

@@ -13,6 +13,7 @@
 #include "base/errore_file.h"
 #include "base/file_system.h"
 #include "compiler/formato_compilati.h"
+#include "model/elenco_file.h"
 
 namespace gs {
 namespace {
@@ -285,15 +286,25 @@ std::vector<std::string> scrivi_file_compilati(const IdentitaScenario& id,
                                                const TabelleScenario& tab) {
   BlocchiScrittura blocchi;
   std::vector<std::string> scritti;
-  if (tab.flag_profilo != 0) {
-    scritti.push_back(nome_profilo_linea(id));
-    scrivi_profilo(cartella.disco(), cartella.file(scritti.back()), tab.profilo, blocchi);
+  for (const FileElencato& file : elenco_file()) {
+    if (file.ruolo != RuoloFile::compilato) continue;
+    const std::string nome = file.nome(id);
+    const std::string percorso = cartella.file(nome);
+    switch (file.quale) {
+      case QualeFile::profilo_linea:
+        if (tab.flag_profilo == 0) continue;
+        scrivi_profilo(cartella.disco(), percorso, tab.profilo, blocchi);
+        break;
+      case QualeFile::file_scenario:
+        scrivi_file(cartella.disco(), percorso, [&] { return byte_file_scenario(tab.record); });
+        break;
+      case QualeFile::file_percorso:
+        scrivi_percorso(cartella.disco(), percorso, tab.celle, blocchi);
+        break;
+      default: continue;
+    }
+    scritti.push_back(nome);
   }
-  scritti.push_back(nome_file_scenario(id));
-  scrivi_file(cartella.disco(), cartella.file(scritti.back()),
-              [&] { return byte_file_scenario(tab.record); });
-  scritti.push_back(nome_file_percorso(id));
-  scrivi_percorso(cartella.disco(), cartella.file(scritti.back()), tab.celle, blocchi);
   return scritti;
 }
 

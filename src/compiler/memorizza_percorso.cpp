@@ -15,8 +15,8 @@ constexpr std::int16_t kTimbroPercorso = 5121;  // first value of cell 1
 
 // The profile flag, cleared records and error code; the track and the profile of
 // an earlier call go too, so that a failed read never compiles a stale track.
-void azzera_tabelle(std::int32_t j, TabelleScenario& tab) {
-  tab.flag_profilo = j;
+void azzera_tabelle(FlagProfilo j, TabelleScenario& tab) {
+  tab.flag_profilo = static_cast<std::int32_t>(j);
   tab.codice_errore = CodiceErrore::nessuno;
   for (Record& r : tab.record) r = Record{};
   tab.celle.clear();
@@ -52,12 +52,12 @@ CodiceErrore EsitoCompilazione::errore() const {
 
 bool percorso_presente(const TabelleScenario& tab) { return tab.celle.size() >= 2; }
 
-EsitoCompilazione memorizza_percorso(const std::int32_t& j, const IdentitaScenario& id,
+EsitoCompilazione memorizza_percorso(const FlagProfilo& j, const IdentitaScenario& id,
                                      const Cartella& cartella, TabelleScenario& tab) {
   return compila_scenario(j, id, cartella, cartella, OpzioniLettura{}, tab);
 }
 
-EsitoCompilazione compila_scenario(const std::int32_t& j, const IdentitaScenario& id,
+EsitoCompilazione compila_scenario(const FlagProfilo& j, const IdentitaScenario& id,
                                    const Cartella& descrizioni,
                                    const std::optional<Cartella>& uscita,
                                    const OpzioniLettura& lettura, TabelleScenario& tab) {
@@ -71,7 +71,7 @@ EsitoCompilazione compila_scenario(const std::int32_t& j, const IdentitaScenario
   return esito;
 }
 
-EsitoCompilazione compila_testi(const std::int32_t& j, const IdentitaScenario& id,
+EsitoCompilazione compila_testi(const FlagProfilo& j, const IdentitaScenario& id,
                                 const std::string* linea, const std::string* treno,
                                 TabelleScenario& tab) {
   azzera_tabelle(j, tab);

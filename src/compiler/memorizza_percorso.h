@@ -1,6 +1,7 @@
-// The compiler proper: read both description files into the tables, walk the
-// track adding markers, check and stamp the headers, write the compiled files.
-// Nothing here shows anything: every outcome is in the result it returns.
+// The compiler proper, though its name says only "store the route": it reads
+// both description files into the tables, walks the track adding markers,
+// checks and stamps the headers, and writes the compiled files. Nothing here
+// shows anything: every outcome is in the result it returns.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "base/cartella.h"
 #include "model/codici_errore.h"
+#include "model/flag_profilo.h"
 #include "model/nomi_file.h"
 #include "reader/memorizza_dati.h"
 #include "model/tabelle.h"
@@ -44,20 +46,20 @@ struct EsitoCompilazione {
 // `j` becomes the profile flag. Reads both description files from `cartella`
 // (deleting them) and writes the compiled files there. File failures throw
 // ErroreFile.
-EsitoCompilazione memorizza_percorso(const std::int32_t& j, const IdentitaScenario& id,
+EsitoCompilazione memorizza_percorso(const FlagProfilo& j, const IdentitaScenario& id,
                                      const Cartella& cartella, TabelleScenario& tab);
 
 // The same compile with the description files read from `descrizioni` (kept or
 // deleted as `lettura` says) and the compiled files written into `uscita`, or
 // nowhere when it is empty (the compile then runs in memory only).
-EsitoCompilazione compila_scenario(const std::int32_t& j, const IdentitaScenario& id,
+EsitoCompilazione compila_scenario(const FlagProfilo& j, const IdentitaScenario& id,
                                    const Cartella& descrizioni,
                                    const std::optional<Cartella>& uscita,
                                    const OpzioniLettura& lettura, TabelleScenario& tab);
 
 // The same compile on the two description texts, in memory: nothing is read
 // from or written to the disk. A missing file is given as none.
-EsitoCompilazione compila_testi(const std::int32_t& j, const IdentitaScenario& id,
+EsitoCompilazione compila_testi(const FlagProfilo& j, const IdentitaScenario& id,
                                 const std::string* linea, const std::string* treno,
                                 TabelleScenario& tab);
 

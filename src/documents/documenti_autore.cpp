@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "base/arrotondamento.h"
@@ -14,6 +15,7 @@
 #include "documents/dati_rallentamenti.h"
 #include "documents/scheda_autore.h"
 #include "language/grammatica.h"
+#include "model/elenco_file.h"
 #include "running/marcia.h"
 #include "running/percorso_marcia.h"
 #include "sidecar/chiavi_accessorio.h"
@@ -50,15 +52,11 @@ class Compositore {
     raccogli();
     DocumentiAutore risultato;
     std::vector<DocumentoAutore> documenti;
-    documenti.push_back({nome_note(analisi_.id), righe_note(testi_)});
-    documenti.push_back({nome_rallentamenti(analisi_.id), ordine()});
-    std::vector<RigaScheda> righe = righe_scheda();
-    try {
-      documenti.push_back({nome_scheda_treno(analisi_.id), righe_scheda_autore(titolo(), righe)});
-    } catch (const std::length_error&) {
-      dici(Gravita::errore, voce_treno_prima(), "document-too-long",
-           "the timetable sheet would have " + std::to_string(righe.size() + kPrimaRigaTabellaScheda) +
-               " lines, more than the 1000 a document holds: name fewer landmarks");
+    for (const FileElencato& file : elenco_file()) {
+      if (file.ruolo != RuoloFile::documento) continue;
+      if (std::optional<ListaRighe> righe = documento(file.quale)) {
+        documenti.push_back({file.nome(analisi_.id), std::move(*righe)});
+      }
     }
     risultato.diagnostiche = std::move(diagnostiche_);
     if (!con_errori(risultato.diagnostiche)) risultato.documenti = std::move(documenti);
@@ -96,6 +94,29 @@ class Compositore {
       if (v.tipo == TipoVoce::stazione) return &v;
     }
     return nullptr;
+  }
+
+  // The lines of one document; none where they cannot be written (the error
+  // says why) or `quale` is no document.
+  std::optional<ListaRighe> documento(QualeFile quale) {
+    switch (quale) {
+      case QualeFile::note: return righe_note(testi_);
+      case QualeFile::rallentamenti: return ordine();
+      case QualeFile::scheda_treno: return scheda();
+      default: return std::nullopt;
+    }
+  }
+
+  std::optional<ListaRighe> scheda() {
+    std::vector<RigaScheda> righe = righe_scheda();
+    try {
+      return righe_scheda_autore(titolo(), righe);
+    } catch (const std::length_error&) {
+      dici(Gravita::errore, voce_treno_prima(), "document-too-long",
+           "the timetable sheet would have " + std::to_string(righe.size() + kPrimaRigaTabellaScheda) +
+               " lines, more than the 1000 a document holds: name fewer landmarks");
+      return std::nullopt;
+    }
   }
 
   static std::int64_t campo(const VoceLetta& v, std::string_view nome) {

@@ -4,12 +4,12 @@
 
 namespace gs {
 
-Verdetto verdetto(const TestiScenario& testi, std::int32_t j, PesoDocumenti peso,
+Verdetto verdetto(const TestiScenario& testi, FlagProfilo j, PesoDocumenti peso,
                   const Cartella* stantii) {
   return verdetto(compila_analisi(testi, j), testi, j, peso, stantii);
 }
 
-Verdetto verdetto(Analisi compilata, const TestiScenario& testi, std::int32_t j,
+Verdetto verdetto(Analisi compilata, const TestiScenario& testi, FlagProfilo j,
                   PesoDocumenti peso, const Cartella* stantii) {
   Verdetto v;
   v.analisi = std::move(compilata);

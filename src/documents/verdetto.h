@@ -40,12 +40,12 @@ struct Verdetto {
 // `stantii` is given, each driver document in that folder that differs from
 // the one the scenario gives now is a warning too (check's view of the
 // author's folder). Throws ErroreFile where a document there cannot be read.
-Verdetto verdetto(const TestiScenario& testi, std::int32_t j, PesoDocumenti peso,
+Verdetto verdetto(const TestiScenario& testi, FlagProfilo j, PesoDocumenti peso,
                   const Cartella* stantii);
 
 // The same, on the texts' compile already run (compila_analisi with the same
 // `j`): the rest of the analysis reads its tables, never changes them.
-Verdetto verdetto(Analisi compilata, const TestiScenario& testi, std::int32_t j,
+Verdetto verdetto(Analisi compilata, const TestiScenario& testi, FlagProfilo j,
                   PesoDocumenti peso, const Cartella* stantii);
 
 }  // namespace gs

@@ -7,27 +7,35 @@
 #include "embedded/dati_treno.h"
 
 namespace gs {
+namespace {
 
-const std::vector<FileCorsa>& file_della_corsa() {
-  static const std::vector<FileCorsa> file = {
-      {RuoloFile::descrizione, "line description", nome_descrizione_linea, dati_linea},
-      {RuoloFile::descrizione, "train description", nome_descrizione_treno, dati_treno},
-      {RuoloFile::documento, "notes on the scenario", nome_note, dati_note},
-      {RuoloFile::documento, "slowdown order", nome_rallentamenti, dati_rallentamenti},
-      {RuoloFile::documento, "timetable sheet", nome_scheda_treno, dati_scheda},
-      {RuoloFile::compilato, "compiled line profile", nome_profilo_linea, nullptr},
-      {RuoloFile::compilato, "compiled scenario records", nome_file_scenario, nullptr},
-      {RuoloFile::compilato, "compiled track cells", nome_file_percorso, nullptr},
-  };
-  return file;
+using Scrittore = void (*)(const IdentitaScenario&, const Cartella&);
+
+Scrittore scrittore_incorporato(QualeFile quale) {
+  switch (quale) {
+    case QualeFile::descrizione_linea: return dati_linea;
+    case QualeFile::descrizione_treno: return dati_treno;
+    case QualeFile::note: return dati_note;
+    case QualeFile::rallentamenti: return dati_rallentamenti;
+    case QualeFile::scheda_treno: return dati_scheda;
+    case QualeFile::profilo_linea:
+    case QualeFile::file_scenario:
+    case QualeFile::file_percorso: return nullptr;
+  }
+  return nullptr;
 }
 
-std::vector<std::string> nomi_di_ruolo(const IdentitaScenario& id, RuoloFile ruolo) {
-  std::vector<std::string> nomi;
-  for (const FileCorsa& file : file_della_corsa()) {
-    if (file.ruolo == ruolo) nomi.push_back(file.nome(id));
-  }
-  return nomi;
+}  // namespace
+
+const std::vector<FileCorsa>& file_della_corsa() {
+  static const std::vector<FileCorsa> file = [] {
+    std::vector<FileCorsa> con_scrittori;
+    for (const FileElencato& f : elenco_file()) {
+      con_scrittori.push_back({f, scrittore_incorporato(f.quale)});
+    }
+    return con_scrittori;
+  }();
+  return file;
 }
 
 std::vector<std::string> scrivi_testi_incorporati(const IdentitaScenario& id,

@@ -85,7 +85,7 @@ std::string elenco_tipi(const std::int32_t (&tipi)[N]) {
 
 // "p / 50 + 1", the cell formula of an offset.
 std::string formula_cella(std::string_view p, int scostamento) {
-  std::string f = std::string(p) + " / " + n(kMetriCella);
+  std::string f = std::string(p) + " / " + n(kMetriPerCella);
   if (scostamento > 0) f += " + " + n(scostamento);
   if (scostamento < 0) f += " - " + n(-scostamento);
   return f;
@@ -328,14 +328,14 @@ void scrivi_stazione(std::ostream& o) {
        "look at what the cell holds: a board, sign or signal there is overwritten, and an entry "
        "read later that needs the cell fails as on any taken cell. A stopping point within the "
        "first "
-    << metri((kCellaTimbri - kScostamentoFermata) * kMetriCella)
+    << metri((kCellaTimbri - kScostamentoFermata) * kMetriPerCella)
     << " leaves it no room: the compile fails with "
     << errore(CodiceErrore::fermata_nei_primi_100_m) << ".\n"
     << "- **Approach marks** " << kBaseMarcaFermata + 1 << " to "
     << kBaseMarcaFermata + kMarcheFermata << " on the " << kMarcheFermata
     << " cells before the stop marker, " << formula_cella("E", primo_segno) << " down to "
-    << formula_cella("E", ultimo_segno) << " (" << metri(-primo_segno * kMetriCella) << " to "
-    << metri(-ultimo_segno * kMetriCella)
+    << formula_cella("E", ultimo_segno) << " (" << metri(-primo_segno * kMetriPerCella) << " to "
+    << metri(-ultimo_segno * kMetriPerCella)
     << " before the stopping point), nearest first. A mark is not a cell type: the cell keeps "
        "what it holds. Marks that would fall on cell "
     << kCellaTimbri << " or before are left out.\n"
@@ -356,7 +356,7 @@ void scrivi_segnale(std::ostream& o) {
   std::vector<std::string> distanze;
   std::vector<std::string> celle;
   for (int b = 1; b <= kMarcheSegnale; ++b) {
-    distanze.push_back(n(b * kPassoMarcheSegnale * kMetriCella));
+    distanze.push_back(n(b * kPassoMarcheSegnale * kMetriPerCella));
     celle.push_back("C - " + n(b * kPassoMarcheSegnale));
   }
   o << "\n#### Kinds, aspects and marks\n\n"
@@ -539,7 +539,7 @@ void scrivi_lettura(std::ostream& o) {
 
 // Positions from which an entry of offset `scostamento` lands on cell `cella`.
 std::pair<std::int64_t, std::int64_t> posizioni_della_cella(std::int64_t cella, int scostamento) {
-  std::int64_t p = (cella - scostamento) * kMetriCella;
+  std::int64_t p = (cella - scostamento) * kMetriPerCella;
   std::int64_t da = p;
   std::int64_t a = p;
   while (cella_della_posizione(da - 1, scostamento) == cella) --da;
@@ -553,7 +553,7 @@ void scrivi_posizioni(std::ostream& o) {
   const VoceGrammatica& abbattimento = voce_grammatica(TipoVoce::abbattimento);
   const std::int64_t percorso = numeri_esempio(lunghezza).at(0);
   const auto celle = static_cast<std::int32_t>(
-      arrotonda_pari(static_cast<double>(percorso + kProlungamento) / kMetriCella));
+      arrotonda_pari(static_cast<double>(percorso + kProlungamento) / kMetriPerCella));
 
   // The margins, each with the kinds that have it, in the order of the table.
   std::vector<std::pair<std::int32_t, std::vector<std::string>>> margini;
@@ -567,14 +567,16 @@ void scrivi_posizioni(std::ostream& o) {
 
   o << "## Positions and cells\n\n"
        "Positions are whole metres from the origin of the line. The track is the route and "
-    << metri(kProlungamento) << " beyond it, in cells of " << metri(kMetriCella)
+    << metri(kProlungamento) << " beyond it, in cells of " << metri(kMetriPerCella)
     << ": cell k covers "
-    << "metres " << kMetriCella << " * k to " << kMetriCella << " * k + " << kMetriCella - 1
+    << "metres " << kMetriPerCella << " * k to " << kMetriPerCella << " * k + "
+    << kMetriPerCella - 1
     << ".\n\n"
        "- **The range check.** Before an entry with a position is stored, the reader checks "
        "that the track reaches the position plus the entry's margin: it fails when the track "
        "has fewer cells than (p + margin) / "
-    << kMetriCella << ". The compile then fails with " << errore(CodiceErrore::oltre_fine_percorso)
+    << kMetriPerCella << ". The compile then fails with "
+    << errore(CodiceErrore::oltre_fine_percorso)
     << " at that position, and the rest of that file is not read (the train file still is). ";
   std::vector<std::string> parti;
   for (const auto& [margine, tipi] : margini) {
@@ -584,19 +586,19 @@ void scrivi_posizioni(std::ostream& o) {
     << celle << " cells) ";
   std::vector<std::string> ultime;
   for (const auto& [margine, tipi] : margini) {
-    std::int64_t p = std::int64_t{celle} * kMetriCella;
+    std::int64_t p = std::int64_t{celle} * kMetriPerCella;
     while (oltre_il_percorso(celle, p, margine)) --p;
     ultime.push_back(metri(p) + " with a margin of " + metri(margine));
   }
   o << "the last position taken is " << elenco(ultime) << ".\n";
 
   const std::int64_t p = posizione_esempio(segnale);
-  const std::int64_t mezza = p + kMetriCella / 2;
+  const std::int64_t mezza = p + kMetriPerCella / 2;
   std::vector<std::string> scostamenti;
   for (const auto& [scostamento, tipi] : tipi_per_scostamento()) {
     scostamenti.push_back(n(scostamento) + " for " + elenco(tipi));
   }
-  o << "- **The cell an entry lands on** is p / " << kMetriCella
+  o << "- **The cell an entry lands on** is p / " << kMetriPerCella
     << " plus the entry's offset, as a real number rounded half to even (a half goes to the even "
        "cell). The offset is "
     << elenco(scostamenti) << ": a signal at " << metri(p) << " lies on "
@@ -605,9 +607,9 @@ void scrivi_posizioni(std::ostream& o) {
     << cella_in_parole(cella_della_posizione(mezza, segnale.scostamento))
     << "; an abbattimento marker at " << metri(p) << " lies on "
     << cella_in_parole(cella_della_posizione(p, abbattimento.scostamento))
-    << ". Write positions as multiples of " << kMetriCella << " to say where a feature stands.\n"
+    << ". Write positions as multiples of " << kMetriPerCella << " to say where a feature stands.\n"
     << "- **Fills.** A gradient, a speed limit or an adhesion takes effect from cell p / "
-    << kMetriCella << ", rounded half to even, and holds up to the next one of its kind.\n"
+    << kMetriPerCella << ", rounded half to even, and holds up to the next one of its kind.\n"
     << "- **One feature a cell.** A signal, board, sign, slowdown or abbattimento marker needs "
        "a free cell: plain track or a mountain mark. On a taken cell the compile fails with the "
        "entry's error. The cells the compile adds itself take cells too.\n"
@@ -633,8 +635,8 @@ void scrivi_celle_aggiunte(std::ostream& o) {
        "- **Stop markers and station approach marks**, before each station's stopping point (see "
        "[`stazione`](#stazione)).\n"
        "- **Signal approach marks** on the "
-    << kMarcheSegnale << " cells " << kPassoMarcheSegnale * kMetriCella << " to "
-    << kMarcheSegnale * kPassoMarcheSegnale * kMetriCella
+    << kMarcheSegnale << " cells " << kPassoMarcheSegnale * kMetriPerCella << " to "
+    << kMarcheSegnale * kPassoMarcheSegnale * kMetriPerCella
     << " m before each signal (see [`segnale`](#segnale)).\n"
        "- **A slowdown's warning board** "
     << metri(kAnticipoAvviso) << " before it and its approach cells (see [`rallentamento`]"
@@ -669,8 +671,8 @@ void scrivi_celle_aggiunte(std::ostream& o) {
     << errore(CodiceErrore::nessuna_cella_abbattimento_rallentamento)
     << ".\n"
        "- **Cell "
-    << kCellaTimbri << "** (" << kCellaTimbri * kMetriCella << "-"
-    << kCellaTimbri * kMetriCella + kMetriCella - 1
+    << kCellaTimbri << "** (" << kCellaTimbri * kMetriPerCella << "-"
+    << kCellaTimbri * kMetriPerCella + kMetriPerCella - 1
     << " m) holds the compile's stamp and race code in its first and second values. An entry "
        "that gives the cell a first or second value makes the compile fail with "
     << errore(CodiceErrore::timbro_gia_presente) << " or "

@@ -8,6 +8,7 @@
 
 #include "base/arrotondamento.h"
 #include "language/lettore_campi.h"
+#include "model/tabelle.h"
 
 namespace gs {
 namespace {
@@ -49,9 +50,9 @@ constexpr Chiave kChiaviProgressivaTre[] = {{"tre", true}, {"progressiva", true}
 constexpr Chiave kChiaviProgressivaDue[] = {{"due", true}, {"progressiva", true}};
 constexpr Chiave kChiaviProgressivaUno[] = {{"uno", true}, {"progressiva", true}};
 constexpr CampoGrammatica kCampiProgressiva[] = {
-    {"first value", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+    {"first value", L::intero32, "m", kMin32, kMax32, E::nessuno, kMetriPerCella, E::fallisce,
      "the kilometric progressive where the line's numbering changes"},
-    {"second value", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+    {"second value", L::intero32, "m", kMin32, kMax32, E::nessuno, kMetriPerCella, E::fallisce,
      "the progressive the numbering takes from there"},
     numero("flag", "1: the second value grows by 100 m when the progressives are ordered")};
 
@@ -63,9 +64,9 @@ constexpr CampoGrammatica kCampiSfondo[] = {
 
 constexpr Chiave kChiaviRipetizione[] = {{"segnali", true}, {"ripetizione", true}};
 constexpr CampoGrammatica kCampiRipetizione[] = {
-    {"start", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+    {"start", L::intero32, "m", kMin32, kMax32, E::nessuno, kMetriPerCella, E::fallisce,
      "where signal repetition in the cab begins"},
-    {"end", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+    {"end", L::intero32, "m", kMin32, kMax32, E::nessuno, kMetriPerCella, E::fallisce,
      "where it ends; 0: no repetition at all (0 codes)"}};
 
 // ---- The rest of the line file ----
@@ -182,7 +183,7 @@ constexpr CampoGrammatica kCampiAbbattimento[] = {
 
 constexpr Chiave kChiaviStazione[] = {{"stazione"}};
 constexpr CampoGrammatica kCampiStazione[] = {
-    {"position", L::intero32, "m", kMin32, kMax32, E::nessuno, 50, E::fallisce,
+    {"position", L::intero32, "m", kMin32, kMax32, E::nessuno, kMetriPerCella, E::fallisce,
      "the station's position", true},
     {"kind", L::byte, "", 0, 255, E::nessuno, 1, E::nessuno,
      "the station kind: it shapes the stop zone and chooses the marks before it (below)"},
@@ -380,18 +381,18 @@ std::span<const std::string_view> sezioni(FileDescrizione file) {
 }
 
 bool oltre_il_percorso(std::int32_t numero_celle, std::int64_t posizione, std::int32_t margine) {
-  const double celle_necessarie = (static_cast<double>(posizione) + margine) / 50.0;
+  const double celle_necessarie = (static_cast<double>(posizione) + margine) / kMetriPerCella;
   return static_cast<double>(numero_celle) < celle_necessarie;
 }
 
 std::string cella_in_parole(std::int64_t cella) {
-  return "cell " + std::to_string(cella) + " (" + std::to_string(cella * kMetriCella) + "-" +
-         std::to_string(cella * kMetriCella + kMetriCella - 1) + " m)";
+  return "cell " + std::to_string(cella) + " (" + std::to_string(cella * kMetriPerCella) + "-" +
+         std::to_string(cella * kMetriPerCella + kMetriPerCella - 1) + " m)";
 }
 
 std::int64_t cella_della_posizione(std::int64_t posizione, int scostamento) {
   return static_cast<std::int64_t>(
-      arrotonda_pari(static_cast<double>(posizione) / 50.0 + scostamento));
+      arrotonda_pari(static_cast<double>(posizione) / kMetriPerCella + scostamento));
 }
 
 }  // namespace gs

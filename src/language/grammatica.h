@@ -120,7 +120,6 @@ std::int64_t cella_della_posizione(std::int64_t posizione, int scostamento);
 // The metres a cell covers, in words: "cell 21 (1050-1099 m)".
 std::string cella_in_parole(std::int64_t cella);
 
-inline constexpr std::int32_t kMetriCella = 50;
 inline constexpr std::int32_t kDistanzaMinimaStazioni = 350;  // between stop zones (m)
 inline constexpr std::int32_t kTipoStazioneSenzaFermata = 25;  // kinds from here get no marks
 inline constexpr std::int32_t kSenzaAvvisoFinoA = 1500;       // a slowdown up to here has no board

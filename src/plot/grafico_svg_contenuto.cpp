@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/tabelle.h"
 #include "plot/grafico_svg_testo.h"
 
 namespace gs::grafico {
@@ -158,7 +159,7 @@ std::vector<Banda> montagne(const std::vector<Cella>& celle) {
 
 }  // namespace
 
-double metri_cella(std::size_t k) { return 50.0 * static_cast<double>(k); }
+double metri_cella(std::size_t k) { return kMetriPerCella * static_cast<double>(k); }
 
 Contenuto contenuto(const ScenarioCompilato& scenario) {
   const auto& celle = scenario.celle;

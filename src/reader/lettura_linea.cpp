@@ -44,7 +44,7 @@ bool trova_generale(LettoreCampi& lettore, TabelleScenario& tab) {
 // `lunghezza` metres; the tables change only once everything is allocated.
 void alloca_percorso(LettoreCampi& lettore, TabelleScenario& tab, std::int32_t lunghezza) {
   const std::int64_t estesa = std::int64_t{lunghezza} + kProlungamento;
-  const double ultima_cella = arrotonda_pari(static_cast<double>(estesa) / 50.0);
+  const double ultima_cella = arrotonda_pari(static_cast<double>(estesa) / kMetriPerCella);
   const bool con_profilo = tab.flag_profilo != 0;
   if (ultima_cella < 0 || (con_profilo && estesa < 0)) {
     lettore.fallisci("a line length of " + std::to_string(lunghezza) + " m leaves no track");

@@ -13,6 +13,7 @@
 #include "reader/posa.h"
 #include "reader/riempimento.h"
 #include "base/arrotondamento.h"
+#include "model/tabelle.h"
 
 namespace gs {
 namespace {
@@ -159,7 +160,7 @@ void zona_di_fermata(LettoreCampi& lettore, Record& r, std::int32_t banchina) {
 void segna_avvicinamento(TabelleScenario& tab, const Record& r) {
   for (int z = 1; z <= kMarcheFermata; ++z) {
     const double cella =
-        static_cast<double>(r.fine_fermata) / kMetriCella + kScostamentoFermata - z;
+        static_cast<double>(r.fine_fermata) / kMetriPerCella + kScostamentoFermata - z;
     if (cella > kCellaTimbri) {
       posa_avvicinamento(tab, static_cast<std::int64_t>(arrotonda_pari(cella)),
                          static_cast<std::uint8_t>(kBaseMarcaFermata + z));
@@ -170,7 +171,7 @@ void segna_avvicinamento(TabelleScenario& tab, const Record& r) {
 // The stop marker on the cell before the stopping point; false, with error 24,
 // when that cell is the stamps' cell or lower.
 bool segna_fermata(TabelleScenario& tab, const Record& r, std::int32_t indice) {
-  const double cella = static_cast<double>(r.fine_fermata) / kMetriCella + kScostamentoFermata;
+  const double cella = static_cast<double>(r.fine_fermata) / kMetriPerCella + kScostamentoFermata;
   if (cella <= kCellaTimbri) {
     tab.codice_errore = CodiceErrore::fermata_nei_primi_100_m;
     return false;

@@ -7,6 +7,7 @@
 #include "language/celle_aggiunte.h"
 #include "language/errore_esecuzione.h"
 #include "language/grammatica.h"
+#include "model/tempo_segnale.h"
 #include "reader/posa.h"
 #include "base/arrotondamento.h"
 
@@ -155,8 +156,7 @@ void memo_segnale(TabelleScenario& tab, const Segnale& s) {
   cella.valore2 = basso16(static_cast<std::int64_t>(s.s2) * 10 + s.d2);
   cella.valore3 = basso16(static_cast<std::int64_t>(s.s3) * 10 + s.d3);
 
-  const std::int32_t tempo = (s.tempo >= 1 && s.tempo <= 100) ? 101 : s.tempo;
-  cella.tempo_segnale = s.sx == 2 ? basso8(tempo) : 0;
+  cella.tempo_segnale = s.sx == 2 ? basso8(tempo_segnale_memorizzato(s.tempo)) : 0;
 
   // Marks 100 .. 400 m before the signal; those that would fall before the
   // first cell (a signal near the origin) are left out.

@@ -1,6 +1,6 @@
-// The feature recorders: each lays one parsed entry onto the track cells (or
-// reorders the progressives) and reports a refused placement in the error code.
-// A cell index outside the track throws ErroreEsecuzione.
+// The feature recorders, memo_* and progressive_ordina: each lays one parsed
+// entry onto the track cells (or reorders the progressives) and reports a refused
+// placement in the error code. A cell index outside the track throws ErroreEsecuzione.
 #pragma once
 
 #include <cstdint>

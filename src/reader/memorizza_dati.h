@@ -1,6 +1,6 @@
-// Reads the line and then the train description file back into the scenario
-// tables; every scenario error ends up in the error code, never as a throw,
-// and only a system that fails under a file throws.
+// The reader of both description files, though its name says "store the data":
+// the line file, then the train file, into the scenario tables. A scenario error
+// ends up in the error code, never as a throw; only a failing file operation throws.
 #pragma once
 
 #include <cstdint>

@@ -312,6 +312,7 @@ void Modello::diagnostiche(DocumentoJson& d) const {
 void Modello::lunghezze(DocumentoJson& d) const {
   const std::int64_t numero_celle =
       in_.scenario != nullptr ? static_cast<std::int64_t>(celle().size()) : 0;
+  d["cell_m"] = kMetriPerCella;
   d["track_length"] = metri(numero_celle);
   d["cell_count"] = numero_celle;
   // The train header keeps the route length as read.

@@ -70,7 +70,7 @@ std::string modello_vista(const Cartella& cartella, const IdentitaScenario& id) 
   ingresso.diagnostiche = file_mancanti(cartella, id);
   if (!ingresso.diagnostiche.empty()) return modello_senza_compilazione(std::move(ingresso));
   try {
-    return modello_diagnosi(analizza_cartella(id, cartella, 1));
+    return modello_diagnosi(analizza_cartella(id, cartella, FlagProfilo::con_profilo));
   } catch (const ErroreFile& errore) {
     // A file that changed between the look and the read (an editor saving it).
     const std::string& percorso = errore.percorso();

@@ -67,7 +67,7 @@ class LimiteDiagnostiche : public ::testing::TestWithParam<CasoLimite> {};
 TEST_P(LimiteDiagnostiche, TheOnePastTheLimitSaysHowManyMoreFollowAndWhere) {
   const CasoLimite& caso = GetParam();
   const TestiScenario testi = con_righe_nel_treno(ripeti("x\r\n", caso.righe));
-  const Analisi a = analizza(testi, 1);
+  const Analisi a = analizza(testi, FlagProfilo::con_profilo);
   const auto sconosciute = del_codice(a, "unknown-keyword");
   ASSERT_EQ(sconosciute.size(), caso.elencate);
   const std::int64_t prima = riga_della_fine(testi) - static_cast<std::int64_t>(caso.righe);
@@ -104,8 +104,9 @@ void stesso_compilato(const Analisi& a, const Analisi& b) {
 }
 
 TEST(LimiteDiagnostiche, GarbageLinesPastTheLimitCompileAsTheyDid) {
-  const Analisi pulita = analizza(con_righe_nel_treno(""), 1);
-  const Analisi sporca = analizza(con_righe_nel_treno(ripeti("x\r\n", 3000)), 1);
+  const Analisi pulita = analizza(con_righe_nel_treno(""), FlagProfilo::con_profilo);
+  const Analisi sporca =
+      analizza(con_righe_nel_treno(ripeti("x\r\n", 3000)), FlagProfilo::con_profilo);
   stesso_compilato(sporca, pulita);
 }
 
@@ -115,8 +116,9 @@ TEST(RigaLunga, TheCompileReadsPastWhereTheChecksStop) {
   const std::string voce = "velocita' limite, 75000, 120";
   const std::string vuoti = ripeti(",", kByteControllatiRiga + 100);
   const TestiScenario lunga = con_righe_nel_treno("-" + vuoti + voce + "\r\n");
-  const Analisi a = analizza(lunga, 1);
-  stesso_compilato(a, analizza(con_righe_nel_treno("-" + ripeti(",", 10) + voce + "\r\n"), 1));
+  const Analisi a = analizza(lunga, FlagProfilo::con_profilo);
+  stesso_compilato(a, analizza(con_righe_nel_treno("-" + ripeti(",", 10) + voce + "\r\n"),
+                               FlagProfilo::con_profilo));
 
   const auto lunghe = del_codice(a, "long-line");
   ASSERT_EQ(lunghe.size(), 1u);

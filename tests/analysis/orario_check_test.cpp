@@ -102,7 +102,8 @@ TEST_P(OrarioInCheck, IsSaidAtItsLineWithItsSeverity) {
   ValoriAccessorio valori = valori_scheletro(kId);
   valori.arrivo = caso.arrivo ? std::optional<OraDelGiorno>(OraDelGiorno{*caso.arrivo}) : std::nullopt;
   const std::string accessorio = testo_accessorio(valori);
-  const Analisi a = analizza({kId, testo_scheletro_linea(kId), treno, accessorio}, 1);
+  const Analisi a =
+      analizza({kId, testo_scheletro_linea(kId), treno, accessorio}, FlagProfilo::con_profilo);
 
   std::vector<const Diagnostica*> dette;
   for (const Diagnostica& d : a.diagnostiche) {

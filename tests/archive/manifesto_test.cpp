@@ -7,6 +7,7 @@
 
 #include "archive/manifesto.h"
 #include "base/sha256.h"
+#include "embedded/file_della_corsa.h"
 #include "schema_json.h"
 
 namespace gs {
@@ -38,6 +39,15 @@ TEST(Manifesto, ReadsBackWhatItWrites) {
   senza_commit.commit_strumento.clear();
   EXPECT_NE(testo_manifesto(senza_commit).find("\"tool_commit\": null"), std::string::npos);
   EXPECT_EQ(leggi_manifesto(testo_manifesto(senza_commit)), senza_commit);
+}
+
+// The run's list and the manifest share one set of roles: each role of a file
+// a run writes has the manifest's word, and the word reads back to it.
+TEST(Manifesto, NamesTheRoleOfEveryFileARunWrites) {
+  for (const FileCorsa& file : file_della_corsa()) {
+    const std::string_view parola = nome_ruolo(file.ruolo);
+    EXPECT_EQ(ruolo_dal_nome(parola), file.ruolo) << file.cosa << " as \"" << parola << '"';
+  }
 }
 
 TEST(Manifesto, FitsItsSchema) {

@@ -85,7 +85,7 @@ TEST(CompilazioneCompleta, AScenarioErrorStillWritesTheFilesThenIsReported) {
   test::scrivi_byte(treno, testo);
 
   auto form = std::make_unique<Form1>();
-  const std::int32_t j = 1;
+  const FlagProfilo j = FlagProfilo::con_profilo;
   const EsitoCompilazione esito = memorizza_percorso(j, id, dir.cartella(), form->tabelle);
   EXPECT_EQ(stato_scenario(esito, piattaforma), 1);
 

@@ -121,7 +121,7 @@ TEST(MemorizzaPercorso, AMissingLineFileLeavesNoTrackEvenAfterAnEarlierCompile) 
   TabelleScenario tab = letto();  // a track left from an earlier compile
   tab.codice_errore = CodiceErrore{13};
   tab.posizione_errore = 4300;
-  const std::int32_t j = 1;
+  const FlagProfilo j = FlagProfilo::con_profilo;
   const EsitoCompilazione esito = memorizza_percorso(j, kIdentita, dir.cartella(), tab);
 
   EXPECT_FALSE(esito.percorso_presente);

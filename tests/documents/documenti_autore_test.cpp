@@ -54,7 +54,8 @@ struct Scritti {
 };
 
 Scritti scrivi(const std::string& treno, const std::string& accessorio = testo_accessorio(valori_scheletro(kId))) {
-  Scritti s{analizza({kId, testo_scheletro_linea(kId), treno, accessorio}, 1), {}};
+  Scritti s{
+      analizza({kId, testo_scheletro_linea(kId), treno, accessorio}, FlagProfilo::con_profilo), {}};
   s.documenti = documenti_autore(s.analisi);
   return s;
 }
@@ -244,10 +245,14 @@ TEST(DocumentiAutore, TheEmbeddedScenarioGivesBackItsOrderAndNotesByteForByte) {
   const Analisi a = analizza({identita_incorporata(), testo_documento(righe_linea()),
                               testo_documento(righe_treno()),
                               testo_accessorio(valori_accessorio_incorporati())},
-                             1);
+                             FlagProfilo::con_profilo);
   const DocumentiAutore d = documenti_autore(a);
   ASSERT_TRUE(d.diagnostiche.empty()) << testo_diagnostica(d.diagnostiche.front());
   ASSERT_EQ(d.documenti.size(), 3u);
+  // Named and ordered as the run writes them.
+  EXPECT_EQ(d.documenti[0].nome, "Brisca_Nolte_52806_note.txt");
+  EXPECT_EQ(d.documenti[1].nome, "Brisca_Nolte_52806_rallentamenti.txt");
+  EXPECT_EQ(d.documenti[2].nome, "Brisca_Nolte_52806_scheda_treno.txt");
   EXPECT_EQ(testo_documento(d.documenti[0].righe),
             testo_documento(righe_note(kAutoreNote, kEmailAutoreNote)));
   EXPECT_EQ(testo_documento(d.documenti[1].righe), testo_documento(righe_rallentamenti()));

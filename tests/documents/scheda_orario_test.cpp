@@ -150,7 +150,8 @@ TEST(SchedaOrario, OverRandomTimetablesTimesGrowAndEveryTimetabledRowKeepsItsTim
     valori.documenti.riferimenti = o.riferimenti;
     const std::string testo_treno = treno(o);
     const Analisi analisi =
-        analizza({kId, testo_scheletro_linea(kId), testo_treno, testo_accessorio(valori)}, 1);
+        analizza({kId, testo_scheletro_linea(kId), testo_treno, testo_accessorio(valori)},
+                 FlagProfilo::con_profilo);
     ASSERT_FALSE(analisi.errori_nelle_descrizioni())
         << testo_diagnostica(analisi.diagnostiche.front()) << "\n" << testo_treno;
     const DocumentiAutore documenti = documenti_autore(analisi);

@@ -158,7 +158,8 @@ TEST(DocumentoGrammatica, EachExampleLandsWhereItSays) {
     const std::string testo_treno = "titolo\r\n[generale]\r\n" + (linea ? "" : riga) + "[fine]\r\n";
     TabelleScenario tab;
     const EsitoCompilazione esito =
-        compila_testi(1, IdentitaScenario{"Prova", "7"}, &testo_linea, &testo_treno, tab);
+        compila_testi(FlagProfilo::con_profilo, IdentitaScenario{"Prova", "7"}, &testo_linea,
+                      &testo_treno, tab);
     ASSERT_EQ(esito.errore(), CodiceErrore::nessuno);
     ASSERT_LT(static_cast<std::size_t>(caso.cella), tab.celle.size());
     EXPECT_EQ(tab.celle[static_cast<std::size_t>(caso.cella)].tipo,

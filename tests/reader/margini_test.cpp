@@ -32,7 +32,8 @@ EsitoCompilazione compila(const std::string& linea, const std::string& treno) {
       "titolo\r\n[generale]\r\nlunghezza percorso, 10000\r\n[pendenze]\r\n" + linea + "[fine]\r\n";
   const std::string testo_treno = "titolo\r\n[generale]\r\n" + treno + "[fine]\r\n";
   TabelleScenario tab;
-  return compila_testi(1, IdentitaScenario{"Prova", "7"}, &testo_linea, &testo_treno, tab);
+  return compila_testi(FlagProfilo::con_profilo, IdentitaScenario{"Prova", "7"}, &testo_linea,
+                       &testo_treno, tab);
 }
 
 TEST(Margini, EveryPositionIsRangeCheckedAtItsEdge) {

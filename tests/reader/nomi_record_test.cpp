@@ -43,7 +43,7 @@ TEST(NomiDiRecord, ANameTooLongForItsLengthFieldIsARunTimeFailure) {
       test::scrivi_byte(dir.file("Brisca_Nolte_linea.txt"), con_nome(caso.linea, lunghezza));
       test::scrivi_byte(dir.file("Brisca_Nolte_52806-.txt"), con_nome(caso.treno, lunghezza));
       TabelleScenario tab;
-      const std::int32_t j = 1;
+      const FlagProfilo j = FlagProfilo::con_profilo;
       EsitoCompilazione esito;
       ASSERT_NO_THROW(esito = compila_scenario(j, kId, dir.cartella(), dir.cartella(),
                                                OpzioniLettura{.elimina_descrizioni = false}, tab));

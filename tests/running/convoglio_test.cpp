@@ -100,7 +100,7 @@ PercorsoMarcia percorso_incorporato() {
   testi.id = {"Brisca_Nolte", "52806"};
   testi.linea = testo_documento(righe_linea());
   testi.treno = testo_documento(righe_treno());
-  const Analisi a = analizza(testi, 1);
+  const Analisi a = analizza(testi, FlagProfilo::con_profilo);
   return percorso_da_tabelle(*a.tabelle, *a.registro);
 }
 

@@ -29,7 +29,7 @@ TestiScenario testi_incorporati(const std::string& righe_in_piu = "") {
 }
 
 PercorsoMarcia percorso_di(const TestiScenario& testi) {
-  const Analisi a = analizza(testi, 1);
+  const Analisi a = analizza(testi, FlagProfilo::con_profilo);
   // A slowdown may make a leg too tight to keep: that says nothing of the route.
   for (const Diagnostica& d : a.diagnostiche) {
     if (d.gravita != Gravita::informazione && d.codice != "timetable-too-tight") {

@@ -156,7 +156,7 @@ Analisi analizza_con(const std::string& veicoli) {
   testi.linea = testo_documento(righe_linea());
   testi.treno = testo_documento(righe_treno());
   testi.accessorio = "[train]\nrank = \"B\"\n" + veicoli;
-  return analizza(testi, 1);
+  return analizza(testi, FlagProfilo::con_profilo);
 }
 
 std::vector<Diagnostica> vetture_dette(const Analisi& a) {

@@ -71,6 +71,7 @@ TEST(ModelloVista, TheEmbeddedScenarioCompilesWithNoDiagnostic) {
   EXPECT_TRUE(m.at("compile").at("error_code").is_null());
   for (const json& d : m.at("diagnostics")) EXPECT_EQ(d.at("severity"), "information") << d.dump();
   EXPECT_EQ(m.at("route_length"), 82000);
+  EXPECT_EQ(m.at("cell_m"), 50);
   EXPECT_EQ(m.at("cell_count"), 1781);
   EXPECT_EQ(m.at("track_length"), 1781 * 50);
   EXPECT_EQ(m.at("stations").size(), 16u);

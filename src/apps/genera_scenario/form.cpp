@@ -20,7 +20,7 @@ namespace {
 // Steps 5 to 10: the five text files, then the compile, all in `cartella`.
 EsitoCompilazione esegui_passi(Form1& form, const Cartella& cartella) {
   scrivi_testi_incorporati(form.identita, cartella);
-  const std::int32_t j = 1;
+  const FlagProfilo j = FlagProfilo::con_profilo;
   return memorizza_percorso(j, form.identita, cartella, form.tabelle);
 }
 

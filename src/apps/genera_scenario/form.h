@@ -1,5 +1,5 @@
-// The form: owner of all state for a run (the scenario identity and the
-// scenario tables), and the run sequence of the one-shot program.
+// genera_scenario's run, under the name of its window's form: Form1 owns all of
+// a run's state (identity, tables), Form_Load is the program's run sequence.
 #pragma once
 
 #include "model/nomi_file.h"

@@ -19,7 +19,8 @@ int comando_check(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   // What the driver documents cannot show is a warning here: the scenario
   // compiles as written. The documents in the folder are held against the
   // ones it gives now.
-  const Verdetto v = verdetto(leggi_testi(id, cartella), 1, PesoDocumenti::avviso, &cartella);
+  const Verdetto v = verdetto(leggi_testi(id, cartella), FlagProfilo::con_profilo,
+                               PesoDocumenti::avviso, &cartella);
   const auto [errori, avvisi] = conta_diagnostiche(v.diagnostiche);
   const bool severo = argomenti.ha("--strict");
 

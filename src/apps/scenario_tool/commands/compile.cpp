@@ -174,7 +174,8 @@ int comando_compile(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
   const Cartella uscita(disco, argomenti.valore("--out", cartella_descrizioni));
   disco.crea_cartella(uscita.percorso);
 
-  const std::int32_t j = argomenti.ha("--no-profile") ? 0 : 1;
+  const FlagProfilo j =
+      argomenti.ha("--no-profile") ? FlagProfilo::senza_profilo : FlagProfilo::con_profilo;
   const bool con_documenti = argomenti.ha("--documents");
   // The verdict is check's: the same diagnostics, the same exit. Checked and
   // compiled in memory first: on any error nothing is written, unless the

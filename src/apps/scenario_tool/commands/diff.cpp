@@ -75,7 +75,7 @@ LatoCartella da_descrizioni(const IdentitaScenario& id, const Cartella& cartella
   const std::string& dir = cartella.percorso;
   LatoCartella lato;
   lato.testi = leggi_testi(id, cartella);
-  lato.analisi = std::make_unique<Analisi>(analizza(*lato.testi, 1));
+  lato.analisi = std::make_unique<Analisi>(analizza(*lato.testi, FlagProfilo::con_profilo));
   Analisi& diagnosi = *lato.analisi;
   if (!diagnosi.esito.riuscita()) {
     std::string messaggio("the description files in ");

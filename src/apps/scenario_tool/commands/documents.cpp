@@ -16,7 +16,8 @@ int comando_documents(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
   ripristina_cartella(cartella, uscite, "documents");
   const SceltaScenario scelta = scelta_scenario(argomenti);
   const IdentitaScenario id = trova_descrizioni(cartella, scelta.codice, scelta.treno);
-  const Verdetto v = verdetto(leggi_testi(id, cartella), 1, PesoDocumenti::errore, nullptr);
+  const Verdetto v = verdetto(leggi_testi(id, cartella), FlagProfilo::con_profilo,
+                               PesoDocumenti::errore, nullptr);
   const DocumentiAutore& documenti = v.documenti;
   // The mistakes that change what the documents show: the description files',
   // the sidecar's, a value the documents cannot hold; and what the documents

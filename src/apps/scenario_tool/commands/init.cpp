@@ -31,7 +31,7 @@ struct Scheletro {
 std::optional<Scheletro> prepara_scheletro(const IdentitaScenario& id, const std::string& accessorio,
                                            Uscite& uscite) {
   Scheletro s{{id, testo_scheletro_linea(id), testo_scheletro_treno(id), accessorio}, {}};
-  const Analisi analisi = analizza(s.testi, 1);
+  const Analisi analisi = analizza(s.testi, FlagProfilo::con_profilo);
   s.documenti = documenti_autore(analisi);
   if (!analisi.con_errori(true) && s.documenti.diagnostiche.empty() && !s.documenti.documenti.empty()) {
     return s;
@@ -115,7 +115,8 @@ int comando_init(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
     // The documents as `documents` writes them from these files, so that the
     // author's first check finds none stale: the timetable sheet is the
     // scenario's own, not the embedded paper copy.
-    scrivi_documenti_autore(documenti_autore(analizza_cartella(id, dove, 1)), dove);
+    const Analisi scritti = analizza_cartella(id, dove, FlagProfilo::con_profilo);
+    scrivi_documenti_autore(documenti_autore(scritti), dove);
   });
   di_ripristini(lavoro.posa(nomi), uscite, "init");
   for (const auto& nome : nomi) {

@@ -61,7 +61,7 @@ int comando_plot(const Argomenti& argomenti, Disco& disco, Uscite& uscite) {
                      html ? "the page" : "the drawing");
   }
   if (trovato.da_descrizioni) {
-    const Analisi diagnosi = analizza_cartella(id, cartella, 1);
+    const Analisi diagnosi = analizza_cartella(id, cartella, FlagProfilo::con_profilo);
     for (const Diagnostica& d : diagnosi.diagnostiche) {
       uscite.errori << testo_diagnostica(d) << "\n";
     }

@@ -253,7 +253,7 @@ int comando_timetable(const Argomenti& argomenti, Disco& disco, Uscite& uscite) 
   const std::optional<std::string> destinazione = opzione(argomenti, "-o");
   // The output never takes the place of a file of the scenario.
   if (destinazione) controlla_uscita(disco, *destinazione, file_dello_scenario(cartella, id), "the timetable");
-  const Analisi diagnosi = analizza_cartella(id, cartella, 1);
+  const Analisi diagnosi = analizza_cartella(id, cartella, FlagProfilo::con_profilo);
   if (argomenti.ha("--print-train")) {
     scrivi(destinazione, disco,
            testo_accessorio(diagnosi.accessorio) + totali_commento(diagnosi.accessorio.treno), uscite);

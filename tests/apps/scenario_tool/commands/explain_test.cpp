@@ -189,7 +189,7 @@ Esito verifica_esempio(const EsempioCodice& esempio) {
 
   Esito esito;
   if (linea.omessa || treno.omessa) {
-    const Analisi a = analizza_cartella(kId, dir.cartella(), 1);
+    const Analisi a = analizza_cartella(kId, dir.cartella(), FlagProfilo::con_profilo);
     esito.errore = numero(a.esito.errore());
     for (const Diagnostica& d : a.diagnostiche) {
       esito.diagnostiche.push_back({d.codice, std::string(nome_gravita(d.gravita)), d.messaggio});
