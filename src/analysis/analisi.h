@@ -72,11 +72,6 @@ TestiScenario leggi_descrizioni(const IdentitaScenario& id, const Cartella& cart
 // Analyses the texts, compiling them in memory with profile flag `j`: the
 // two halves below, one after the other.
 Analisi analizza(const TestiScenario& testi, FlagProfilo j);
-// The same with the flag as a bare number, 0 or any other, for the language
-// server's one call that still passes it so.
-inline Analisi analizza(const TestiScenario& testi, std::int32_t j) {
-  return analizza(testi, static_cast<FlagProfilo>(j));
-}
 
 // The first half: the exact compile alone (the tables, the outcome, the
 // placement log), all the compiled files are made from.

@@ -117,7 +117,7 @@ std::optional<CoppiaAnalizzata> analizza_coppia(const std::string& uri, const Do
   } catch (const ErroreFile&) {
     // Unreadable: the checks take the default train, as without one.
   }
-  coppia.analisi = analizza(testi, 1);
+  coppia.analisi = analizza(testi, FlagProfilo::con_profilo);
   tieni_testo(coppia.linea, std::move(linea), testi.linea);
   tieni_testo(coppia.treno, std::move(treno), testi.treno);
   return coppia;

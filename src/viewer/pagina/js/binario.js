@@ -43,11 +43,11 @@ function disegnaBinario() {
   // The cells, once they are wide enough to see; the km grid.
   if (larghezzaCella() >= 8) {
     ctx.fillStyle = COLORI.celle;
-    const prima = Math.floor(stato.inizio / METRI_CELLA);
-    for (let k = prima; k * METRI_CELLA <= stato.fine; k++) {
+    const prima = Math.floor(stato.inizio / metriCella());
+    for (let k = prima; k * metriCella() <= stato.fine; k++) {
       if (k % 2 === 0) continue;
-      const x0 = Math.max(SINISTRA, xDi(k * METRI_CELLA));
-      const x1 = Math.min(destra, xDi((k + 1) * METRI_CELLA));
+      const x0 = Math.max(SINISTRA, xDi(k * metriCella()));
+      const x1 = Math.min(destra, xDi((k + 1) * metriCella()));
       if (x1 > x0) ctx.fillRect(x0, ALTO, x1 - x0, FONDO_CORSIE - ALTO);
     }
   }

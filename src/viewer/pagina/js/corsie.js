@@ -27,7 +27,7 @@ function disegnaStazioni(ctx, m, destra) {
 }
 
 // The width of a 50 m cell on the screen.
-function larghezzaCella() { return METRI_CELLA / ((stato.fine - stato.inizio) / larghezzaGrafico()); }
+function larghezzaCella() { return metriCella() / ((stato.fine - stato.inizio) / larghezzaGrafico()); }
 
 // Cells are told apart from this width up; narrower, a lane of cells is
 // drawn folded: each run of neighbouring cells as one faint bar.

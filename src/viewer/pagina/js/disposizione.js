@@ -9,8 +9,7 @@ const DESTRA = 14;      // room after the plot area
 const ALTO = 8;
 const SPAZIO = 4;       // between lanes
 const ASSE = 54;        // the km axis band at the bottom: numbers, then the ends
-const CAMPATA_MINIMA = 100;  // the narrowest view: two 50 m cells
-const METRI_CELLA = 50;
+const CELLE_MINIME = 2;  // the narrowest view, in cells
 
 const CORSIE = [
   { id: 'stations', nome: 'Stations', h: 52 },

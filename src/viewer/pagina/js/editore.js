@@ -50,11 +50,11 @@ function mostraDiagnostica(d, li) {
     const voci = [d, ...d.related].flatMap((r) => {
       const trovate = caratteristicheDellaVoce(m, r.file, r.line)
         .filter((f) => CORSIE.some((c) => c.id === f.tipo && !c.diagramma));
-      return trovate.length ? trovate : [{ tipo: null, da: cella * METRI_CELLA, a: cella * METRI_CELLA, dati: r }];
+      return trovate.length ? trovate : [{ tipo: null, da: cella * metriCella(), a: cella * metriCella(), dati: r }];
     });
-    const da = cella * METRI_CELLA;
-    stato.evidenza = { cella, da, a: da + METRI_CELLA, voci };
-    imposta(da + METRI_CELLA / 2 - 600, da + METRI_CELLA / 2 + 600);
+    const da = cella * metriCella();
+    stato.evidenza = { cella, da, a: da + metriCella(), voci };
+    imposta(da + metriCella() / 2 - 600, da + metriCella() / 2 + 600);
     return;
   }
   const trovata = m && d.line > 0 ? caratteristicheDellaVoce(m, d.file, d.line)[0] : null;

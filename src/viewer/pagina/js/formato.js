@@ -6,7 +6,7 @@ const km = (m) => (m / 1000).toFixed(m % 10 === 0 ? 2 : 3) + ' km';
 const dove = (m) => km(m) + ' (' + migliaia(m) + ' m)';
 const fonte = (d) => (d && d.file ? d.file + ':' + d.line : '');
 const cellaTesto = (d) => 'cell ' + d.cell + ' (' + migliaia(d.position) + ' – ' +
-  migliaia(d.position + METRI_CELLA - 1) + ' m)';
+  migliaia(d.position + metriCella() - 1) + ' m)';
 
 // Whose an approach mark is: a station's, a signal's, or nobody known.
 function proprietario(d) {

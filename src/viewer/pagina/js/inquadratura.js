@@ -4,7 +4,8 @@ function lunghezza() { const m = modelloDisegnato(); return m ? m.lunghezza : 10
 
 function imposta(inizio, fine, senzaDisegno) {
   const L = lunghezza();
-  let campata = Math.min(Math.max(fine - inizio, CAMPATA_MINIMA), L);
+  const minima = modelloDisegnato() ? CELLE_MINIME * metriCella() : 0;
+  let campata = Math.min(Math.max(fine - inizio, minima), L);
   let da = Math.min(Math.max(inizio, 0), L - campata);
   if (!isFinite(da)) da = 0;
   if (!isFinite(campata) || campata <= 0) campata = L;

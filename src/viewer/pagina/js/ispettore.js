@@ -34,7 +34,7 @@ function righeAutore(m, indice) {
 // reached it.
 function valoreLinea(m, id, k, valore) {
   const da = inizioIgnoto(m, corsia(id));
-  if (da !== null && k * METRI_CELLA >= da) return 'unknown: reading stopped at ' + lettoFino(m.read_until);
+  if (da !== null && k * metriCella() >= da) return 'unknown: reading stopped at ' + lettoFino(m.read_until);
   return valore;
 }
 
@@ -42,7 +42,7 @@ function aggiornaIspettore(metri) {
   const box = $('ispettore');
   const m = modelloDisegnato();
   if (!m || metri === null) return;
-  const k = Math.floor(metri / METRI_CELLA);
+  const k = Math.floor(metri / metriCella());
   const indice = trattoDi(m, k);
   box.textContent = '';
   if (indice < 0) {
@@ -55,7 +55,7 @@ function aggiornaIspettore(metri) {
   const [, , tipo, v1, v2, v3, v4, tempo, avv, mont, vel, pend, ader] = m.cells.runs[indice];
   const ultime = k >= m.cell_count - 3;
   const righe = [
-    ['cell', k + '  (' + migliaia(k * METRI_CELLA) + ' – ' + migliaia(k * METRI_CELLA + 49) + ' m)'],
+    ['cell', k + '  (' + migliaia(k * metriCella()) + ' – ' + migliaia((k + 1) * metriCella() - 1) + ' m)'],
     ['type', nomeTipo(m, tipo)],
     ...righeAutore(m, indice),
     ['values', [v1, v2, v3, v4].join(', ')],

@@ -14,7 +14,7 @@ function prepara(m) {
     aggiungi(tipo, m[tipo], (d) => d.position, (d) => d.position, (d) => d.position);
   }
   for (const tipo of ['stop_markers', 'approach_marks']) {
-    aggiungi(tipo, m[tipo], (d) => d.position, (d) => d.position + METRI_CELLA, (d) => d.position);
+    aggiungi(tipo, m[tipo], (d) => d.position, (d) => d.position + m.cell_m, (d) => d.position);
   }
   aggiungi('slowdowns', m.slowdowns, (d) => (d.warning !== null ? d.warning : d.start), (d) => d.end,
     (d) => d.start);
@@ -44,6 +44,9 @@ function ignotoPerCorsia(m) {
   }
   return ignoto;
 }
+
+// A cell's length in metres, as the model drawn says: the page restates none.
+function metriCella() { return modelloDisegnato().cell_m; }
 
 function passoTondo(valore, passo) { return Math.max(passo, Math.ceil(valore / passo) * passo); }
 
