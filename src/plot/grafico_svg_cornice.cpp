@@ -63,7 +63,7 @@ void disegna_titolo(std::string& svg, std::string_view titolo, const Contenuto& 
 }
 
 void disegna_non_compila(std::string& svg, std::string_view causa) {
-  testo(svg, kLarghezzaPagina - 20, 30, "non-compila",
+  testo(svg, kLarghezzaPagina - 20, 30, "noncompila",
         "The scenario does not compile: what was read before the error, greyed", Ancora::kFine);
   // The cause along the plan panel's head, between its caption and the north
   // arrow, at 12 px an em.

@@ -17,7 +17,7 @@ constexpr std::string_view kStilePagina =
     ".traccia{fill:none;stroke:#333;stroke-width:2;stroke-linejoin:round}"
     ".zero{stroke:#777;stroke-width:.8}.pagina{fill:#fff}.oltre{fill:#000;opacity:.06}"
     ".vuoto{font-size:10px;fill:#999;font-style:italic}"
-    ".non-compila{font-size:14px;font-weight:bold;fill:#b3261e}.causa{font-size:12px;fill:#b3261e}";
+    ".noncompila{font-size:14px;font-weight:bold;fill:#b3261e}.causa{font-size:12px;fill:#b3261e}";
 
 // How thick each symbol's stroke is, and what else it needs.
 std::string_view tratto_di(Simbolo simbolo) {
