@@ -175,6 +175,7 @@ Ignoti ignoti(const Analisi& analisi) {
       minimo(non_letti(TipoVoce::abbattimento), prima(rallentamenti, kAnticipoMarcatori));
   i.cartelli = non_letti(TipoVoce::cartello);
   i.montagne = non_letti(TipoVoce::montagna);
+  i.curve = non_letti(TipoVoce::curva);
   i.velocita = dati_fino_a(TipoVoce::velocita);
   i.pendenza = dati_fino_a(TipoVoce::pendenza);
   i.aderenza = dati_fino_a(TipoVoce::aderenza);

@@ -37,7 +37,7 @@ std::size_t celle_note(const std::optional<LetturaInterrotta>& interrotta,
 // there; none where it is known along the whole track.
 struct Ignoti {
   std::optional<std::int64_t> stazioni, fermate, avvicinamenti, segnali, indicatori,
-      rallentamenti, abbattimenti, cartelli, montagne, velocita, pendenza, aderenza;
+      rallentamenti, abbattimenti, cartelli, montagne, velocita, pendenza, aderenza, curve;
 };
 
 // All none when reading went through both files. An entry the exact reader

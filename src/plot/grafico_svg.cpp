@@ -1,7 +1,7 @@
 #include "plot/grafico_svg.h"
 
 #include "plot/grafico_svg_binario.h"
-#include "plot/grafico_svg_contenuto.h"
+#include "picture/quadro.h"
 #include "plot/grafico_svg_cornice.h"
 #include "plot/grafico_svg_diagrammi.h"
 #include "plot/grafico_svg_ignoto.h"
@@ -21,7 +21,7 @@ namespace {
 std::string disegna(const ScenarioCompilato& scenario, std::string_view titolo,
                     const AggiunteGrafico& aggiunte) {
   const LetturaFermata* fermata = aggiunte.fermata;
-  grafico::Contenuto c = grafico::contenuto(scenario);
+  grafico::Quadro c = grafico::quadro(scenario);
   if (fermata != nullptr) grafico::togli_ignoto(c, *fermata);
   const grafico::AsseKm asse = grafico::asse_km(c);
   std::string svg;

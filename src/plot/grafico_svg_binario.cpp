@@ -23,9 +23,9 @@ void riempi_fascia(std::string& svg, const Fascia& f, std::string_view classe) {
   rettangolo(svg, kSinistra, f.alto, kLarghezzaGrafico, f.basso - f.alto, classe);
 }
 
-// The lane's name, and "none" along it when the tables hold nothing for it.
-void disegna_corsia(std::string& svg, const Fascia& f, std::string_view nome, bool vuota) {
-  testo(svg, kSinistra - 10, f.mezzo() + 4, "corsia", nome, Ancora::kFine);
+// The lane's caption, and "none" along it when the tables hold nothing for it.
+void disegna_corsia(std::string& svg, const Fascia& f, bool vuota) {
+  testo(svg, kSinistra - 10, f.mezzo() + 4, "corsia", f.didascalia, Ancora::kFine);
   if (vuota) testo(svg, kSinistra + 8, f.mezzo() + 4, "vuoto", "none");
 }
 
@@ -70,12 +70,11 @@ void disegna_fermate(std::string& svg, const std::vector<Marca>& fermate, const 
   }
 }
 
-// Stop zones along the bottom of the lane, the stop markers standing in them,
-// the names above in three rows.
-void disegna_stazioni(std::string& svg, const Contenuto& c, const AsseKm& asse,
+// Stop zones along the bottom of the lane, the names above in three rows.
+void disegna_stazioni(std::string& svg, const Quadro& c, const AsseKm& asse,
                       TrattiUsati& usati) {
   const Fascia& f = kPagina.stazioni;
-  disegna_corsia(svg, f, "Stations", c.stazioni.empty() && c.fermate.empty());
+  disegna_corsia(svg, f, c.stazioni.empty());
   const double banda_alto = f.basso - 14;
   std::vector<Etichetta> etichette;
   for (const Stazione& s : c.stazioni) {
@@ -85,18 +84,24 @@ void disegna_stazioni(std::string& svg, const Contenuto& c, const AsseKm& asse,
     etichette.push_back({asse.x(s.posizione), s.nome, {}});
   }
   usati.segna_se(!c.stazioni.empty(), Tratto::stazioni);
-  disegna_fermate(svg, c.fermate, asse, f.basso - 1, banda_alto - 3);
-  usati.segna_se(!c.fermate.empty(), Tratto::fermate);
   std::stable_sort(etichette.begin(), etichette.end(),
                    [](const Etichetta& a, const Etichetta& b) { return a.x < b.x; });
   disegna_etichette(svg, posa_etichette(etichette, 3, 11), f.alto + 11, 13, banda_alto - 4,
                     "nome");
 }
 
-void disegna_segnali(std::string& svg, const Contenuto& c, const AsseKm& asse,
+void disegna_corsia_fermate(std::string& svg, const Quadro& c, const AsseKm& asse,
+                            TrattiUsati& usati) {
+  const Fascia& f = kPagina.fermate;
+  disegna_corsia(svg, f, c.fermate.empty());
+  disegna_fermate(svg, c.fermate, asse, f.basso - 1, f.alto + 2);
+  usati.segna_se(!c.fermate.empty(), Tratto::fermate);
+}
+
+void disegna_segnali(std::string& svg, const Quadro& c, const AsseKm& asse,
                      TrattiUsati& usati) {
   const Fascia& f = kPagina.segnali;
-  disegna_corsia(svg, f, "Signals", c.segnali.empty());
+  disegna_corsia(svg, f, c.segnali.empty());
   std::string aste, luci;
   for (const double x : colonne_distinte(c.segnali, asse, 2, 2.5)) {
     aste += segno_segnale(x, f.basso - 2, f.alto + 6);
@@ -110,10 +115,10 @@ void disegna_segnali(std::string& svg, const Contenuto& c, const AsseKm& asse,
 }
 
 // Approach marks before signals and stops, one chevron a cell.
-void disegna_avvicinamenti(std::string& svg, const Contenuto& c, const AsseKm& asse,
+void disegna_avvicinamenti(std::string& svg, const Quadro& c, const AsseKm& asse,
                            TrattiUsati& usati) {
   const Fascia& f = kPagina.avvicinamenti;
-  disegna_corsia(svg, f, "Approach", c.avvicinamenti.empty());
+  disegna_corsia(svg, f, c.avvicinamenti.empty());
   std::string dati;
   for (const double x : colonne_distinte(c.avvicinamenti, asse, 2, 2)) {
     dati += freccia(x, f.mezzo());
@@ -123,10 +128,10 @@ void disegna_avvicinamenti(std::string& svg, const Contenuto& c, const AsseKm& a
 }
 
 // A lane of small squares, each labelled in the first of `righe` free rows.
-void disegna_corsia_etichettata(std::string& svg, const Fascia& f, const char* titolo,
+void disegna_corsia_etichettata(std::string& svg, const Fascia& f,
                                 const std::vector<Marca>& marche, int righe, Tratto tratto,
                                 const AsseKm& asse, TrattiUsati& usati) {
-  disegna_corsia(svg, f, titolo, marche.empty());
+  disegna_corsia(svg, f, marche.empty());
   percorso(svg, quadretti(colonne_distinte(marche, asse, 2, 2), f.basso - 2), classe(tratto));
   usati.segna_se(!marche.empty(), tratto);
   disegna_etichette(svg, posa_etichette(etichette_di(marche, asse), righe, 10), f.alto + 10, 11,
@@ -135,10 +140,10 @@ void disegna_corsia_etichettata(std::string& svg, const Fascia& f, const char* t
 
 // Two rows of speeds on top, the slowdowns' bars beneath them, and beneath
 // the bars the warning boards, so that a board never stands on a bar.
-void disegna_rallentamenti(std::string& svg, const Contenuto& c, const AsseKm& asse,
+void disegna_rallentamenti(std::string& svg, const Quadro& c, const AsseKm& asse,
                            TrattiUsati& usati) {
   const Fascia& f = kPagina.rallentamenti;
-  disegna_corsia(svg, f, "Slowdowns", c.rallentamenti.empty() && c.avvisi.empty());
+  disegna_corsia(svg, f, c.rallentamenti.empty() && c.avvisi.empty());
   const double barra_alto = f.alto + 25;
   for (const auto& [da, a] : bande_unite(c.rallentamenti, asse)) {
     rettangolo(svg, da, barra_alto, a - da, 8, classe(Tratto::rallentamenti));
@@ -159,20 +164,19 @@ void disegna_rallentamenti(std::string& svg, const Contenuto& c, const AsseKm& a
 
 std::string rombo_in_mezzo(double x) { return rombo(x, kPagina.abbattimenti.mezzo()); }
 
-void disegna_abbattimenti(std::string& svg, const Contenuto& c, const AsseKm& asse,
+void disegna_abbattimenti(std::string& svg, const Quadro& c, const AsseKm& asse,
                           TrattiUsati& usati) {
   const Fascia& f = kPagina.abbattimenti;
-  disegna_corsia(svg, f, "Abbattimento",
-                 c.abbattimenti.empty() && c.abbattimenti_senza_valore.empty());
+  disegna_corsia(svg, f, c.abbattimenti.empty() && c.abbattimenti_senza_valore.empty());
   disegna_marche(svg, c.abbattimenti, asse, 3, Tratto::abbattimenti, usati, rombo_in_mezzo);
   disegna_marche(svg, c.abbattimenti_senza_valore, asse, 3, Tratto::abbattimenti_senza_valore,
                  usati, rombo_in_mezzo);
 }
 
-void disegna_montagne(std::string& svg, const Contenuto& c, const AsseKm& asse,
+void disegna_montagne(std::string& svg, const Quadro& c, const AsseKm& asse,
                       TrattiUsati& usati) {
   const Fascia& f = kPagina.montagna;
-  disegna_corsia(svg, f, "Mountain", c.montagne.empty());
+  disegna_corsia(svg, f, c.montagne.empty());
   for (const auto& [da, a] : bande_unite(c.montagne, asse)) {
     rettangolo(svg, da, f.alto + 4, a - da, f.basso - f.alto - 8, classe(Tratto::montagne));
   }
@@ -190,12 +194,18 @@ std::string fine_in_km(std::string_view cosa, double metri) {
 
 }  // namespace
 
+// Every other lane of features shaded; the diagrams on panels.
 void disegna_fondi(std::string& svg) {
-  for (const Fascia* f : {&kPagina.stazioni, &kPagina.avvicinamenti, &kPagina.rallentamenti,
-                          &kPagina.montagna}) {
-    riempi_fascia(svg, *f, "fondo");
+  bool ombra = true;
+  for (const Corsia& c : kCorsie) {
+    const Fascia& f = *fascia_della_corsia(kPagina, c.id);
+    if (c.genere == GenereCorsia::diagramma) {
+      riempi_fascia(svg, f, "pannello");
+    } else if (ombra) {
+      riempi_fascia(svg, f, "fondo");
+    }
+    ombra = !ombra;
   }
-  for (const Fascia* f : {&kPagina.velocita, &kPagina.pendenza}) riempi_fascia(svg, *f, "pannello");
 }
 
 void disegna_asse_km(std::string& svg, const AsseKm& asse) {
@@ -215,7 +225,7 @@ void disegna_asse_km(std::string& svg, const AsseKm& asse) {
   testo(svg, kSinistra - 10, kPagina.asse + 18, "corsia", "km", Ancora::kFine);
 }
 
-void disegna_fini(std::string& svg, const Contenuto& c, const AsseKm& asse, TrattiUsati& usati) {
+void disegna_fini(std::string& svg, const Quadro& c, const AsseKm& asse, TrattiUsati& usati) {
   const double alto = kPagina.stazioni.alto, basso = kPagina.asse + 5;
   std::vector<Etichetta> etichette;
   if (c.metri_percorso > 0) {
@@ -233,16 +243,17 @@ void disegna_fini(std::string& svg, const Contenuto& c, const AsseKm& asse, Trat
                     kPagina.asse + 22, "piccolo");
 }
 
-void disegna_corsie(std::string& svg, const Contenuto& c, const AsseKm& asse,
+void disegna_corsie(std::string& svg, const Quadro& c, const AsseKm& asse,
                     TrattiUsati& usati) {
   disegna_stazioni(svg, c, asse, usati);
-  disegna_segnali(svg, c, asse, usati);
+  disegna_corsia_fermate(svg, c, asse, usati);
   disegna_avvicinamenti(svg, c, asse, usati);
-  disegna_corsia_etichettata(svg, kPagina.indicatori, "Speed boards", c.indicatori, 2,
+  disegna_segnali(svg, c, asse, usati);
+  disegna_corsia_etichettata(svg, kPagina.indicatori, c.indicatori, 2,
                              Tratto::indicatori, asse, usati);
   disegna_rallentamenti(svg, c, asse, usati);
   disegna_abbattimenti(svg, c, asse, usati);
-  disegna_corsia_etichettata(svg, kPagina.cartelli, "Signs", c.cartelli, 3, Tratto::cartelli, asse,
+  disegna_corsia_etichettata(svg, kPagina.cartelli, c.cartelli, 3, Tratto::cartelli, asse,
                              usati);
   disegna_montagne(svg, c, asse, usati);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plot/grafico_svg_contenuto.h"
+#include "picture/quadro.h"
 #include "plot/grafico_svg_legenda.h"
 #include "plot/grafico_svg_scale.h"
 
@@ -19,10 +19,10 @@ void disegna_asse_km(std::string& svg, const AsseKm& asse);
 
 // The route's end and the track's end across the lanes down to the axis,
 // named beneath it; beyond the route's end the lanes are shaded.
-void disegna_fini(std::string& svg, const Contenuto& c, const AsseKm& asse, TrattiUsati& usati);
+void disegna_fini(std::string& svg, const Quadro& c, const AsseKm& asse, TrattiUsati& usati);
 
 // Every lane with its caption, "none" along a lane with nothing in it; each
 // kind drawn is noted in `usati`.
-void disegna_corsie(std::string& svg, const Contenuto& c, const AsseKm& asse, TrattiUsati& usati);
+void disegna_corsie(std::string& svg, const Quadro& c, const AsseKm& asse, TrattiUsati& usati);
 
 }  // namespace gs::grafico

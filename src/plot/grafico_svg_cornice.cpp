@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "picture/grigio.h"
 #include "plot/grafico_svg_elementi.h"
 #include "plot/grafico_svg_pagina.h"
 #include "plot/grafico_svg_scale.h"
@@ -42,7 +43,7 @@ void apri_documento(std::string& svg, std::string_view titolo, double altezza) {
 
 void chiudi_documento(std::string& svg) { svg += "</svg>\n"; }
 
-void disegna_titolo(std::string& svg, std::string_view titolo, const Contenuto& c) {
+void disegna_titolo(std::string& svg, std::string_view titolo, const Quadro& c) {
   testo(svg, 20, 30, "titolo", testo_utf8_xml(titolo));
   std::string sommario = "track " + in_km(c.metri_binario);
   if (c.metri_percorso > 0) sommario += ", route " + in_km(c.metri_percorso);
@@ -63,8 +64,7 @@ void disegna_titolo(std::string& svg, std::string_view titolo, const Contenuto& 
 }
 
 void disegna_non_compila(std::string& svg, std::string_view causa) {
-  testo(svg, kLarghezzaPagina - 20, 30, "noncompila",
-        "The scenario does not compile: what was read before the error, greyed", Ancora::kFine);
+  testo(svg, kLarghezzaPagina - 20, 30, "noncompila", kNonCompilaLetto, Ancora::kFine);
   // The cause along the plan panel's head, between its caption and the north
   // arrow, at 12 px an em.
   constexpr double kFineCausa = kDestra - 50;
@@ -75,7 +75,7 @@ void disegna_non_compila(std::string& svg, std::string_view causa) {
 
 void apri_grigio(std::string& svg) {
   svg += "<defs><filter id=\"grigio\"><feColorMatrix type=\"saturate\" values=\"0\"/>"
-         "</filter></defs>\n<g filter=\"url(#grigio)\" opacity=\".45\">\n";
+         "</filter></defs>\n<g filter=\"url(#grigio)\" opacity=\"" + con_decimali(kOpacitaGrigio, 2) + "\">\n";
 }
 
 void chiudi_grigio(std::string& svg) { svg += "</g>\n"; }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "plot/grafico_svg_contenuto.h"
+#include "picture/quadro.h"
 
 namespace gs::grafico {
 
@@ -17,7 +17,7 @@ void chiudi_documento(std::string& svg);
 // `titolo` (UTF-8) at the top, and beneath it how long the track and the
 // route are and how many features of each kind the tables hold, each count
 // with its word in agreement ("1 slowdown", "2 slowdowns").
-void disegna_titolo(std::string& svg, std::string_view titolo, const Contenuto& c);
+void disegna_titolo(std::string& svg, std::string_view titolo, const Quadro& c);
 
 // At the top right, that the scenario does not compile, and why (`causa`,
 // Windows-1252, cut to the room there is) along the plan panel's head.

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "plot/grafico_svg_contenuto.h"
+#include "picture/quadro.h"
 #include "plot/grafico_svg_legenda.h"
 #include "plot/grafico_svg_scale.h"
 
 namespace gs::grafico {
 
 // Stop zones as pale bands through the diagrams, to read them against the stations.
-void disegna_fermate_diagrammi(std::string& svg, const Contenuto& c, const AsseKm& asse);
+void disegna_fermate_diagrammi(std::string& svg, const Quadro& c, const AsseKm& asse);
 
 // The speed limit diagram, then the gradient one, uphill and downhill filled.
-void disegna_diagrammi(std::string& svg, const Contenuto& c, const AsseKm& asse,
+void disegna_diagrammi(std::string& svg, const Quadro& c, const AsseKm& asse,
                        TrattiUsati& usati);
 
 }  // namespace gs::grafico

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/grafico_svg_contenuto.h"
+#include "picture/quadro.h"
 #include "plot/grafico_svg_elementi.h"
 #include "plot/grafico_svg_scale.h"
 #include "plot/grafico_svg_testo.h"

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "picture/ignoti_corsie.h"
 #include "plot/grafico_svg_elementi.h"
 #include "plot/grafico_svg_pagina.h"
 #include "plot/grafico_svg_testo.h"
-#include "plot/legenda.h"
+#include "picture/legenda.h"
 #include "model/tabelle.h"
 
 namespace gs::grafico {
@@ -30,7 +31,7 @@ double da(const std::optional<std::int64_t>& ignoto, double fine) {
 
 }  // namespace
 
-void togli_ignoto(Contenuto& c, const LetturaFermata& fermata) {
+void togli_ignoto(Quadro& c, const LetturaFermata& fermata) {
   const auto celle = [](const std::optional<std::int64_t>& ignoto, std::size_t n) {
     if (!ignoto) return n;
     return std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(0, *ignoto)) /
@@ -38,25 +39,19 @@ void togli_ignoto(Contenuto& c, const LetturaFermata& fermata) {
   };
   c.velocita.resize(celle(fermata.ignoti.velocita, c.velocita.size()));
   c.pendenza.resize(celle(fermata.ignoti.pendenza, c.pendenza.size()));
+  c.aderenza.resize(celle(fermata.ignoti.aderenza, c.aderenza.size()));
 }
 
-void disegna_ignoto(std::string& svg, const LetturaFermata& fermata, const Contenuto& c,
+void disegna_ignoto(std::string& svg, const LetturaFermata& fermata, const Quadro& c,
                     const AsseKm& asse, TrattiUsati& usati) {
   const std::string titolo = "not known: reading stopped at " + testo_tabella_intero(fermata.fonte);
   const double fine = c.metri_binario;
-  const Ignoti& i = fermata.ignoti;
-  // Each lane with what feeds it; the approach lane also carries the stations'
-  // and signals' marks, the stations lane their stop markers.
-  const std::pair<const Fascia*, const std::optional<std::int64_t>*> corsie[] = {
-      {&kPagina.stazioni, &i.stazioni},       {&kPagina.segnali, &i.segnali},
-      {&kPagina.avvicinamenti, &i.avvicinamenti}, {&kPagina.indicatori, &i.indicatori},
-      {&kPagina.rallentamenti, &i.rallentamenti}, {&kPagina.abbattimenti, &i.abbattimenti},
-      {&kPagina.cartelli, &i.cartelli},       {&kPagina.montagna, &i.montagne},
-      {&kPagina.velocita, &i.velocita},       {&kPagina.pendenza, &i.pendenza},
-  };
+  // Each lane from where what feeds it stops being known; the approach lane
+  // also carries the stations' and signals' marks.
   bool disegnata = false;
-  for (const auto& [fascia, ignoto] : corsie) {
-    const double inizio = da(*ignoto, fine);
+  for (const Corsia& c : kCorsie) {
+    const Fascia* fascia = fascia_della_corsia(kPagina, c.id);
+    const double inizio = da(ignoto_della_corsia(fermata.ignoti, c.id), fine);
     if (inizio >= fine) continue;
     area(svg, asse, inizio, fine, fascia->alto, fascia->basso, titolo);
     if (!disegnata) {

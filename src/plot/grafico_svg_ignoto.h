@@ -5,17 +5,17 @@
 #include <string>
 
 #include "plot/grafico_svg.h"
-#include "plot/grafico_svg_contenuto.h"
+#include "picture/quadro.h"
 #include "plot/grafico_svg_legenda.h"
 #include "plot/grafico_svg_scale.h"
 
 namespace gs::grafico {
 
 // Drops from `c` the speeds and gradients that no entry wrote.
-void togli_ignoto(Contenuto& c, const LetturaFermata& fermata);
+void togli_ignoto(Quadro& c, const LetturaFermata& fermata);
 
 // The hatched areas, each with a tooltip naming where reading stopped.
-void disegna_ignoto(std::string& svg, const LetturaFermata& fermata, const Contenuto& c,
+void disegna_ignoto(std::string& svg, const LetturaFermata& fermata, const Quadro& c,
                     const AsseKm& asse, TrattiUsati& usati);
 
 }  // namespace gs::grafico

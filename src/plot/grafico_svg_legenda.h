@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "plot/legenda.h"
+#include "picture/legenda.h"
 
 namespace gs::grafico {
 

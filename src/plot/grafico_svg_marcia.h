@@ -23,8 +23,8 @@ struct FasceMarcia {
 constexpr FasceMarcia fasce_marcia() {
   FasceMarcia f;
   const double alto = kPagina.altezza + 10;
-  f.velocita = Fascia{alto, alto + 150};
-  f.tempo = Fascia{f.velocita.basso + 24, f.velocita.basso + 24 + 200};
+  f.velocita = Fascia{alto, alto + 150, {}};
+  f.tempo = Fascia{f.velocita.basso + 24, f.velocita.basso + 24 + 200, {}};
   f.asse = f.tempo.basso;
   f.altezza = f.asse + 30;
   return f;

@@ -10,51 +10,15 @@
 #include "plot/grafico_svg_pagina.h"
 #include "plot/grafico_svg_scale.h"
 #include "plot/grafico_svg_testo.h"
-#include "plot/legenda.h"
+#include "picture/legenda.h"
 
 namespace gs::grafico {
 namespace {
 
-// Plan coordinates beyond this many metres from the origin belong to no real
-// line (the longest one is 1,007,000 m): such points are skipped.
-constexpr double kCoordinataMassima = 1e9;
-// The plan is drawn from one point every so many metres, at least.
-constexpr std::size_t kPassoPianta = 50;
-constexpr std::size_t kPuntiPiantaMassimi = 8000;
 constexpr double kMargineTraccia = 36;  // room around the line for names
 // The middle of the plan panel's drawing area.
 constexpr double kMezzoPiantaX = (kSinistra + kDestra) / 2;
 constexpr double kMezzoPiantaY = (kPiantaAlto + kPiantaBasso) / 2;
-
-bool punto_utile(double x, double y) {
-  return std::isfinite(x) && std::isfinite(y) && std::abs(x) <= kCoordinataMassima &&
-         std::abs(y) <= kCoordinataMassima;
-}
-
-std::size_t punti_assegnati(const ProfiloLinea& profilo) {
-  const std::size_t colonne = std::min(profilo.x.size(), profilo.y.size());
-  return profilo.assegnati <= 0 ? 0
-                                : std::min(static_cast<std::size_t>(profilo.assegnati), colonne);
-}
-
-}  // namespace
-
-std::vector<PuntoPianta> campioni_pianta(const ProfiloLinea& profilo) {
-  const std::size_t assegnati = punti_assegnati(profilo);
-  const std::size_t passo = std::max<std::size_t>(
-      kPassoPianta, (assegnati + kPuntiPiantaMassimi - 1) / kPuntiPiantaMassimi);
-  std::vector<PuntoPianta> campioni;
-  const auto prendi = [&](std::size_t m) {
-    if (punto_utile(profilo.x[m], profilo.y[m])) {
-      campioni.push_back({profilo.x[m], profilo.y[m], static_cast<double>(m)});
-    }
-  };
-  for (std::size_t m = 0; m < assegnati; m += passo) prendi(m);
-  if (assegnati > 1 && (assegnati - 1) % passo != 0) prendi(assegnati - 1);
-  return campioni;
-}
-
-namespace {
 
 // The plan point of a station: the profile point at its position, clamped to
 // the assigned points; nothing when that point is not usable.
@@ -188,7 +152,7 @@ void nota_pianta(std::string& svg, std::string_view nota) {
 
 }  // namespace
 
-void disegna_pianta(std::string& svg, const ScenarioCompilato& scenario, const Contenuto& c) {
+void disegna_pianta(std::string& svg, const ScenarioCompilato& scenario, const Quadro& c) {
   rettangolo(svg, kBordoPannelli, kPiantaAlto, kDestra - kBordoPannelli, kPiantaBasso - kPiantaAlto,
              "pannello");
   testo(svg, kBordoPannelli + 10, kPiantaAlto + 18, "corsia", "Plan view (north up)");

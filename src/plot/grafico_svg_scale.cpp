@@ -26,7 +26,7 @@ std::string con_decimali(double valore, int cifre) {
   return errore == std::errc{} ? std::string(buffer, fine) : std::string("?");
 }
 
-AsseKm asse_km(const Contenuto& c) { return AsseKm{std::max(c.metri_binario, 50.0)}; }
+AsseKm asse_km(const Quadro& c) { return AsseKm{std::max(c.metri_binario, 50.0)}; }
 
 Scala scala_velocita(const std::vector<double>& velocita) {
   const double piu_alta =

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/grafico_svg_contenuto.h"
+#include "picture/quadro.h"
 #include "plot/grafico_svg_pagina.h"
 
 namespace gs::grafico {
@@ -28,7 +28,7 @@ struct AsseKm {
 };
 
 // The axis of the track of `c`, never shorter than one cell.
-AsseKm asse_km(const Contenuto& c);
+AsseKm asse_km(const Quadro& c);
 
 // A value range [0 or -massimo, massimo] for a diagram, with its tick step.
 struct Scala {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "plot/legenda.h"
+#include "picture/legenda.h"
 
 namespace gs::grafico {
 namespace {

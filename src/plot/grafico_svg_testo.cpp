@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t kEtichettaMassima = 32;
 
 // Longest text given whole in a tooltip, in bytes.
-constexpr std::size_t kTitoloMassimo = 160;
 
 // The entity that stands for a markup character; empty for any other.
 std::string_view entita_xml(char32_t carattere) {
@@ -45,17 +44,6 @@ void aggiungi_carattere_xml(std::string& uscita, char32_t carattere) {
   if (carattere == U'\t' || carattere == U'\n' || carattere == U'\r') carattere = U' ';
   if (carattere < 0x20 || carattere == 0xFFFE || carattere == 0xFFFF) carattere = 0xFFFD;
   aggiungi_utf8(uscita, carattere);
-}
-
-// Runs of blanks become one, and none is left at either end.
-std::string spazi_compattati(std::string_view testo) {
-  std::string uscita;
-  for (const char c : testo) {
-    if (c == ' ' && (uscita.empty() || uscita.back() == ' ')) continue;
-    uscita += c;
-  }
-  if (!uscita.empty() && uscita.back() == ' ') uscita.pop_back();
-  return uscita;
 }
 
 // The number of bytes of the UTF-8 sequence that starts `testo` and its
@@ -166,15 +154,6 @@ std::string testo_tabella_intero(std::string_view windows1252) {
   std::string xml;
   for (const char c : spazi_compattati(windows1252)) aggiungi_carattere_xml(xml, da_tabella(c));
   return xml;
-}
-
-std::string testo_tabella_breve(std::string_view windows1252) {
-  std::string compatto = spazi_compattati(windows1252);
-  if (compatto.size() > kTitoloMassimo) {
-    compatto.resize(kTitoloMassimo);
-    compatto += '\x85';  // the ellipsis of Windows-1252
-  }
-  return compatto;
 }
 
 std::string testo_tabella_titolo(std::string_view windows1252) {

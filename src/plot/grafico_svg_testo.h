@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "picture/testo_breve.h"
+
 namespace gs::grafico {
 
 // A coordinate with one decimal, "12.5", "-3", never in a locale's form.
@@ -35,10 +37,6 @@ TestoMisurato testo_intero_entro(std::string_view windows1252, double em_massimi
 
 // The whole of a Windows-1252 text as XML text, blanks compacted.
 std::string testo_tabella_intero(std::string_view windows1252);
-
-// The text a tooltip gives, still Windows-1252: blanks compacted, whole unless
-// absurdly long, then cut with an ellipsis.
-std::string testo_tabella_breve(std::string_view windows1252);
 
 // The same as XML text.
 std::string testo_tabella_titolo(std::string_view windows1252);

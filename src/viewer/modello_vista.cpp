@@ -11,9 +11,13 @@
 #include "base/documento_json.h"
 #include "model/diagnostica_json.h"
 #include "base/json.h"
-#include "plot/grafico_svg_pianta.h"
-#include "plot/legenda.h"
-#include "plot/marcia_grafici.h"
+#include "picture/corsie.h"
+#include "picture/grigio.h"
+#include "picture/ignoti_corsie.h"
+#include "picture/pianta.h"
+#include "picture/quadro.h"
+#include "picture/legenda.h"
+#include "picture/marcia_grafici.h"
 #include "viewer/modello_marcia.h"
 #include "reader/lettura_linea.h"
 #include "analysis/analisi.h"
@@ -138,6 +142,34 @@ DocumentoJson legenda() {
   return lista;
 }
 
+// The lanes of the track view, top to bottom, as the SVG lays them out.
+DocumentoJson corsie() {
+  DocumentoJson lista = DocumentoJson::array();
+  for (const grafico::Corsia& c : grafico::corsie()) {
+    DocumentoJson voce;
+    voce["id"] = std::string(c.id);
+    voce["caption"] = std::string(c.didascalia);
+    voce["height"] = c.altezza;
+    voce["kind"] = c.genere == grafico::GenereCorsia::diagramma ? "diagram" : "features";
+    voce["unit"] = std::string(c.unita);
+    voce["value_key"] = std::string(c.chiave);
+    voce["symmetric"] = c.simmetrica;
+    voce["above"] = std::string(c.sopra);
+    voce["below"] = std::string(c.sotto);
+    lista.push_back(std::move(voce));
+  }
+  return lista;
+}
+
+// How a drawing of a scenario that does not compile is greyed and what it says.
+DocumentoJson grigio() {
+  DocumentoJson g;
+  g["opacity"] = grafico::kOpacitaGrigio;
+  g["text_read"] = std::string(grafico::kNonCompilaLetto);
+  g["text_last_good"] = std::string(grafico::kNonCompilaUltimo);
+  return g;
+}
+
 class Modello {
  public:
   explicit Modello(const IngressoModello& ingresso);
@@ -166,8 +198,9 @@ class Modello {
   DocumentoJson cartelli() const;
   DocumentoJson montagne() const;
   template <typename Membri>
-  DocumentoJson elementi(TipoVoce voce_tipo, std::initializer_list<std::uint8_t> tipi,
+  DocumentoJson elementi(TipoVoce voce_tipo, const std::vector<grafico::Marca>& marche,
                          Membri membri) const;
+  DocumentoJson curve() const;
   template <typename Valore>
   DocumentoJson tratti(const char* unita, TipoVoce tipo, Valore valore_di) const;
   DocumentoJson celle_a_tratti() const;
@@ -195,6 +228,8 @@ class Modello {
   std::size_t celle_note(TipoVoce tipo) const;
 
   const IngressoModello& in_;
+  // What the pictures draw, at the cells the compile gave.
+  grafico::Quadro quadro_;
   // Per cell, the index into the log's writes of its last type write and of
   // its last approach mark write; -1 for none.
   std::vector<std::int64_t> ultima_tipo_;
@@ -202,6 +237,7 @@ class Modello {
 };
 
 Modello::Modello(const IngressoModello& ingresso) : in_(ingresso) {
+  if (in_.scenario != nullptr) quadro_ = grafico::quadro(*in_.scenario);
   if (in_.scenario == nullptr || in_.registro == nullptr) return;
   const std::size_t n = celle().size();
   ultima_tipo_.assign(n, -1);
@@ -385,23 +421,22 @@ DocumentoJson Modello::stazioni() const {
   return lista;
 }
 
-// One object a cell of the types `tipi`, in track order: its position (the
-// entry's, else its cell's), its cell, the members `membri` gives it, then the
-// entry it came from.
+// One object a feature the pictures draw, in track order: its position (the
+// entry's, else its cell's), its cell and where it is drawn (`at`, the
+// cell's start), the members `membri` gives it, then the entry it came from.
 template <typename Membri>
-DocumentoJson Modello::elementi(TipoVoce voce_tipo, std::initializer_list<std::uint8_t> tipi,
+DocumentoJson Modello::elementi(TipoVoce voce_tipo, const std::vector<grafico::Marca>& marche,
                                 Membri membri) const {
   const int scostamento = voce_grammatica(voce_tipo).scostamento;
   const FontiPerCella da = fonti(in_.voci, voce_tipo, scostamento, Precedenza::prima);
   DocumentoJson lista = DocumentoJson::array();
-  for (std::size_t k = 0; k < celle().size(); ++k) {
-    const Cella& c = celle()[k];
-    if (std::find(tipi.begin(), tipi.end(), c.tipo) == tipi.end()) continue;
-    const auto cella = static_cast<std::int64_t>(k);
-    const VoceLetta* voce = fonte_di(da, cella);
+  for (const grafico::Marca& m : marche) {
+    const Cella& c = celle()[static_cast<std::size_t>(m.cella)];
+    const VoceLetta* voce = fonte_di(da, m.cella);
     DocumentoJson e;
-    e["position"] = posizione(voce, cella, scostamento);
-    e["cell"] = cella;
+    e["position"] = posizione(voce, m.cella, scostamento);
+    e["cell"] = m.cella;
+    e["at"] = m.metri;
     membri(e, c, voce);
     aggiungi_fonte(e, voce);
     lista.push_back(std::move(e));
@@ -416,7 +451,7 @@ DocumentoJson Modello::segnali() const {
     l["aspects"] = lista_interi({cifre[0], cifre[1], cifre[2]});
     return l;
   };
-  return elementi(TipoVoce::segnale, {kCellaSegnale},
+  return elementi(TipoVoce::segnale, quadro_.segnali,
                   [&lato](DocumentoJson& s, const Cella& c, const VoceLetta*) {
                     const AspettiSegnale a = aspetti_segnale(c);
                     s["left"] = lato(a.tipo_sinistro, a.cifre_sinistre);
@@ -427,7 +462,7 @@ DocumentoJson Modello::segnali() const {
 }
 
 DocumentoJson Modello::indicatori() const {
-  return elementi(TipoVoce::indicatore, {kCellaIndicatoreVelocita},
+  return elementi(TipoVoce::indicatore, quadro_.indicatori,
                   [](DocumentoJson& t, const Cella& c, const VoceLetta*) {
                     const CoppiaVelocita a = coppia_velocita(c.valore1);
                     const CoppiaVelocita b = coppia_velocita(c.valore2);
@@ -440,36 +475,60 @@ DocumentoJson Modello::indicatori() const {
                   });
 }
 
-// From each start cell to the next end cell, as the plot pairs them; a start
-// with no end runs on to the end of the track.
+// Each slowdown the pictures draw, from its start cell through its end cell
+// (`drawn`), with where its entry puts it (`start`, `end`, `warning`).
 DocumentoJson Modello::rallentamenti() const {
-  constexpr std::int64_t kCelleAvviso = kAnticipoAvviso / kMetriPerCella;
   const int scostamento = voce_grammatica(TipoVoce::rallentamento).scostamento;
   const FontiPerCella da = fonti(in_.voci, TipoVoce::rallentamento, scostamento, Precedenza::prima);
   const auto n = static_cast<std::int64_t>(celle().size());
   DocumentoJson lista = DocumentoJson::array();
-  for (std::int64_t k = 0; k < n; ++k) {
+  for (const grafico::Banda& b : quadro_.rallentamenti) {
+    const std::int64_t k = b.cella;
     const Cella& inizio = celle()[static_cast<std::size_t>(k)];
-    if (inizio.tipo != kCellaInizioRallentamento) continue;
-    std::int64_t fine = k + 1;
-    while (fine < n && celle()[static_cast<std::size_t>(fine)].tipo != kCellaFineRallentamento) ++fine;
-    const std::int64_t avviso = k - kCelleAvviso;
-    const bool con_avviso =
-        avviso >= 0 && celle()[static_cast<std::size_t>(avviso)].tipo == kCellaAvvisoRallentamento;
     const VoceLetta* voce = fonte_di(da, k);
     const std::int64_t da_metri = posizione(voce, k, scostamento);
     DocumentoJson r;
     r["start"] = da_metri;
-    r["end"] = fine < n ? da_metri + metri(fine - k) : metri(n);
+    r["end"] = b.cella_fine ? da_metri + metri(*b.cella_fine - k) : metri(n);
     r["start_cell"] = k;
-    r["end_cell"] = fine < n ? DocumentoJson(fine) : DocumentoJson(nullptr);
-    r["warning"] = con_avviso ? DocumentoJson(da_metri - kAnticipoAvviso) : DocumentoJson(nullptr);
+    r["end_cell"] = intero_o_nullo(b.cella_fine);
+    r["warning"] = b.avviso ? DocumentoJson(da_metri - kAnticipoAvviso) : DocumentoJson(nullptr);
+    DocumentoJson disegnato;
+    disegnato["from"] = b.da;
+    disegnato["to"] = b.a;
+    disegnato["warning"] = b.avviso ? DocumentoJson(*b.avviso) : DocumentoJson(nullptr);
+    r["drawn"] = std::move(disegnato);
     r["speed_kmh"] = inizio.valore1;
     r["d_v"] = inizio.valore2;
     r["f_tt"] = inizio.valore3;
     aggiungi_fonte(r, voce);
     lista.push_back(std::move(r));
-    k = std::max(k, fine - 1);
+  }
+  return lista;
+}
+
+// The curves of the traced plan, each with the curve entry that begins it.
+DocumentoJson Modello::curve() const {
+  // A curve entry's turn begins within a metre of its position.
+  std::map<std::int64_t, const VoceLetta*> per_posizione;
+  if (in_.voci != nullptr) {
+    for (const VoceLetta& v : *in_.voci) {
+      if (v.tipo == TipoVoce::curva) per_posizione.emplace(v.posizione, &v);
+    }
+  }
+  DocumentoJson lista = DocumentoJson::array();
+  for (const grafico::Curva& c : quadro_.curve) {
+    DocumentoJson v;
+    v["from"] = c.da;
+    v["to"] = c.a;
+    v["radius_m"] = arrotonda_pari(c.raggio);
+    v["side"] = c.sinistra ? "left" : "right";
+    v["per_km"] = al_centimetro(c.per_km());
+    const auto inizio = static_cast<std::int64_t>(c.da);
+    const auto vicina = per_posizione.lower_bound(inizio - 1);
+    const bool trovata = vicina != per_posizione.end() && vicina->first <= inizio + 1;
+    aggiungi_fonte(v, trovata ? vicina->second : nullptr);
+    lista.push_back(std::move(v));
   }
   return lista;
 }
@@ -478,7 +537,12 @@ DocumentoJson Modello::abbattimenti() const {
   // Markers of the description files have an entry; the others the compile
   // placed on its walk along the track.
   const bool con_voci = in_.voci != nullptr;
-  return elementi(TipoVoce::abbattimento, {kCellaAbbattimento, kCellaAbbattimentoSenzaValore},
+  std::vector<grafico::Marca> marche = quadro_.abbattimenti;
+  marche.insert(marche.end(), quadro_.abbattimenti_senza_valore.begin(),
+                quadro_.abbattimenti_senza_valore.end());
+  std::sort(marche.begin(), marche.end(),
+            [](const grafico::Marca& a, const grafico::Marca& b) { return a.cella < b.cella; });
+  return elementi(TipoVoce::abbattimento, marche,
                   [this, con_voci](DocumentoJson& a, const Cella& c, const VoceLetta* voce) {
                     a["value"] = c.tipo == kCellaAbbattimento ? DocumentoJson(c.valore1)
                                                               : DocumentoJson(nullptr);
@@ -501,7 +565,7 @@ DocumentoJson Modello::servito(std::size_t cella) const {
 }
 
 DocumentoJson Modello::cartelli() const {
-  return elementi(TipoVoce::cartello, {kCellaCartello},
+  return elementi(TipoVoce::cartello, quadro_.cartelli,
                   [this](DocumentoJson& s, const Cella& c, const VoceLetta*) {
                     const bool con_testo = c.valore1 >= 1 && c.valore1 <= kRecordPrimoCartello;
                     s["text"] = con_testo
@@ -604,6 +668,7 @@ DocumentoJson Modello::fermate() const {
     DocumentoJson f;
     f["cell"] = static_cast<std::int64_t>(k);
     f["position"] = metri(static_cast<std::int64_t>(k));
+    f["at"] = metri(static_cast<std::int64_t>(k));
     f["station"] = di_stazione ? stringa_json(record(static_cast<std::size_t>(c.valore1)).nome)
                                : DocumentoJson(nullptr);
     aggiungi_fonte(f, p != nullptr ? voce_del_registro(p->voce) : nullptr);
@@ -623,6 +688,7 @@ DocumentoJson Modello::avvicinamenti() const {
     DocumentoJson a;
     a["cell"] = static_cast<std::int64_t>(k);
     a["position"] = metri(static_cast<std::int64_t>(k));
+    a["at"] = metri(static_cast<std::int64_t>(k));
     a["mark"] = c.avvicinamento;
     aggiungi_proprietario(a, p != nullptr ? voce_del_registro(p->voce) : nullptr);
     if (p != nullptr && p->precedente != 0) {
@@ -638,19 +704,12 @@ DocumentoJson Modello::avvicinamenti() const {
   return lista;
 }
 
-// Each kind's metre from which it is not known, by the model's keys.
+// Each lane's metre from which it is not known, by the lanes' ids.
 DocumentoJson Modello::ignoto_da() const {
-  const Ignoti& i = in_.ignoti;
   DocumentoJson d = DocumentoJson::object();
-  const std::pair<const char*, const std::optional<std::int64_t>*> chiavi[] = {
-      {"stations", &i.stazioni},      {"stop_markers", &i.fermate},
-      {"approach_marks", &i.avvicinamenti}, {"signals", &i.segnali},
-      {"boards", &i.indicatori},       {"slowdowns", &i.rallentamenti},
-      {"markers", &i.abbattimenti},    {"signs", &i.cartelli},
-      {"mountains", &i.montagne},      {"speed_limits", &i.velocita},
-      {"gradients", &i.pendenza},      {"adhesion", &i.aderenza},
-  };
-  for (const auto& [chiave, da] : chiavi) d[chiave] = intero_o_nullo(*da);
+  for (const grafico::Corsia& c : grafico::corsie()) {
+    d[std::string(c.id)] = intero_o_nullo(grafico::ignoto_della_corsia(in_.ignoti, c.id));
+  }
   return d;
 }
 
@@ -699,18 +758,19 @@ DocumentoJson Modello::documento() const {
         tratti("value", TipoVoce::aderenza, [](const Cella& c) { return int{c.aderenza}; });
     d["stop_markers"] = fermate();
     d["approach_marks"] = avvicinamenti();
+    d["curves"] = curve();
+    d["plan_traced"] = quadro_.pianta;
   } else {
-    for (const char* vuota : {"stations", "signals", "boards", "slowdowns", "markers", "signs",
-                              "mountains", "speed_limits", "gradients", "adhesion", "stop_markers",
-                              "approach_marks"}) {
-      d[vuota] = DocumentoJson::array();
-    }
+    for (const grafico::Corsia& c : grafico::corsie()) d[std::string(c.id)] = DocumentoJson::array();
+    d["plan_traced"] = false;
   }
   d["read_until"] = letto_fino_a();
   d["unknown_from"] = ignoto_da();
   d["cells"] = celle_a_tratti();
   d["running"] = in_.marcia != nullptr ? modello_marcia(*in_.marcia) : DocumentoJson(nullptr);
   d["legend"] = legenda();
+  d["lanes"] = corsie();
+  d["greyed"] = grigio();
   return d;
 }
 

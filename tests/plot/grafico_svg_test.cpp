@@ -17,7 +17,7 @@
 #include "plot/grafico_svg_marcia.h"
 #include "plot/grafico_svg_pagina.h"
 #include "plot/grafico_svg_testo.h"
-#include "plot/legenda.h"
+#include "picture/legenda.h"
 
 namespace gs {
 namespace {
@@ -614,7 +614,8 @@ TEST(GraficoSvg, LongNamesAreCutWithAnEllipsis) {
 }
 
 // A record that a sign cell points to is a sign text, not a station; a sign
-// cell that points outside the sign records is left out.
+// cell that points outside the sign records is still a sign the simulator
+// has, drawn without a text.
 TEST(GraficoSvg, TellsStationsFromSignTextsAndSkipsBadSignIndexes) {
   ScenarioCompilato s = scenario_piccolo();
   s.record[2].nome = "TESTO DI CARTELLO";
@@ -626,7 +627,7 @@ TEST(GraficoSvg, TellsStationsFromSignTextsAndSkipsBadSignIndexes) {
     const EsitoXml esito = controlla_xml(grafico_svg(s, "t"));
     ASSERT_EQ(esito.errore, "") << fuori;
     EXPECT_TRUE(contiene(esito.testi, "1 station ")) << fuori;
-    EXPECT_TRUE(contiene(esito.testi, "2 signs")) << fuori;
+    EXPECT_TRUE(contiene(esito.testi, "3 signs")) << fuori;
     EXPECT_TRUE(contiene(esito.testi, "TESTO DI CARTELLO")) << fuori;
     EXPECT_FALSE(contiene(esito.testi, "CODICE")) << fuori;
   }
@@ -1144,7 +1145,7 @@ TEST(GraficoSvg, MarksTheRouteEndAndTheTrackEnd) {
   };
   for (const Caso& caso : casi) {
     const std::vector<Elemento> tutti = elementi(grafico_svg(caso.scenario(), "t"));
-    const grafico::Fascia sotto_asse{grafico::kPagina.asse + 20, grafico::kPagina.altezza};
+    const grafico::Fascia sotto_asse{grafico::kPagina.asse + 20, grafico::kPagina.altezza, {}};
     const std::vector<Elemento> nomi = etichette_in(tutti, sotto_asse);
     EXPECT_TRUE(nominata(nomi, caso.fine_binario)) << caso.nome;
     EXPECT_EQ(marche_di(tutti, "finebinario"), 1u) << caso.nome;

@@ -1,4 +1,4 @@
-#include "plot/legenda.h"
+#include "picture/legenda.h"
 
 #include <set>
 #include <string>

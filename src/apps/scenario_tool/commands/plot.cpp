@@ -9,7 +9,7 @@
 #include "model/nomi_file.h"
 #include "compiler/lettura_compilati.h"
 #include "plot/grafico_svg.h"
-#include "plot/marcia_grafici.h"
+#include "picture/marcia_grafici.h"
 #include "apps/scenario_tool/commands/argomenti.h"
 #include "analysis/analisi.h"
 #include "analysis/lettura_interrotta.h"

@@ -14,7 +14,8 @@ function caratteristicheDisegnate(tipo) {
     file: f.dati.file,
     line: f.dati.line,
     folded: !!stato.piegati[tipo],
-    x: r.left + xDi(diCelle ? (f.da + f.a) / 2 : f.pos),
+    at: f.at,
+    x: r.left + xDi(diCelle ? (f.da + f.a) / 2 : f.at),
     y: r.top + (c ? (c.alto + c.basso) / 2 : 0),
   }));
 }

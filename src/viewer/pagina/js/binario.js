@@ -90,9 +90,8 @@ function disegnaBinario() {
     schermo.fillStyle = '#b3261e';
     schermo.font = '600 13px system-ui, "DejaVu Sans", sans-serif';
     schermo.textAlign = 'center';
-    schermo.fillText(stato.buono ? 'The scenario does not compile: the last good drawing, greyed'
-      : 'The scenario does not compile: what was read before the error, greyed',
-    (SINISTRA + destra) / 2, Math.min(h - 4, FONDO_CORSIE + ASSE + 14));
+    const g = stato.modello.greyed;
+    schermo.fillText(stato.buono ? g.text_last_good : g.text_read, (SINISTRA + destra) / 2, Math.min(h - 4, FONDO_CORSIE + ASSE + 14));
     schermo.textAlign = 'left';
   }
   disegnaPuntatore(schermo);

@@ -9,7 +9,7 @@ function disegnaIndicatori(ctx, m, destra) {
   let ultimo = -Infinity;
   ctx.fillStyle = riempimento('boards');
   for (const f of lista) {
-    const x = xDi(f.pos);
+    const x = xDi(f.at);
     zona(f, x - 5, x + 5, c.basso - 10, c.basso);
     etichette.push({ punta: x, testo: f.dati.left_kmh.filter((v) => v > 0).join('/'), f });
     if (x - ultimo < 2) continue;
@@ -31,9 +31,9 @@ function disegnaRallentamenti(ctx, m, destra) {
   const barre = [c.alto + 23, c.alto + 31];
   const fineBarra = [-Infinity, -Infinity];
   const etichette = [];
-  for (const f of [...lista].sort((a, b) => a.dati.start - b.dati.start)) {
-    const d = f.dati;
-    const x0 = xDi(d.start), x1 = Math.max(xDi(d.end), x0 + 2.5);
+  for (const f of [...lista].sort((a, b) => a.at - b.at)) {
+    const d = f.dati.drawn;
+    const x0 = xDi(d.from), x1 = Math.max(xDi(d.to), x0 + 2.5);
     const riga = x0 < fineBarra[0] + 1 && x0 >= fineBarra[1] + 1 ? 1 : 0;
     fineBarra[riga] = Math.max(fineBarra[riga], x1);
     ctx.fillStyle = riempimento('slowdowns');
@@ -56,7 +56,7 @@ function disegnaRallentamenti(ctx, m, destra) {
     // Named at its start, or at its warning board while only that is in view.
     const xa = d.warning !== null ? xDi(d.warning) : null;
     const punta = x0 > destra && xa !== null && xa <= destra ? Math.max(xa, SINISTRA) : Math.min(Math.max(x0, SINISTRA), destra);
-    etichette.push({ punta, testo: d.speed_kmh + ' km/h', f });
+    etichette.push({ punta, testo: f.dati.speed_kmh + ' km/h', f });
   }
   ctx.font = '10px system-ui, "DejaVu Sans", sans-serif';
   etichette.sort((a, b) => a.punta - b.punta);
@@ -71,7 +71,7 @@ function disegnaAbbattimenti(ctx, m) {
   const y = (c.alto + c.basso) / 2;
   ctx.lineWidth = 1.2;
   for (const f of lista) {
-    const x = xDi(f.pos);
+    const x = xDi(f.at);
     zona(f, x - 5, x + 5, c.alto, c.basso);
     const chiave = f.dati.value !== null ? 'markers' : 'markers_without_value';
     ctx.beginPath();
@@ -91,7 +91,7 @@ function disegnaCartelli(ctx, m, destra) {
   const etichette = [];
   ctx.fillStyle = riempimento('signs');
   for (const f of lista) {
-    const x = xDi(f.pos);
+    const x = xDi(f.at);
     ctx.fillRect(x - 3, c.basso - 8, 7, 6);
     zona(f, x - 5, x + 5, c.basso - 10, c.basso);
     etichette.push({ punta: x, testo: (f.dati.text || '').replace(/\s+/g, ' ').trim(), f });

@@ -132,7 +132,7 @@ function disegnaSegnali(ctx, m) {
   const aste = new Path2D(), rosse = new Path2D(), verdi = new Path2D(), destre = new Path2D();
   let ultimo = -Infinity;
   for (const f of lista) {
-    const x = Math.round(xDi(f.pos)) + 0.5;
+    const x = Math.round(xDi(f.at)) + 0.5;
     zona(f, x - 5, x + 5, c.alto, c.basso);
     if (x - ultimo < 2) continue;
     ultimo = x;

@@ -85,6 +85,9 @@ function testoCaratteristica(f) {
     case 'gradients':
       return 'Gradient ' + (d.per_mille > 0 ? '+' : '') + d.per_mille + ' \u2030\nfrom ' +
         dove(d.from) + ' to ' + dove(d.to);
+    case 'curves':
+      return 'Curve to the ' + d.side + ', radius ' + migliaia(d.radius_m) + ' m\nfrom ' +
+        dove(d.from) + ' to ' + dove(d.to);
     case 'adhesion':
       return 'Adhesion ' + d.value + '\nfrom ' + dove(d.from) + ' to ' + dove(d.to);
     case 'ignoto':

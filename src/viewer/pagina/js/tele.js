@@ -34,7 +34,7 @@ function strato2d(c) {
 function velaGrigia(schermo, strato) {
   schermo.save();
   schermo.setTransform(1, 0, 0, 1, 0, 0);
-  schermo.filter = 'grayscale(1) opacity(0.45)';
+  schermo.filter = 'grayscale(1) opacity(' + stato.modello.greyed.opacity + ')';
   schermo.drawImage(strato, 0, 0);
   schermo.restore();
 }

@@ -302,8 +302,8 @@ const NonCodice kNonCodici[] = {
     {"lsp/ciclo_vita.cpp", "utf-8", "a position encoding of the protocol"},
     {"lsp/ciclo_vita.cpp", "utf-16", "a position encoding of the protocol"},
     {"server/servizio_http.cpp", "no-store", "an HTTP cache directive"},
-    {"plot/legenda.cpp", "speed-distance", "the name of a diagram"},
-    {"plot/legenda.cpp", "time-distance", "the name of a diagram"},
+    {"picture/legenda.cpp", "speed-distance", "the name of a diagram"},
+    {"picture/legenda.cpp", "time-distance", "the name of a diagram"},
     {"plot/grafico_svg_segni.cpp", "h5v5h-5", "SVG path data"},
     {"plot/grafico_svg_segni.cpp", "h4v8h-4z", "SVG path data"},
 };

@@ -1,4 +1,4 @@
-#include "plot/marcia_grafici.h"
+#include "picture/marcia_grafici.h"
 
 #include "model/dati_treno_fisici.h"
 #include "running/percorso_marcia.h"

@@ -21,6 +21,7 @@ enum class Tratto : std::size_t {
   abbattimenti_senza_valore,
   cartelli,
   montagne,
+  curve,
   velocita,
   salita,
   discesa,

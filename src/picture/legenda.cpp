@@ -1,4 +1,4 @@
-#include "plot/legenda.h"
+#include "picture/legenda.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,6 +31,8 @@ constexpr RegolaDisegno kRegole[] = {
      "sign"},
     {Tratto::montagne, "mountains", "mountain", "montagna", "#a0826d", "#a0826d", Simbolo::fascia,
      "mountain stretch"},
+    {Tratto::curve, "curves", "curves", "curva", "#009e73", "#009e73", Simbolo::area,
+     "curve (left up, right down)"},
     {Tratto::velocita, "speed_limits", "speed limit", "velocita", "#332288", "#332288",
      Simbolo::linea, "speed limit"},
     {Tratto::salita, "uphill", "gradient", "salita", "#d55e00", "#d55e00", Simbolo::area, "uphill"},
