@@ -27,7 +27,7 @@ FormaCheck forma_check(const Argomenti& argomenti) {
   if (nome == "json") return FormaCheck::json;
   if (nome == "sarif") return FormaCheck::sarif;
   if (nome == "github") return FormaCheck::github;
-  throw ErroreUso("unknown format '" + nome + "': text, json, sarif or github");
+  throw ErroreUso("unknown --format '" + nome + "': text, json, sarif or github");
 }
 
 void scrivi_json(const Verdetto& v, int errori, int avvisi, std::ostream& uscita) {
