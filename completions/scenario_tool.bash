@@ -25,7 +25,7 @@ _scenario_tool() {
   local flags valued plain
   case ${COMP_WORDS[1]} in
     init) flags="--force --skeleton" valued="--code --train" plain=directory ;;
-    check) flags="--json --strict" valued="--code --train" plain=directory ;;
+    check) flags="--json --strict" valued="--code --train --format --errors-url" plain=directory ;;
     compile)
       flags="--no-profile --json --write-on-error --documents" valued="--code --train --out"
       plain=directory
@@ -51,6 +51,10 @@ _scenario_tool() {
     case $prev in
       --out) plain=directory ;;
       -o) plain=file ;;
+      --format)
+        mapfile -t COMPREPLY < <(compgen -W "text json sarif github" -- "$cur")
+        return 0
+        ;;
       *) return 0 ;;  # a name of the author's choosing
     esac
   elif [[ $cur == -* ]]; then

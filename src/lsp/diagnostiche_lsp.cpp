@@ -5,8 +5,7 @@
 
 #include "lsp/intervallo.h"
 #include "lsp/uri.h"
-#include "model/codici_diagnostica.h"
-#include "model/codici_errore.h"
+#include "model/collegamento_codice.h"
 
 namespace gs::lsp {
 namespace {
@@ -45,11 +44,6 @@ std::string messaggio_escluso(const CarattereEscluso& e) {
   return "'" + a_utf8(std::u32string(1, e.carattere)) + "' (" + codice_carattere(e.carattere) +
          ") has no Windows-1252 byte: saved as Windows-1252, it is lost; the checks "
          "read '" + std::string(1, kSegnaposto) + "' in its place";
-}
-
-std::string collegamento_codice(const std::string& documentazione, const std::string& codice) {
-  const bool di_compilazione = voce_errore(codice) != nullptr && voce_diagnostica(codice) == nullptr;
-  return documentazione + (di_compilazione ? "#scenario-errors" : "#diagnostics");
 }
 
 DocumentoJson diagnostica_lsp(const Diagnostica& d, const FileVisto& file, const FileVisto& altro,

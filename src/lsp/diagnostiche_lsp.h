@@ -23,10 +23,6 @@ struct Pubblicazione {
   DocumentoJson parametri;
 };
 
-// Where a diagnostic's code is described: `documentazione` (the errors
-// catalogue's address) and the section of scenario errors or diagnostics.
-std::string collegamento_codice(const std::string& documentazione, const std::string& codice);
-
 // The message of a character a buffer holds that Windows-1252 cannot (UTF-8).
 std::string messaggio_escluso(const CarattereEscluso& e);
 

@@ -7,6 +7,7 @@
 
 #include "base/cartella.h"
 #include "base/testo_utf8.h"
+#include "model/collegamento_codice.h"
 #include "base/disco_memoria.h"
 #include "embedded/dati_linea.h"
 #include "embedded/dati_treno.h"

@@ -37,9 +37,10 @@ const std::vector<Comando>& comandi() {
        "             --code and --train.\n",
        comando_init},
       {"check",
-       {{"DIR"}, {"--json", "--strict"}, {"--code", "--train"}},
+       {{"DIR"}, {"--json", "--strict"}, {"--code", "--train", "--format", "--errors-url"}},
        "report every problem of the description files in DIR",
-       "usage: scenario_tool check DIR [--code CODE] [--train NUMBER] [--json] [--strict]\n"
+       "usage: scenario_tool check DIR [--code CODE] [--train NUMBER] [--strict]\n"
+       "                            [--format text|json|sarif|github] [--errors-url URL] [--json]\n"
        "\n"
        "Checks CODE_linea.txt and CODE_NUMBER-.txt in DIR line by line and reports every\n"
        "problem as FILE:LINE:COL: error|warning: message [code]; then compiles them in\n"
@@ -48,8 +49,18 @@ const std::vector<Comando>& comandi() {
        "documents cannot show, and each driver document in DIR that differs from what\n"
        "`scenario_tool documents` writes now. Nothing is written. An error: the compile fails, or the compiled scenario would not be what\n"
        "the files say; a warning: it compiles as written but looks wrong.\n"
-       "--json         print one object: diagnostics, error_code, errors, warnings\n"
-       "--strict       warnings fail too\n"
+       "--format F       how to report (default text):\n"
+       "                 json    one object: diagnostics, error_code, errors, warnings\n"
+       "                 sarif   a SARIF 2.1.0 log for code scanning (docs/ci.md): a rule\n"
+       "                         for every code, a result for every problem, files named\n"
+       "                         relative to DIR\n"
+       "                 github  a GitHub Actions annotation for every problem\n"
+       "                         (::error file=DIR/FILE,line=L,col=C,title=CODE::message),\n"
+       "                         then the count\n"
+       "--json           the same as --format json\n"
+       "--errors-url URL where the errors catalogue (docs/errors.md) is, for the links\n"
+       "                 of the SARIF rules; an absolute URL (a relative one gives none)\n"
+       "--strict         warnings fail too\n"
        "Exit status: 0 no error, 1 errors (with --strict, warnings too), 2 usage or file error.\n",
        comando_check},
       {"compile",
@@ -381,9 +392,26 @@ int esegui_comando(const Comando& comando, const std::vector<std::string>& argom
   return dopo_la_scrittura(chi, comando.esegui(*letti, disco, chi.uscite));
 }
 
+// The value of --format ("--format F" or "--format=F"), empty when not given.
+std::string formato_chiesto(const std::vector<std::string>& argomenti) {
+  const std::string opzione = "--format";
+  for (std::size_t i = 0; i < argomenti.size(); ++i) {
+    const std::string& a = argomenti[i];
+    if (a == opzione && i + 1 < argomenti.size()) return argomenti[i + 1];
+    if (a.rfind(opzione + "=", 0) == 0) return a.substr(opzione.size() + 1);
+  }
+  return {};
+}
+
+// --json, or --format json.
+bool chiede_json(const std::vector<std::string>& argomenti) {
+  return std::find(argomenti.begin(), argomenti.end(), "--json") != argomenti.end() ||
+         formato_chiesto(argomenti) == "json";
+}
+
 int smista(const std::vector<std::string>& argomenti, Disco& disco, Uscite& uscite) {
   // With --json every outcome is one object on standard output, failures included.
-  const bool json = std::find(argomenti.begin(), argomenti.end(), "--json") != argomenti.end();
+  const bool json = chiede_json(argomenti);
   if (argomenti.empty()) return errore_uso(chiamata_di("", json, uscite), "no command given");
   const std::string& nome = argomenti.front();
   const std::vector<std::string> resto(argomenti.begin() + 1, argomenti.end());
@@ -409,10 +437,12 @@ int smista(const std::vector<std::string>& argomenti, Disco& disco, Uscite& usci
 
 // Whether the command's standard output is text for a person: not a JSON
 // object, nor a document another program reads (an SVG or HTML file, the
-// catalogue in Markdown, the sidecar's TOML), nor the language server's
-// messages.
+// catalogue in Markdown, the sidecar's TOML, a SARIF log, the annotations of
+// a GitHub workflow), nor the language server's messages.
 bool uscita_per_persone(const std::vector<std::string>& argomenti) {
-  if (std::find(argomenti.begin(), argomenti.end(), "--json") != argomenti.end()) return false;
+  if (chiede_json(argomenti)) return false;
+  const std::string formato = formato_chiesto(argomenti);
+  if (!formato.empty() && formato != "text") return false;
   if (argomenti.empty()) return true;
   const std::string& comando = argomenti.front();
   return comando != "lsp" && comando != "plot" && comando != "explain" &&

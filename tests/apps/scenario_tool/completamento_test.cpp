@@ -91,6 +91,8 @@ TEST(Completamento, OffersDirectoriesOrFilesWhereTheyBelong) {
       {{"scenario_tool", "pack", "d", "-o", inizio}, tutti},
       {{"scenario_tool", "verify", inizio}, tutti},
       {{"scenario_tool", "plot", "d", "--code", ""}, {}},
+      {{"scenario_tool", "check", "d", "--format", "s"}, {"sarif"}},
+      {{"scenario_tool", "check", "d", "--format", "=", ""}, {"text", "json", "sarif", "github"}},
       {{"scenario_tool", "explain", inizio}, {}},
   };
   for (const auto& caso : casi) {

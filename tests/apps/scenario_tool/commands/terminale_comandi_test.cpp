@@ -124,5 +124,18 @@ TEST_F(TerminaleComandi, NoCommandWritesAByteOutsideAsciiToAnAsciiTerminal) {
   EXPECT_NE(documenti.errori.find("\\u00c0 DAL NOME"), std::string::npos) << documenti.errori;
 }
 
+// What check writes for another program (JSON, a SARIF log, a CI log's
+// annotations) is UTF-8 whatever the terminal.
+TEST_F(TerminaleComandi, CheckForProgramsStaysUtf8) {
+  const std::string dir = dir_.percorso().string();
+  std::string testo = test::leggi_byte(dir_.file(kTreno));
+  testo.replace(testo.find("CITT\xC0"), 5, "CITT\xC0 DAL NOME DAVVERO TROPPO LUNGO");
+  test::scrivi_byte(dir_.file(kTreno), testo);
+  for (const char* forma : {"json", "sarif", "github"}) {
+    const Uscita u = esegui({"check", dir, "--format", forma}, Terminale::ascii);
+    EXPECT_NE(u.uscita.find("CITT\xC3\x80 DAL NOME"), std::string::npos) << forma << ": " << u.uscita;
+  }
+}
+
 }  // namespace
 }  // namespace gs
