@@ -473,6 +473,50 @@ TEST(ModelloVistaCelle, ACollisionNamesTheContestedCell) {
   EXPECT_GT(contese, 0);
 }
 
+// The SVG's x of `metri` on a track of `binario` metres, as it writes it:
+// one decimal, none when it is whole.
+std::string x_svg(double metri, double binario) {
+  std::ostringstream x;
+  x.setf(std::ios::fixed);
+  x.precision(1);
+  x << 150 + metri * 1420 / binario;
+  std::string testo = x.str();
+  if (testo.ends_with(".0")) testo.resize(testo.size() - 2);
+  return testo;
+}
+
+// A feature stands where the compile put it, in the model as in the SVG: the
+// cell a collision outlines is the one its signal is drawn on, not the metre
+// its entry names, which lies a cell before.
+TEST(ModelloVistaCelle, AFeatureIsDrawnOnItsCellInTheModelAndInTheSvg) {
+  ScenarioInCartella s;
+  s.cambia_riga(kTreno, 64, "segnale,    4600,   2, 4, 1,  0, 0,    2,  3,1,0, 0", true);
+  const json m = s.modello();
+  const json cella_m = m.at("cell_m");
+  for (const char* tipo : {"signals", "boards", "markers", "signs", "stop_markers", "approach_marks"}) {
+    for (const json& f : m.at(tipo)) {
+      ASSERT_EQ(f.at("at"), f.at("cell").get<std::int64_t>() * cella_m.get<std::int64_t>()) << tipo;
+    }
+  }
+  const json contesa = trova(m.at("diagnostics"), "line", 64).at("cell");
+  ASSERT_TRUE(contesa.is_number());
+  const json segnale = trova(m.at("signals"), "cell", contesa);
+  EXPECT_EQ(segnale.at("position"), 4600);
+  EXPECT_EQ(segnale.at("at"), 4650);
+
+  const std::string svg_file = s.dir().file("disegno.svg");
+  const test::EsitoProgramma esito =
+      test::esegui_strumento({"plot", s.dir().percorso().string(), "-o", svg_file});
+  ASSERT_EQ(esito.stato, 1) << esito.errori;
+  const std::string svg = test::leggi_byte(svg_file);
+  const std::size_t aste = svg.find("<path class=\"asta\" d=\"");
+  ASSERT_NE(aste, std::string::npos);
+  const std::string d = svg.substr(aste, svg.find('"', aste + 25) - aste);
+  const double binario = m.at("track_length").get<double>();
+  EXPECT_NE(d.find("M" + x_svg(4650, binario) + " "), std::string::npos) << d.substr(0, 300);
+  EXPECT_EQ(d.find("M" + x_svg(4600, binario) + " "), std::string::npos);
+}
+
 TEST(ModelloVistaCelle, CompiledFilesAloneHaveNoOwners) {
   ScenarioInCartella s;
   const std::string dir = s.dir().percorso().string();
