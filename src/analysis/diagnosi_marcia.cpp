@@ -179,6 +179,15 @@ class DiagnosiOrario {
            "the time before midnight");
       return;
     }
+    if (r.genere == GenereRilievoOrario::tratta_lunga) {
+      dici(Gravita::avviso, p, altro, "time-long-leg",
+           detto(p, false) + " comes " + testo_durata(static_cast<double>(p.arrivo_s - altro.partenza_s)) +
+               " after " + detto(altro, true) + ": no train takes " +
+               std::to_string(kSaltoMezzanotteMassimo / 3600) +
+               " h or more between two stations, so most likely an hour is mistyped",
+           "the time before it");
+      return;
+    }
     const std::int64_t indietro = r.punto > r.altro ? altro.partenza_s - p.arrivo_s
                                                     : p.partenza_s - altro.arrivo_s;
     const std::string perche =
@@ -303,7 +312,11 @@ std::vector<Diagnostica> diagnostiche_marcia(const MarciaCalcolata& marcia, cons
                                              GiudizioMarcia giudizio) {
   std::vector<Diagnostica> diagnostiche;
   DiagnosiOrario orario(marcia, file_treno, arrivo, diagnostiche);
-  for (const RilievoOrario& r : marcia.orario.rilievi) orario.rilievo(r);
+  for (const RilievoOrario& r : marcia.orario.rilievi) {
+    // A leg's length judges its times, as a verdict does.
+    if (r.genere == GenereRilievoOrario::tratta_lunga && giudizio == GiudizioMarcia::solo_orario) continue;
+    orario.rilievo(r);
+  }
   if (giudizio == GiudizioMarcia::solo_orario) return diagnostiche;
   for (std::size_t i = 0; i < marcia.orario.punti.size(); ++i) orario.passaggio(i);
   const std::optional<Diagnostica> treno = diagnostica_treno(marcia, dati);

@@ -44,8 +44,9 @@ struct LuogoArrivo {
   std::int64_t riga = 0;
 };
 
-// What is said: the timetable's order and the legs' verdicts, or the order
-// alone (where the legs' verdicts would judge values already said wrong).
+// What is said: the timetable's order and the legs' verdicts and lengths, or
+// the order alone (where the legs' verdicts would judge values already said
+// wrong).
 enum class GiudizioMarcia { tutto, solo_orario };
 
 // Where the sidecar gives the train's values: its file and the line of each

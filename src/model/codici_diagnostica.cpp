@@ -411,6 +411,14 @@ constexpr auto kVoci = std::to_array<VoceDiagnostica>({
                          "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 7, 50, 0, GAMMA\n"
                          "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 8, 20, 0, BETA")),
      "Correct the time: most often a digit mistyped."},
+    {"time-long-leg", kAvviso,
+     "a time of the timetable comes 12 hours or more after the one before it: the compile takes "
+     "it as written, and the leg is given half a day or more, as no timetable means",
+     esempio("a stop at 23:20:00 typed for 08:20:00",
+             sostituisci(F::treno, "stazione, 15000",
+                         "stazione, 8000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 30, 23, 20, 0, GAMMA\n"
+                         "stazione, 15000, 2, 600, 1, 0, 0, 1, 1, 0, 4, 1, 1, 0, 23, 40, 0, BETA")),
+     "Correct the hour: most often a digit mistyped."},
     {"time-past-midnight", kInformazione,
      "a time of the timetable reads earlier than the one before it, but by more than 12 hours: "
      "the run goes on past midnight, and the timetable takes it as the next day",

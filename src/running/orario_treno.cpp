@@ -44,6 +44,9 @@ std::vector<std::size_t> sul_quadrante(OrarioTreno& orario) {
           rotture.push_back(i);
         }
       }
+      if (p.arrivo_s - prima >= kSaltoMezzanotteMassimo) {
+        orario.rilievi.push_back({GenereRilievoOrario::tratta_lunga, i, i - 1});
+      }
     }
     p.partenza_s = p.arrivo_s + p.sosta_s;
   }

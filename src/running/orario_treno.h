@@ -19,6 +19,7 @@ inline constexpr std::int64_t kSecondiGiorno = 24 * 3600;
 
 // A step back in the clock is taken for a run past midnight only when the
 // train then gets there in less than this; any other is a time out of order.
+// A step forward of this or more is a time most likely mistyped.
 inline constexpr std::int64_t kSaltoMezzanotteMassimo = 12 * 3600;
 
 enum class GenerePuntoOrario : std::uint8_t {
@@ -47,6 +48,9 @@ struct PuntoOrario {
 enum class GenereRilievoOrario : std::uint8_t {
   fuori_ordine,  // `punto` is out of line with the time of `altro`, its neighbour
   mezzanotte,    // the clock steps back at `punto`: the run goes on past midnight
+  // `punto` comes kSaltoMezzanotteMassimo or more after `altro`: no train
+  // takes that between two stations, most likely an hour mistyped.
+  tratta_lunga,
 };
 
 struct RilievoOrario {

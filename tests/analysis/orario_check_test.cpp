@@ -1,7 +1,8 @@
 // What check says of a timetable's times, on the skeleton's line: a time out
 // of order at the time out of line with both its neighbours (not the next
 // one), the sidecar's arrival at its own line, a run past midnight on both
-// sides of the 12 hours, a passing time the fastest run cannot make.
+// sides of the 12 hours, a step forward of 12 hours, a passing time the
+// fastest run cannot make.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,8 @@ const CasoOrario kCasi[] = {
     // The origin is the one out of line with both the pass and the arrival.
     {"a step back of 12 h on: out of order", "20, 0, 0", {passata(2500, "8, 0, 0", "DUE")},
      ora(8, 7), "time-backwards", Gravita::errore, ", ORIGIN"},
+    {"a step forward of 12 h on: an hour mistyped", "8, 0, 0", {fermata(2500, "23, 20, 0", "DUE")},
+     ora(23, 30), "time-long-leg", Gravita::avviso, ", DUE"},
     {"a passing time the fastest run cannot make", "8, 0, 0", {passata(2500, "8, 1, 0", "DUE")},
      ora(8, 9), "timetable-too-tight", Gravita::avviso, ", DUE"},
     {"a passing time the fastest run can make", "8, 0, 0", {passata(2500, "8, 4, 0", "DUE")},
@@ -108,7 +111,7 @@ TEST_P(OrarioInCheck, IsSaidAtItsLineWithItsSeverity) {
   std::vector<const Diagnostica*> dette;
   for (const Diagnostica& d : a.diagnostiche) {
     const bool dei_tempi = d.codice == "time-backwards" || d.codice == "time-past-midnight" ||
-                           d.codice == "timetable-too-tight";
+                           d.codice == "time-long-leg" || d.codice == "timetable-too-tight";
     if (dei_tempi || d.gravita == Gravita::errore) dette.push_back(&d);
   }
   std::string tutte;

@@ -48,7 +48,10 @@ struct Rilievo {
 };
 
 void PrintTo(const Rilievo& r, std::ostream* o) {
-  *o << (r.genere == GenereRilievoOrario::mezzanotte ? "midnight" : "out of order") << " at "
+  *o << (r.genere == GenereRilievoOrario::mezzanotte     ? "midnight"
+         : r.genere == GenereRilievoOrario::tratta_lunga ? "long leg"
+                                                         : "out of order")
+     << " at "
      << r.punto << " against " << r.altro;
 }
 
@@ -61,6 +64,7 @@ struct CasoOrario {
 
 constexpr auto kFuori = GenereRilievoOrario::fuori_ordine;
 constexpr auto kMezzanotte = GenereRilievoOrario::mezzanotte;
+constexpr auto kLunga = GenereRilievoOrario::tratta_lunga;
 
 const CasoOrario kCasiOrario[] = {
     {"times in order, a pass at the time its stop leaves", {{1, ora(8, 0)}, {0, ora(8, 5)}, {60, ora(8, 10)}, {0, ora(8, 10)}},
@@ -85,6 +89,13 @@ const CasoOrario kCasiOrario[] = {
      std::nullopt, {{kMezzanotte, 1, 0}}},
     {"a step back of 12 h on is out of order", {{1, ora(20, 0)}, {0, ora(8, 0)}},
      std::nullopt, {{kFuori, 1, 0}}},
+    {"a step forward just under 12 h is only a long leg", {{1, ora(8, 0)}, {0, ora(19, 59, 59)}},
+     std::nullopt, {}},
+    {"a step forward of 12 h on is an hour mistyped", {{1, ora(8, 0)}, {60, ora(23, 20)}, {0, ora(23, 40)}},
+     std::nullopt, {{kLunga, 1, 0}}},
+    // 23:20 for 08:20: the time after it then reads as the next morning.
+    {"an hour mistyped later, and the next time past midnight",
+     {{1, ora(8, 0)}, {60, ora(23, 20)}, {0, ora(8, 40)}}, std::nullopt, {{kLunga, 1, 0}, {kMezzanotte, 2, 1}}},
 };
 
 class OrarioDelTreno : public ::testing::TestWithParam<CasoOrario> {};
