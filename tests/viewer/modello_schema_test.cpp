@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -63,6 +64,8 @@ struct Caso {
   std::string (*modello)(const test::Scenario&);
   bool (*di_questo_genere)(const json&);
 };
+
+void PrintTo(const Caso& caso, std::ostream* flusso) { *flusso << caso.nome; }
 
 // Whether some element of list `chiave` of `m` has member `membro` not null.
 bool qualcuno_con(const json& m, const char* chiave, const char* membro) {
