@@ -143,22 +143,9 @@ const Caso kCasi[] = {
      [](const json& m) { return m.at("route_length").is_null(); }},
 };
 
-class ModelloSchema : public ::testing::TestWithParam<Caso> {};
-
-TEST_P(ModelloSchema, TheModelKeepsToItsSchema) {
-  const Caso& caso = GetParam();
-  const test::Scenario s;
-  const json m = json::parse(caso.modello(s));
-  EXPECT_TRUE(caso.di_questo_genere(m)) << "the case does not make the model it names";
-  const test::SchemaJson schema(schema_del_modello());
-  for (const std::string& errore : schema.errori(m)) ADD_FAILURE() << errore;
-}
-
-// The page lays the track view out from `lanes` and finds each lane's
-// features, where it is unknown and how a diagram is drawn by its keys.
-TEST_P(ModelloSchema, EveryLaneNamesWhatItDraws) {
-  const test::Scenario s;
-  const json m = json::parse(GetParam().modello(s));
+// The page lays the track view out from `lanes` and finds by each lane's id
+// its features and where it is unknown, and draws a diagram by its keys.
+void controlla_corsie(const json& m) {
   std::set<std::string> legenda;
   for (const json& regola : m.at("legend")) legenda.insert(regola.at("key").get<std::string>());
   std::set<std::string> corsie;
@@ -177,7 +164,19 @@ TEST_P(ModelloSchema, EveryLaneNamesWhatItDraws) {
   }
   std::set<std::string> ignoti;
   for (const auto& [id, da] : m.at("unknown_from").items()) ignoti.insert(id);
-  EXPECT_EQ(ignoti, corsie);
+  EXPECT_EQ(ignoti, corsie) << "unknown_from has one key per lane";
+}
+
+class ModelloSchema : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(ModelloSchema, TheModelKeepsToItsSchemaAndItsLanesNameWhatTheyDraw) {
+  const Caso& caso = GetParam();
+  const test::Scenario s;
+  const json m = json::parse(caso.modello(s));
+  EXPECT_TRUE(caso.di_questo_genere(m)) << "the case does not make the model it names";
+  const test::SchemaJson schema(schema_del_modello());
+  for (const std::string& errore : schema.errori(m)) ADD_FAILURE() << errore;
+  controlla_corsie(m);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, ModelloSchema, ::testing::ValuesIn(kCasi),
