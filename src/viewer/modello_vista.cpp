@@ -770,6 +770,7 @@ DocumentoJson Modello::documento() const {
   d["running"] = in_.marcia != nullptr ? modello_marcia(*in_.marcia) : DocumentoJson(nullptr);
   d["legend"] = legenda();
   d["lanes"] = corsie();
+  d["lane_gap"] = grafico::kSpazioCorsie;
   d["greyed"] = grigio();
   return d;
 }

@@ -7,7 +7,6 @@ const $ = (id) => document.getElementById(id);
 const SINISTRA = 104;   // lane captions stand before this
 const DESTRA = 14;      // room after the plot area
 const ALTO = 8;
-const SPAZIO = 4;       // between lanes
 const ASSE = 54;        // the km axis band at the bottom: numbers, then the ends
 const CELLE_MINIME = 2;  // the narrowest view, in cells
 
@@ -16,11 +15,13 @@ const CELLE_MINIME = 2;  // the narrowest view, in cells
 // axis, where the model has running times: the speed-distance band and the
 // time-distance diagram. Set from each model as it arrives.
 let CORSIE = [];
+let SPAZIO = 0;  // between lanes
 let FONDO_CORSIE = ALTO;
 let MARCIA = null;
 const corsia = (id) => CORSIE.find((c) => c.id === id);
 
-function impostaCorsie(lanes) {
+function impostaCorsie(lanes, spazio) {
+  SPAZIO = spazio;
   let y = ALTO;
   CORSIE = (lanes || []).map((l) => {
     const c = {

@@ -6,7 +6,7 @@
 // order: `da`..`a` the stretch drawn, `at` the point drawn (the cell the
 // compile gave it), `pos` the position its entry gives.
 function prepara(m) {
-  impostaCorsie(m.lanes);
+  impostaCorsie(m.lanes, m.lane_gap);
   const f = {};
   const aggiungi = (tipo, lista, da, a, pos, at) => {
     f[tipo] = (lista || []).map((d) => ({ tipo, da: da(d), a: a(d), pos: pos(d), at: at(d), dati: d }))
