@@ -136,7 +136,8 @@ test('the codes link to the errors catalogue found beside the plugin: installed,
 const ATTACCATO = `
 local buf = vim.api.nvim_get_current_buf()
 vim.wait(30000, function()
-  for _, c in pairs(vim.lsp.buf_get_clients(buf)) do if c.initialized then return true end end
+  local clients = vim.lsp.get_clients and vim.lsp.get_clients({ bufnr = buf }) or vim.lsp.buf_get_clients(buf)
+  for _, c in pairs(clients) do if c.initialized then return true end end
   return false
 end, 20)
 vim.wait(200)

@@ -18,7 +18,8 @@ const senzaTmux = presente('tmux') ? false : 'tmux is not installed';
 // and the time from an edit of a line to the change of its diagnostics.
 const AIUTI_LUA = `
 function _G.prova_pronto()
-  for _, c in pairs(vim.lsp.buf_get_clients(0)) do
+  local clients = vim.lsp.get_clients and vim.lsp.get_clients({ bufnr = 0 }) or vim.lsp.buf_get_clients(0)
+  for _, c in pairs(clients) do
     if c.initialized then return 1 end
   end
   return 0
@@ -228,7 +229,7 @@ test('gd goes where the server\'s definition says: from a station to the sign th
   }
 });
 
-test('the code action key offers the quick fix of a misspelt keyword, and choosing it mends the line', { skip: senzaTmux }, () => {
+test(']d and [d reach the diagnostic; the code action key offers its quick fix, and choosing it mends the line', { skip: senzaTmux }, () => {
   const dir = scenarioIncorporato();
   const file = path.join(dir, LINEA);
   const linee = righe(file);
@@ -240,6 +241,13 @@ test('the code action key offers the quick fix of a misspelt keyword, and choosi
     n.pronto();
     n.tasti(`:${i + 1}`, 'Enter');
     n.attendi(() => n.espressione(`luaeval('prova_diagnostiche(${i})')`) !== '0', 'no diagnostic on the line');
+    for (const [da, tasto] of [[1, ']d'], [i + 2, '[d']]) {
+      n.tasti(`:${da}`, 'Enter');
+      n.attendi(() => n.espressione("line('.')") === String(da), 'the cursor did not move');
+      n.tasti(tasto);
+      n.attendi(() => n.espressione("line('.')") === String(i + 1), `${tasto} from line ${da} did not reach line ${i + 1}`);
+      n.tasti('Escape');
+    }
     n.tasti('\\ca');
     n.attendi(() => /write `pendenza`/.test(n.schermo().join('\n')), 'the quick fix was not offered');
     const scelta = n.schermo().find((r) => /write `pendenza`/.test(r)).match(/^\s*(\d+)/)[1];
@@ -250,7 +258,7 @@ test('the code action key offers the quick fix of a misspelt keyword, and choosi
   }
 });
 
-test('a keystroke\'s diagnostics show within a short while (the client waits 20 ms, not 150)', { skip: senzaTmux }, () => {
+test('a keystroke\'s diagnostics show within a short while: the median under 100 ms', { skip: senzaTmux }, () => {
   const dir = scenarioIncorporato();
   const file = path.join(dir, LINEA);
   const riga = righe(file).findIndex((l) => l.startsWith('pendenza'));

@@ -7,10 +7,14 @@
 -- pair of files). Where the server is attached, buffer-local keys in
 -- Neovim's usual style reach it, and 'omnifunc' completes its keywords.
 --
--- Settings, before a description file is opened; each is one line:
+-- Settings, before a description file is opened; each is one line (the
+-- lines setting vim.g.scenario_tool are alternatives: one table may hold
+-- several of their keys):
 --   vim.g.scenario_tool_cmd = { "/path/to/scenario_tool", "lsp" }  -- default: from PATH
---   vim.g.scenario_tool = { keys = false }                 -- none of the keys below
+--   vim.g.scenario_tool = { keys = false }                 -- none of the keys
 --   vim.g.scenario_tool = { keys = { code_action = false } }  -- one key off (or another lhs)
+-- The keys, by their names in `keys`: hover K, definition gd, code_action
+-- <leader>ca, prev_diagnostic [d, next_diagnostic ]d.
 --   vim.g.scenario_tool = { omnifunc = false }             -- 'omnifunc' left alone
 --   vim.g.scenario_tool = { debounce = 150 }               -- ms before an edit is sent (20)
 --   vim.g.scenario_tool = { errors_url = "https://..." }   -- the codes' links (false: relative)
@@ -27,6 +31,18 @@ local function filetype(name)
   return name:match("_linea%.txt$") and "scenario_linea" or "scenario_treno"
 end
 
+-- Moves to the next (1) or previous (-1) diagnostic and shows it: through
+-- vim.diagnostic.jump where Neovim has it (0.11), goto_next/goto_prev before.
+local function diagnostic(count)
+  if vim.diagnostic.jump then
+    vim.diagnostic.jump({ count = count, float = true })
+  elseif count > 0 then
+    vim.diagnostic.goto_next()
+  else
+    vim.diagnostic.goto_prev()
+  end
+end
+
 -- The keys set where the server attaches, by what they do; a setting of
 -- `false` leaves one unset, a string maps another key.
 local keys = {
@@ -36,9 +52,9 @@ local keys = {
     desc = "scenario_tool: the places the entry or diagnostic concerns" },
   { name = "code_action", lhs = "<leader>ca", rhs = function() vim.lsp.buf.code_action() end,
     desc = "scenario_tool: the quick fixes of the diagnostics here" },
-  { name = "prev_diagnostic", lhs = "[d", rhs = function() vim.diagnostic.goto_prev() end,
+  { name = "prev_diagnostic", lhs = "[d", rhs = function() diagnostic(-1) end,
     desc = "scenario_tool: the previous diagnostic" },
-  { name = "next_diagnostic", lhs = "]d", rhs = function() vim.diagnostic.goto_next() end,
+  { name = "next_diagnostic", lhs = "]d", rhs = function() diagnostic(1) end,
     desc = "scenario_tool: the next diagnostic" },
 }
 
@@ -71,7 +87,7 @@ end
 -- installs it (the plugin in <prefix>/share/nvim/site, the documentation in
 -- <prefix>/share/doc/<name>/docs), or the checkout's docs/ when the plugin is
 -- read from editors/nvim of one; none found, the server's relative link.
-local plugin_root = vim.fn.fnamemodify(debug.getinfo(1, "S").source:sub(2), ":p:h:h")
+local plugin_root = vim.fn.fnamemodify(vim.fn.resolve(debug.getinfo(1, "S").source:sub(2)), ":p:h:h")
 local function errors_url()
   local s = settings()
   if s.errors_url ~= nil then
