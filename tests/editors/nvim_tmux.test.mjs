@@ -81,7 +81,12 @@ class NeovimInTmux {
       file,
     ].map((a) => `'${a.replaceAll("'", "'\\''")}'`).join(' ');
     this.#tmux('-f', '/dev/null', 'new-session', '-d', '-s', this.tmux, '-x', String(colonne), '-y', String(righe), comando);
-    this.attendi(() => fs.existsSync(this.socket) && this.espressione('1') === '1', 'Neovim did not start');
+    try {
+      this.attendi(() => fs.existsSync(this.socket) && this.espressione('1') === '1', 'Neovim did not start');
+    } catch (e) {
+      this.chiudi();
+      throw e;
+    }
   }
 
   #tmux(...argomenti) {
