@@ -20,6 +20,41 @@ export const estensione = path.join(radice, 'editors', 'vscode');
 export const LINEA = 'Brisca_Nolte_linea.txt';
 export const TRENO = 'Brisca_Nolte_52806-.txt';
 
+// The TextMate scopes of the pieces of a description file.
+export const CHIAVE = 'keyword.other.entry.scenario';
+export const NUMERO = 'constant.numeric.integer.scenario';
+export const SEZIONE = 'entity.name.section.scenario';
+export const COMMENTO = 'comment.line.scenario';
+export const TESTO = 'string.quoted.double.scenario';
+
+// Lines as an author writes them, with the TextMate scope each piece of them
+// gets (none where null): the VS Code grammar's tests and Neovim's syntax
+// files' read the same cases.
+export const CASI_COLORI = [
+  ['linea', '[generale]', [['[generale]', SEZIONE]]],
+  ['linea', 'lunghezza percorso,    82000', [['lunghezza percorso', CHIAVE], ['82000', NUMERO]]],
+  ['linea', 'LUNGHEZZA del Percorso, 1000', [['LUNGHEZZA del Percorso', CHIAVE], ['1000', NUMERO]]],
+  ['linea', 'pendenza,  14000,  -4', [['pendenza', CHIAVE], ['14000', NUMERO], ['-4', NUMERO]]],
+  ['linea', 'curvas2,   700,  100', [['curvas2', CHIAVE], ['700', NUMERO], ['100', NUMERO]]],
+  ['linea', 'cartello indicatore,  18550, SIGNA', [['cartello indicatore', CHIAVE], ['18550', NUMERO], ['SIGNA', null]]],
+  ['linea', '- tratto in salita', [['- tratto in salita', COMMENTO]]],
+  ['linea', 'pendenzza, 14000, -4', [['pendenzza', null], ['14000', NUMERO]]],
+  // "progressiva" and "uno" with their case: in capitals it is no keyword.
+  ['linea', 'PROGRESSIVA chilometrica UNO, 0, 0, 0', [['PROGRESSIVA chilometrica UNO', null]]],
+  ['linea', 'progressiva chilometrica uno, 0, 0, 0', [['progressiva chilometrica uno', CHIAVE]]],
+  // A comment is one field: after its comma the reader looks for a keyword again.
+  ['treno', '- nota, stazione vicina', [['- nota', COMMENTO], ['stazione vicina', CHIAVE]]],
+  ['treno', "velocita' limite ,   500    ,  115", [["velocita' limite", CHIAVE], ['500', NUMERO], ['115', NUMERO]]],
+  ['treno', 'orologio,    18              6             40', [['orologio', CHIAVE], ['18', NUMERO], ['6', NUMERO], ['40', NUMERO]]],
+  ['treno', 'stazione, 2750, 2, 600, 0, 0, 1, 1,1,0, 4,1,1, 60, 18,10, 0, "FIRENZE, RIFREDI"', [['stazione', CHIAVE], ['2750', NUMERO], ['FIRENZE, RIFREDI', TESTO]]],
+  ['treno', '[vel_limite]', [['[vel_limite]', SEZIONE]]],
+  // Without case means ASCII letters only: the long s is no s to the reader.
+  ['treno', 'STAZIONE, 2750', [['STAZIONE', CHIAVE], ['2750', NUMERO]]],
+  ['treno', 'ſabbia, 300', [['ſabbia', null], ['300', NUMERO]]],
+  // A line file's keyword is none in the train file.
+  ['treno', 'pendenza, 14000, -4', [['pendenza', null]]],
+];
+
 // Runs scenario_tool; returns its status and output.
 export function esegui(argomenti) {
   const r = spawnSync(strumento, argomenti, { encoding: 'latin1' });
@@ -27,10 +62,16 @@ export function esegui(argomenti) {
   return { stato: r.status, uscita: r.stdout, errori: r.stderr };
 }
 
-// A fresh folder, removed when the process ends.
+// A fresh folder, removed when the process ends (one listener for them all).
+const temporanee = [];
 export function cartellaTemporanea() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'editori-'));
-  process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  if (temporanee.length === 0) {
+    process.on('exit', () => {
+      for (const t of temporanee) fs.rmSync(t, { recursive: true, force: true });
+    });
+  }
+  temporanee.push(dir);
   return dir;
 }
 

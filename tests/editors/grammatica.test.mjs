@@ -4,13 +4,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { LINEA, TRENO, grammatica, righe, scenarioIncorporato, tokenizza } from './aiuti.mjs';
-
-const CHIAVE = 'keyword.other.entry.scenario';
-const NUMERO = 'constant.numeric.integer.scenario';
-const SEZIONE = 'entity.name.section.scenario';
-const COMMENTO = 'comment.line.scenario';
-const TESTO = 'string.quoted.double.scenario';
+import {
+  CASI_COLORI as CASI, CHIAVE, COMMENTO, NUMERO, SEZIONE, LINEA, TRENO, grammatica, righe,
+  scenarioIncorporato, tokenizza,
+} from './aiuti.mjs';
 
 // The scope of the token holding column `colonna` of a tokenised line.
 function scopeA(tokens, colonna) {
@@ -77,32 +74,6 @@ for (const [tipo, nome] of [['linea', LINEA], ['treno', TRENO]]) {
     assert.ok(conta.chiavi >= 10 && conta.numeri >= 20 && conta.sezioni >= 7, JSON.stringify(conta));
   });
 }
-
-// Lines as an author writes them, with the scope each piece of them gets.
-const CASI = [
-  ['linea', '[generale]', [['[generale]', SEZIONE]]],
-  ['linea', 'lunghezza percorso,    82000', [['lunghezza percorso', CHIAVE], ['82000', NUMERO]]],
-  ['linea', 'LUNGHEZZA del Percorso, 1000', [['LUNGHEZZA del Percorso', CHIAVE], ['1000', NUMERO]]],
-  ['linea', 'pendenza,  14000,  -4', [['pendenza', CHIAVE], ['14000', NUMERO], ['-4', NUMERO]]],
-  ['linea', 'curvas2,   700,  100', [['curvas2', CHIAVE], ['700', NUMERO], ['100', NUMERO]]],
-  ['linea', 'cartello indicatore,  18550, SIGNA', [['cartello indicatore', CHIAVE], ['18550', NUMERO], ['SIGNA', null]]],
-  ['linea', '- tratto in salita', [['- tratto in salita', COMMENTO]]],
-  ['linea', 'pendenzza, 14000, -4', [['pendenzza', null], ['14000', NUMERO]]],
-  // "progressiva" and "uno" with their case: in capitals it is no keyword.
-  ['linea', 'PROGRESSIVA chilometrica UNO, 0, 0, 0', [['PROGRESSIVA chilometrica UNO', null]]],
-  ['linea', 'progressiva chilometrica uno, 0, 0, 0', [['progressiva chilometrica uno', CHIAVE]]],
-  // A comment is one field: after its comma the reader looks for a keyword again.
-  ['treno', '- nota, stazione vicina', [['- nota', COMMENTO], ['stazione vicina', CHIAVE]]],
-  ['treno', "velocita' limite ,   500    ,  115", [["velocita' limite", CHIAVE], ['500', NUMERO], ['115', NUMERO]]],
-  ['treno', 'orologio,    18              6             40', [['orologio', CHIAVE], ['18', NUMERO], ['6', NUMERO], ['40', NUMERO]]],
-  ['treno', 'stazione, 2750, 2, 600, 0, 0, 1, 1,1,0, 4,1,1, 60, 18,10, 0, "FIRENZE, RIFREDI"', [['stazione', CHIAVE], ['2750', NUMERO], ['FIRENZE, RIFREDI', TESTO]]],
-  ['treno', '[vel_limite]', [['[vel_limite]', SEZIONE]]],
-  // Without case means ASCII letters only: the long s is no s to the reader.
-  ['treno', 'STAZIONE, 2750', [['STAZIONE', CHIAVE], ['2750', NUMERO]]],
-  ['treno', 'ſabbia, 300', [['ſabbia', null], ['300', NUMERO]]],
-  // A line file's keyword is none in the train file.
-  ['treno', 'pendenza, 14000, -4', [['pendenza', null]]],
-];
 
 for (const [tipo, linea, pezzi] of CASI) {
   test(`${tipo}: ${linea}`, async () => {
