@@ -61,6 +61,23 @@ std::string riga_roff(std::string_view riga) {
   return uscita;
 }
 
+std::string sinossi_da_uso(std::string_view aiuto) {
+  constexpr std::string_view parola = "usage: ";
+  const std::string rientro(parola.size(), ' ');
+  std::string testo;
+  std::size_t inizio = 0;
+  while (inizio < aiuto.size()) {
+    std::size_t fine = aiuto.find('\n', inizio);
+    if (fine == std::string_view::npos) fine = aiuto.size();
+    std::string_view riga = aiuto.substr(inizio, fine - inizio);
+    if (riga.empty()) break;
+    if (riga.starts_with(parola) || riga.starts_with(rientro)) riga.remove_prefix(parola.size());
+    (testo += riga) += '\n';
+    inizio = fine + 1;
+  }
+  return testo;
+}
+
 std::string testo_pagina_man(const PaginaMan& pagina) {
   std::string maiuscolo;
   for (const char c : pagina.nome) {

@@ -27,6 +27,11 @@ struct PaginaMan {
 // as their Unicode names.
 std::string riga_roff(std::string_view riga);
 
+// The usage lines that open a help ("usage: NAME ..." and the lines indented
+// under it, up to the first empty line) as a synopsis: without the word
+// "usage:" and the indent that lines up with it.
+std::string sinossi_da_uso(std::string_view aiuto);
+
 // The whole page, for section 1 of the manual.
 std::string testo_pagina_man(const PaginaMan& pagina);
 

@@ -38,19 +38,10 @@ const std::string& aiuto_genera_scenario() {
 }
 
 PaginaMan pagina_man_genera_scenario() {
-  std::string sinossi = kUso;
-  for (std::size_t a = sinossi.find("usage: "); a != std::string::npos;
-       a = sinossi.find("usage: ", a)) {
-    sinossi.erase(a, 7);
-  }
-  for (std::size_t a = sinossi.find("\n       "); a != std::string::npos;
-       a = sinossi.find("\n       ", a + 1)) {
-    sinossi.erase(a + 1, 7);
-  }
   return {"genera_scenario",
           "write and compile the embedded scenario of a train-driving simulator",
           std::string("genera_scenario ") + versione_progetto(),
-          {{"SYNOPSIS", sinossi},
+          {{"SYNOPSIS", sinossi_da_uso(kUso)},
            {"DESCRIPTION", kDescrizione},
            {"EXIT STATUS", kStati},
            {"SEE ALSO", "scenario_tool(1)\n"}}};

@@ -439,24 +439,6 @@ int esegui_su(const std::vector<std::string>& argomenti, Disco& disco, std::ostr
   return stato;
 }
 
-// A command's usage lines, the first of its help, without the word "usage:"
-// and the indent that lines up with it.
-std::string sinossi(const Comando& comando) {
-  const std::string parola = "usage: ";
-  const std::string rientro(parola.size(), ' ');
-  std::string testo;
-  std::size_t inizio = 0;
-  while (inizio < comando.uso.size()) {
-    const std::size_t fine = std::min(comando.uso.find('\n', inizio), comando.uso.size());
-    std::string riga = comando.uso.substr(inizio, fine - inizio);
-    if (riga.empty()) break;
-    if (riga.starts_with(parola) || riga.starts_with(rientro)) riga.erase(0, parola.size());
-    (testo += riga) += '\n';
-    inizio = fine + 1;
-  }
-  return testo;
-}
-
 }  // namespace
 
 PaginaMan pagina_man_scenario_tool() {
@@ -466,7 +448,7 @@ PaginaMan pagina_man_scenario_tool() {
                    std::string("scenario_tool ") + versione_progetto(),
                    {}};
   std::string tutte;
-  for (const Comando& comando : comandi()) tutte += sinossi(comando);
+  for (const Comando& comando : comandi()) tutte += sinossi_da_uso(comando.uso);
   tutte += "scenario_tool help [COMMAND]\nscenario_tool --version\n";
   pagina.sezioni.push_back({"SYNOPSIS", tutte});
   pagina.sezioni.push_back({"DESCRIPTION", uso_generale()});

@@ -62,6 +62,16 @@ TEST(PagineMan, TextLinesAreEscapedSoRoffReadsThemAsText) {
   }
 }
 
+TEST(PagineMan, TheSynopsisIsTheUsageLinesWithoutTheWordUsage) {
+  EXPECT_EQ(sinossi_da_uso("usage: prog A [--b]\n"
+                           "            [--c]\n"
+                           "       prog --d\n"
+                           "\n"
+                           "usage: not the synopsis\n"),
+            "prog A [--b]\n     [--c]\nprog --d\n");
+  EXPECT_EQ(sinossi_da_uso("usage: prog"), "prog\n");
+}
+
 TEST(PagineMan, ScenarioToolsPageHoldsEveryCommandWithItsWholeHelp) {
   const std::vector<std::string> pagina = righe(testo_pagina_man(pagina_man_scenario_tool()));
   const auto ha = [&pagina](const std::string& riga) {
@@ -123,7 +133,7 @@ TEST(PagineMan, GroffSetsEveryLineAsTheHelpPrintsIt) {
       if (riga.empty()) continue;
       // The synopsis gives the usage lines without their word "usage:".
       std::string testo = riga.starts_with("usage: ") ? riga.substr(7) : riga;
-      if (testo.front() == '\t') testo.erase(0, 1);
+      if (!testo.empty() && testo.front() == '\t') testo.erase(0, 1);
       EXPECT_NE(esito.uscita.find(testo), std::string::npos) << riga;
     }
   }
