@@ -8,6 +8,8 @@ set(GS_MINGW x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${GS_MINGW}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${GS_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${GS_MINGW}-windres)
+# cpack strips the programs of the Windows zip with the toolchain's own strip.
+set(CMAKE_STRIP ${GS_MINGW}-strip)
 
 # Libraries, headers and packages come from the Windows sysroot only; the
 # build's helper programs from the build machine.

@@ -1,14 +1,15 @@
 // The VS Code extension packaged with @vscode/vsce (its own devDependency,
 // `npm run package` in editors/vscode/): the .vsix holds the manifest, the
 // client and its vscode-languageclient, the language configuration and both
-// grammars.
+// grammars. It is made where scripts/package takes it for the Debian package
+// (build/packages/scenario-tool.vsix), so that one is not made twice.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { LINEA, TRENO, cartellaTemporanea, estensione } from './aiuti.mjs';
+import { LINEA, TRENO, estensione, radice } from './aiuti.mjs';
 
 // The names of the entries of a zip file, from its central directory.
 function vociZip(file) {
@@ -38,7 +39,9 @@ test('the client is plain JavaScript that Node parses, and loads vscode-language
 });
 
 test('the .vsix holds the grammars, the language configuration and the client', () => {
-  const uscita = path.join(cartellaTemporanea(), 'scenario-tool.vsix');
+  const uscita = path.join(radice, 'build', 'packages', 'scenario-tool.vsix');
+  fs.mkdirSync(path.dirname(uscita), { recursive: true });
+  fs.rmSync(uscita, { force: true });
   const r = spawnSync('npm', ['run', '--silent', 'package', '--', '--out', uscita],
     { cwd: estensione, encoding: 'utf8', timeout: 300000 });
   assert.equal(r.status, 0, r.stdout + r.stderr);

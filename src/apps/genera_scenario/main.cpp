@@ -1,6 +1,6 @@
 // genera_scenario: writes the embedded scenario beside the executable and
 // compiles it for the simulator. No arguments, no configuration; only
-// "--version" alone prints the version instead.
+// "--version" alone prints the version instead, and "--help" alone the help.
 #include <iostream>
 #include <string_view>
 
@@ -8,6 +8,7 @@
 #include "base/errore_file.h"
 #include "base/versione.h"
 #include "model/stati_uscita.h"
+#include "apps/genera_scenario/aiuto.h"
 #include "apps/genera_scenario/form.h"
 #include "apps/genera_scenario/piattaforma.h"
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
   // Any other arguments are ignored, as they always were.
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
     std::cout << gs::testo_versione("genera_scenario") << std::endl;
+    return dopo_le_scritture(0);
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << gs::aiuto_genera_scenario() << std::flush;
     return dopo_le_scritture(0);
   }
   try {

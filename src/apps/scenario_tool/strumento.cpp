@@ -471,6 +471,29 @@ int esegui_su(const std::vector<std::string>& argomenti, Disco& disco, std::ostr
 
 }  // namespace
 
+PaginaMan pagina_man_scenario_tool() {
+  PaginaMan pagina{"scenario_tool",
+                   "start, check, compile, inspect and plot the scenarios of a train-driving "
+                   "simulator",
+                   std::string("scenario_tool ") + versione_progetto(),
+                   {}};
+  std::string tutte;
+  for (const Comando& comando : comandi()) tutte += sinossi_da_uso(comando.uso);
+  tutte += "scenario_tool help [COMMAND]\nscenario_tool --version\n";
+  pagina.sezioni.push_back({"SYNOPSIS", tutte});
+  pagina.sezioni.push_back({"DESCRIPTION", uso_generale()});
+  pagina.sezioni.push_back({"COMMANDS", "Each command's help, as 'scenario_tool help COMMAND' prints it.\n"});
+  for (const Comando& comando : comandi()) {
+    pagina.sezioni.push_back({comando.nome, comando.uso, true});
+  }
+  pagina.sezioni.push_back(
+      {"SEE ALSO",
+       "genera_scenario(1)\n"
+       "The reference documents (the description files, the sidecar, the errors\n"
+       "catalogue, the compiled files) are in docs/ among the package's documentation.\n"});
+  return pagina;
+}
+
 int esegui_scenario_tool(const std::vector<std::string>& argomenti, Disco& disco,
                          std::ostream& uscita, std::ostream& errori, Terminale terminale) {
   const int stato = esegui_su(argomenti, disco, uscita, errori, terminale);

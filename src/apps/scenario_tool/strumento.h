@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/disco.h"
+#include "base/pagina_man.h"
 #include "model/stati_uscita.h"
 
 namespace gs {
@@ -24,5 +25,9 @@ enum class Terminale {
 int esegui_scenario_tool(const std::vector<std::string>& argomenti, Disco& disco,
                          std::ostream& uscita, std::ostream& errori,
                          Terminale terminale = Terminale::utf8);
+
+// The manual page: the general help, every command's usage and its help as
+// `help COMMAND` prints it, from the one table of commands.
+PaginaMan pagina_man_scenario_tool();
 
 }  // namespace gs
