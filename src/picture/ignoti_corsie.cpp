@@ -4,7 +4,7 @@
 
 namespace gs::grafico {
 
-std::optional<std::int64_t> ignoto_della_corsia(const Ignoti& i, std::string_view id) {
+const std::optional<std::int64_t>* campo_ignoto(const Ignoti& i, std::string_view id) {
   const std::pair<std::string_view, const std::optional<std::int64_t>*> corsie[] = {
       {"stations", &i.stazioni},     {"stop_markers", &i.fermate},
       {"approach_marks", &i.avvicinamenti}, {"signals", &i.segnali},
@@ -15,9 +15,14 @@ std::optional<std::int64_t> ignoto_della_corsia(const Ignoti& i, std::string_vie
       {"adhesion", &i.aderenza},
   };
   for (const auto& [chiave, da] : corsie) {
-    if (chiave == id) return *da;
+    if (chiave == id) return da;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<std::int64_t> ignoto_della_corsia(const Ignoti& ignoti, std::string_view id) {
+  const std::optional<std::int64_t>* da = campo_ignoto(ignoti, id);
+  return da != nullptr ? *da : std::nullopt;
 }
 
 }  // namespace gs::grafico

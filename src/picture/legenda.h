@@ -1,5 +1,6 @@
 // The rules of the picture, written once: for each kind of feature drawn, its
-// band, colours, symbol and legend words. The SVG's style and legend come from here.
+// band, colours, symbol and legend words. The SVG's style and legend, and the
+// viewer model's `legend`, come from here.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,9 @@
 // The plot of a compiled scenario: one self-contained SVG picture with the
 // plan of the line from its profile, and beneath it the track along a
-// kilometre axis (stations, signals, boards, slowdowns, markers, signs,
-// mountain stretches, speed limit and gradient), and when the running times
+// kilometre axis in the lanes of picture/corsie.h (stations, stop markers,
+// approach marks, signals, boards, slowdowns, markers, signs, mountain
+// stretches, and the curve, speed limit, gradient and adhesion diagrams),
+// each feature on its cell, and when the running times
 // are given, the speed-distance and time-distance bands beneath that axis.
 #pragma once
 

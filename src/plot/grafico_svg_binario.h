@@ -11,7 +11,7 @@
 
 namespace gs::grafico {
 
-// Shaded rows behind every other lane, and the panels of the two diagrams.
+// Shaded rows behind every other lane of features, and the diagrams' panels.
 void disegna_fondi(std::string& svg);
 
 // Kilometre ticks along the bottom, with grid lines up through the lanes.

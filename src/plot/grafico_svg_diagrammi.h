@@ -1,5 +1,6 @@
-// The two diagrams beneath the lanes: the speed limit and the gradient as step
-// lines over the cells, on scales with gridlines, the stop zones behind them.
+// The diagram lanes: the curves of the traced plan as areas left up and right
+// down, the speed limit and adhesion as step lines, the gradient uphill and
+// downhill filled, on scales with gridlines, the stop zones behind them.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ namespace gs::grafico {
 // Stop zones as pale bands through the diagrams, to read them against the stations.
 void disegna_fermate_diagrammi(std::string& svg, const Quadro& c, const AsseKm& asse);
 
-// The speed limit diagram, then the gradient one, uphill and downhill filled.
+// Each diagram lane in its band: curves, speed limit, gradient, adhesion.
 void disegna_diagrammi(std::string& svg, const Quadro& c, const AsseKm& asse,
                        TrattiUsati& usati);
 

@@ -1,5 +1,6 @@
 #include "picture/quadro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "model/tracciato_linea.h"
+#include "picture/corsie.h"
+#include "picture/ignoti_corsie.h"
 
 namespace gs::grafico {
 namespace {
@@ -92,6 +95,19 @@ TEST(CurveDellaPianta, PointsNoRealLineHasTurnNothing) {
   }
   p.assegnati = -5;
   EXPECT_TRUE(curve_della_pianta(p).empty());
+}
+
+// A lane added to the table without its unknown would be drawn known all
+// along after reading stopped: each lane has its own.
+TEST(Corsie, EachLaneHasItsOwnUnknown) {
+  const Ignoti ignoti;
+  std::vector<const std::optional<std::int64_t>*> visti;
+  for (const Corsia& c : kCorsie) {
+    const std::optional<std::int64_t>* campo = campo_ignoto(ignoti, c.id);
+    ASSERT_NE(campo, nullptr) << c.id;
+    EXPECT_EQ(std::count(visti.begin(), visti.end(), campo), 0) << c.id << " shares another lane's";
+    visti.push_back(campo);
+  }
 }
 
 }  // namespace
