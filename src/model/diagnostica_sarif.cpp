@@ -86,8 +86,32 @@ DocumentoJson regole(const std::vector<Diagnostica>& diagnostiche, const std::st
   return lista;
 }
 
-DocumentoJson luogo_file(const std::string& file) {
-  return {{"uri", riferimento_uri(utf8_o_windows1252(file))}, {"uriBaseId", std::string(kBaseSarif)}};
+bool assoluto(std::string_view percorso) {
+  const bool unita = percorso.size() >= 2 && std::isalpha(static_cast<unsigned char>(percorso[0])) &&
+                     percorso[1] == ':';
+  return unita || (!percorso.empty() && (percorso[0] == '/' || percorso[0] == '\\'));
+}
+
+// How the log names a file of the scenario: from the checkout's root
+// (%SRCROOT%), the folder before it, where the folder was given relative, as
+// code-scanning services read a name; against the folder's own base
+// (kBaseSarif, a "file:" URI) where it was given absolute.
+struct Radice {
+  std::string prefisso;  // "scenari/brisca/", or empty
+  std::string base;
+};
+
+Radice radice(std::string cartella) {
+  cartella = utf8_o_windows1252(cartella);
+  while (cartella.size() > 1 && (cartella.back() == '/' || cartella.back() == '\\')) cartella.pop_back();
+  if (assoluto(cartella)) return {"", std::string(kBaseSarif)};
+  while (cartella.starts_with("./") || cartella.starts_with(".\\")) cartella.erase(0, 2);
+  if (cartella.empty() || cartella == ".") return {"", "%SRCROOT%"};
+  return {riferimento_uri(cartella) + "/", "%SRCROOT%"};
+}
+
+DocumentoJson luogo_file(const Radice& r, const std::string& file) {
+  return {{"uri", r.prefisso + riferimento_uri(utf8_o_windows1252(file))}, {"uriBaseId", r.base}};
 }
 
 // Line and columns from 1; the region stops just before `colonna_fine`. No
@@ -100,21 +124,21 @@ DocumentoJson regione(std::int64_t riga, std::int64_t colonna, std::int64_t colo
   return r;
 }
 
-DocumentoJson luogo_fisico(const std::string& file, std::int64_t riga, std::int64_t colonna,
-                           std::int64_t colonna_fine) {
+DocumentoJson luogo_fisico(const Radice& r, const std::string& file, std::int64_t riga,
+                           std::int64_t colonna, std::int64_t colonna_fine) {
   DocumentoJson luogo;
-  luogo["artifactLocation"] = luogo_file(file);
+  luogo["artifactLocation"] = luogo_file(r, file);
   if (riga > 0) luogo["region"] = regione(riga, colonna, colonna_fine);
   return luogo;
 }
 
-DocumentoJson correzione_sarif(const Diagnostica& d) {
+DocumentoJson correzione_sarif(const Radice& r, const Diagnostica& d) {
   const Correzione& c = *d.correzione;
   DocumentoJson sostituzione;
   sostituzione["deletedRegion"] = regione(d.riga, c.colonna, c.colonna_fine);
   sostituzione["insertedContent"] = {{"text", stringa_sistema_json(c.testo)}};
   DocumentoJson cambio;
-  cambio["artifactLocation"] = luogo_file(d.file);
+  cambio["artifactLocation"] = luogo_file(r, d.file);
   cambio["replacements"] = DocumentoJson::array({std::move(sostituzione)});
   DocumentoJson correzione;
   correzione["description"] = {{"text", stringa_sistema_json(c.titolo)}};
@@ -128,33 +152,27 @@ bool correzione_a_posto(const Diagnostica& d) {
          d.correzione->colonna_fine >= d.correzione->colonna;
 }
 
-DocumentoJson risultato(const Diagnostica& d, std::size_t indice_regola) {
+DocumentoJson risultato(const Radice& radice, const Diagnostica& d, std::size_t indice_regola) {
   DocumentoJson r;
   r["ruleId"] = stringa_json(d.codice);
   r["ruleIndex"] = indice_regola;
   r["level"] = std::string(livello(d.gravita));
   r["message"] = {{"text", stringa_sistema_json(d.messaggio)}};
   r["locations"] = DocumentoJson::array(
-      {{{"physicalLocation", luogo_fisico(d.file, d.riga, d.colonna, d.colonna_fine)}}});
+      {{{"physicalLocation", luogo_fisico(radice, d.file, d.riga, d.colonna, d.colonna_fine)}}});
   if (!d.correlate.empty()) {
     DocumentoJson correlate = DocumentoJson::array();
     for (const Correlata& c : d.correlate) {
       DocumentoJson luogo;
       luogo["id"] = correlate.size() + 1;
-      luogo["physicalLocation"] = luogo_fisico(c.file, c.riga, c.colonna, 0);
+      luogo["physicalLocation"] = luogo_fisico(radice, c.file, c.riga, c.colonna, 0);
       luogo["message"] = {{"text", stringa_sistema_json(c.messaggio)}};
       correlate.push_back(std::move(luogo));
     }
     r["relatedLocations"] = std::move(correlate);
   }
-  if (correzione_a_posto(d)) r["fixes"] = DocumentoJson::array({correzione_sarif(d)});
+  if (correzione_a_posto(d)) r["fixes"] = DocumentoJson::array({correzione_sarif(radice, d)});
   return r;
-}
-
-bool assoluto(std::string_view percorso) {
-  const bool unita = percorso.size() >= 2 && std::isalpha(static_cast<unsigned char>(percorso[0])) &&
-                     percorso[1] == ':';
-  return unita || (!percorso.empty() && (percorso[0] == '/' || percorso[0] == '\\'));
 }
 
 // The folder as the base's URI, ending in "/": a "file:" URI for an absolute
@@ -204,11 +222,14 @@ DocumentoJson diagnostiche_sarif(const std::vector<Diagnostica>& diagnostiche,
   driver["rules"] = regole(diagnostiche, origine.documentazione, indici);
 
   DocumentoJson risultati = DocumentoJson::array();
-  for (const Diagnostica& d : diagnostiche) risultati.push_back(risultato(d, indici.at(d.codice)));
+  const Radice r = radice(origine.cartella);
+  for (const Diagnostica& d : diagnostiche) risultati.push_back(risultato(r, d, indici.at(d.codice)));
 
   DocumentoJson run;
   run["tool"] = {{"driver", std::move(driver)}};
-  run["originalUriBaseIds"] = {{std::string(kBaseSarif), base_cartella(origine.cartella)}};
+  if (r.base == kBaseSarif) {
+    run["originalUriBaseIds"] = {{std::string(kBaseSarif), base_cartella(origine.cartella)}};
+  }
   // A Windows-1252 character is one UTF-16 code unit: a byte column is the column.
   run["columnKind"] = "utf16CodeUnits";
   run["results"] = std::move(risultati);

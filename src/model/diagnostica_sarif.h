@@ -19,7 +19,7 @@ struct OrigineSarif {
   std::string documentazione;  // the errors catalogue's address: the rules' links where absolute
 };
 
-// The base every file of the log is named against: the scenario's folder.
+// The base the files of a folder given as an absolute path are named against.
 inline constexpr std::string_view kBaseSarif = "SCENARIO";
 
 // A path as a URI reference: UTF-8, "\" read as "/", every byte but the
@@ -27,8 +27,10 @@ inline constexpr std::string_view kBaseSarif = "SCENARIO";
 std::string riferimento_uri(std::string_view percorso);
 
 // The log: one run of scenario_tool whose rules are every code and whose
-// results are `diagnostiche`, files named relative to the folder (the base
-// kBaseSarif), columns as the files' characters count them.
+// results are `diagnostiche`, files named from the checkout's root
+// (%SRCROOT%: "scenari/brisca/X_linea.txt") where the folder is relative, as
+// code scanning reads them, else against the folder (kBaseSarif, a "file:"
+// URI); columns as the files' characters count them.
 DocumentoJson diagnostiche_sarif(const std::vector<Diagnostica>& diagnostiche,
                                  const OrigineSarif& origine);
 

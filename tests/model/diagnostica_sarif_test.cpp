@@ -93,7 +93,7 @@ TEST_P(LuogoSarif, KeepsTheDiagnosticsLineAndColumns) {
   const DocumentoJson run = unico_run(diagnostiche_sarif({d}, {"s", ""}));
   EXPECT_EQ(run.at("columnKind"), "utf16CodeUnits");
   const DocumentoJson& fisico = run.at("results").at(0).at("locations").at(0).at("physicalLocation");
-  EXPECT_EQ(fisico.at("artifactLocation"), DocumentoJson({{"uri", "A_linea.txt"}, {"uriBaseId", "SCENARIO"}}));
+  EXPECT_EQ(fisico.at("artifactLocation"), DocumentoJson({{"uri", "s/A_linea.txt"}, {"uriBaseId", "%SRCROOT%"}}));
   if (caso.regione.is_null()) {
     EXPECT_FALSE(fisico.contains("region")) << fisico.dump();
   } else {
@@ -119,7 +119,7 @@ TEST(DiagnosticaSarif, RelatedPlacesAndTheFixKeepTheirFilesAndColumns) {
 
   const DocumentoJson& correlate = r.at("relatedLocations");
   ASSERT_EQ(correlate.size(), 2u);
-  EXPECT_EQ(correlate.at(0).at("physicalLocation").at("artifactLocation").at("uri"), "A_linea.txt");
+  EXPECT_EQ(correlate.at(0).at("physicalLocation").at("artifactLocation").at("uri"), "s/A_linea.txt");
   EXPECT_EQ(correlate.at(0).at("physicalLocation").at("region"),
             DocumentoJson({{"startLine", 5}, {"startColumn", 3}}));
   EXPECT_EQ(correlate.at(0).at("message").at("text"), "the other \xC3\xA8");
@@ -130,7 +130,7 @@ TEST(DiagnosticaSarif, RelatedPlacesAndTheFixKeepTheirFilesAndColumns) {
   const DocumentoJson& fix = r.at("fixes").at(0);
   EXPECT_EQ(fix.at("description").at("text"), "write `stazione`");
   const DocumentoJson& cambio = fix.at("artifactChanges").at(0);
-  EXPECT_EQ(cambio.at("artifactLocation").at("uri"), "A_1-.txt");
+  EXPECT_EQ(cambio.at("artifactLocation").at("uri"), "s/A_1-.txt");
   EXPECT_EQ(cambio.at("replacements").at(0),
             DocumentoJson({{"deletedRegion", {{"startLine", 38}, {"startColumn", 1}, {"endColumn", 8}}},
                            {"insertedContent", {{"text", "stazione"}}}}));
@@ -143,24 +143,43 @@ TEST(DiagnosticaSarif, RelatedPlacesAndTheFixKeepTheirFilesAndColumns) {
 struct CasoCartella {
   const char* nome;
   std::string cartella;
-  DocumentoJson base;
+  DocumentoJson luogo;  // of the file X_linea.txt in it
+  DocumentoJson basi;   // the run's originalUriBaseIds; null for none
 };
 
 class BaseSarif : public ::testing::TestWithParam<CasoCartella> {};
 
-TEST_P(BaseSarif, NamesTheFolderTheFilesAreIn) {
+// Code-scanning services read a relative name from the checkout's root and
+// pass over a base of the log's own: a folder given relative is named in
+// front of each file; one given absolute is the base its files are named
+// against.
+TEST_P(BaseSarif, NamesEachFileAsCodeScanningFindsIt) {
   const CasoCartella& caso = GetParam();
-  const DocumentoJson run = unico_run(diagnostiche_sarif({}, {caso.cartella, ""}));
-  EXPECT_EQ(run.at("originalUriBaseIds"), DocumentoJson({{"SCENARIO", caso.base}}));
+  const Diagnostica d = diagnostica(Gravita::errore, "X_linea.txt", 3, 1, "x", "m");
+  const DocumentoJson run = unico_run(diagnostiche_sarif({d}, {caso.cartella, ""}));
+  EXPECT_EQ(run.at("results").at(0).at("locations").at(0).at("physicalLocation").at("artifactLocation"),
+            caso.luogo);
+  if (caso.basi.is_null()) {
+    EXPECT_FALSE(run.contains("originalUriBaseIds")) << run.dump();
+  } else {
+    EXPECT_EQ(run.at("originalUriBaseIds"), caso.basi);
+  }
 }
 
+const DocumentoJson kNessuna = nullptr;
 const CasoCartella kCartelle[] = {
-    {"relative to the checkout", "scenari/brisca", {{"uri", "scenari/brisca/"}, {"uriBaseId", "%SRCROOT%"}}},
-    {"trailing slash", "scenari/", {{"uri", "scenari/"}, {"uriBaseId", "%SRCROOT%"}}},
-    {"current folder", ".", {{"uri", "./"}, {"uriBaseId", "%SRCROOT%"}}},
-    {"a space and a colon", "a b:c", {{"uri", "a%20b%3Ac/"}, {"uriBaseId", "%SRCROOT%"}}},
-    {"absolute", "/home/me/s", {{"uri", "file:///home/me/s/"}}},
-    {"Windows drive", "C:\\scenari\\s", {{"uri", "file:///C:/scenari/s/"}}},
+    {"relative to the checkout", "scenari/brisca",
+     {{"uri", "scenari/brisca/X_linea.txt"}, {"uriBaseId", "%SRCROOT%"}}, kNessuna},
+    {"trailing slash", "scenari/", {{"uri", "scenari/X_linea.txt"}, {"uriBaseId", "%SRCROOT%"}}, kNessuna},
+    {"current folder", ".", {{"uri", "X_linea.txt"}, {"uriBaseId", "%SRCROOT%"}}, kNessuna},
+    {"current folder spelt out", "./scenari", {{"uri", "scenari/X_linea.txt"}, {"uriBaseId", "%SRCROOT%"}},
+     kNessuna},
+    {"a space and a colon", "a b:c", {{"uri", "a%20b%3Ac/X_linea.txt"}, {"uriBaseId", "%SRCROOT%"}},
+     kNessuna},
+    {"absolute", "/home/me/s", {{"uri", "X_linea.txt"}, {"uriBaseId", "SCENARIO"}},
+     {{"SCENARIO", {{"uri", "file:///home/me/s/"}}}}},
+    {"Windows drive", "C:\\scenari\\s", {{"uri", "X_linea.txt"}, {"uriBaseId", "SCENARIO"}},
+     {{"SCENARIO", {{"uri", "file:///C:/scenari/s/"}}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casi, BaseSarif, ::testing::ValuesIn(kCartelle), test::NomeDelCaso{});
