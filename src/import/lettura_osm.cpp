@@ -1,0 +1,138 @@
+#include "import/lettura_osm.h"
+
+#include <osmium/io/any_input.hpp>
+#include <osmium/osm/node.hpp>
+#include <osmium/osm/way.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/testo_utf8.h"
+
+namespace gs {
+namespace {
+
+// Whether later steps read the tag `chiave`.
+bool chiave_tenuta(std::string_view chiave) {
+  static constexpr std::string_view kEsatte[] = {
+      "railway", "name",  "usage",         "service",          "railway:position",
+      "bridge",  "tunnel", "public_transport", "train", "railway:position:exact"};
+  static constexpr std::string_view kPrefissi[] = {"maxspeed", "railway:signal:"};
+  for (const auto e : kEsatte) {
+    if (chiave == e) return true;
+  }
+  for (const auto p : kPrefissi) {
+    if (chiave.starts_with(p)) return true;
+  }
+  return false;
+}
+
+EtichetteOsm etichette_tenute(const osmium::TagList& tag) {
+  EtichetteOsm tenute;
+  for (const auto& t : tag) {
+    if (chiave_tenuta(t.key())) tenute.emplace_back(t.key(), t.value());
+  }
+  return tenute;
+}
+
+bool via_ferroviaria(const osmium::Way& via) {
+  const char* railway = via.tags().get_value_by_key("railway");
+  return railway != nullptr && std::string_view(railway) == "rail";
+}
+
+// The first pass: the railway ways, and the ids of their nodes sorted.
+void leggi_vie(const osmium::io::File& file, EstrattoOsm& estratto,
+               std::vector<std::int64_t>& nodi_cercati) {
+  osmium::io::Reader lettore{file, osmium::osm_entity_bits::way, osmium::io::read_meta::no};
+  while (osmium::memory::Buffer blocco = lettore.read()) {
+    for (const auto& via : blocco.select<osmium::Way>()) {
+      if (!via_ferroviaria(via)) continue;
+      if (via.nodes().size() < 2) {
+        throw ErroreOsm("railway way " + std::to_string(via.id()) + " has " +
+                        std::to_string(via.nodes().size()) +
+                        (via.nodes().size() == 1 ? " node" : " nodes") +
+                        ": a way needs at least two");
+      }
+      ViaOsm tenuta{via.id(), {}, etichette_tenute(via.tags())};
+      tenuta.nodi.reserve(via.nodes().size());
+      for (const auto& rif : via.nodes()) {
+        tenuta.nodi.push_back(rif.ref());
+        nodi_cercati.push_back(rif.ref());
+      }
+      estratto.vie.push_back(std::move(tenuta));
+    }
+  }
+  lettore.close();
+  std::sort(nodi_cercati.begin(), nodi_cercati.end());
+  nodi_cercati.erase(std::unique(nodi_cercati.begin(), nodi_cercati.end()), nodi_cercati.end());
+}
+
+// The second pass: the sought nodes' locations and the stops anywhere.
+void leggi_nodi(const osmium::io::File& file, const std::vector<std::int64_t>& nodi_cercati,
+                EstrattoOsm& estratto) {
+  osmium::io::Reader lettore{file, osmium::osm_entity_bits::node, osmium::io::read_meta::no};
+  while (osmium::memory::Buffer blocco = lettore.read()) {
+    for (const auto& nodo : blocco.select<osmium::Node>()) {
+      const bool cercato = std::binary_search(nodi_cercati.begin(), nodi_cercati.end(), nodo.id());
+      EtichetteOsm etichette = etichette_tenute(nodo.tags());
+      if (!cercato && !e_fermata(etichette)) continue;
+      if (!nodo.location().valid()) {
+        if (!cercato) continue;  // a stop off the tracks without a place: of no use
+        throw ErroreOsm("node " + std::to_string(nodo.id()) +
+                        " of a railway way has no valid location");
+      }
+      estratto.nodi.push_back(
+          NodoOsm{nodo.id(), nodo.location().lat(), nodo.location().lon(), std::move(etichette)});
+    }
+  }
+  lettore.close();
+  std::stable_sort(estratto.nodi.begin(), estratto.nodi.end(),
+                   [](const NodoOsm& a, const NodoOsm& b) { return a.id < b.id; });
+  estratto.nodi.erase(std::unique(estratto.nodi.begin(), estratto.nodi.end(),
+                                  [](const NodoOsm& a, const NodoOsm& b) { return a.id == b.id; }),
+                      estratto.nodi.end());
+}
+
+// Every node of every railway way has a location.
+void controlla_nodi(const EstrattoOsm& estratto) {
+  for (const auto& via : estratto.vie) {
+    for (const auto id : via.nodi) {
+      if (trova_nodo(estratto, id) == nullptr) {
+        throw ErroreOsm("railway way " + std::to_string(via.id) + " names node " +
+                        std::to_string(id) + ", which the extract does not hold");
+      }
+    }
+  }
+}
+
+EstrattoOsm leggi(const std::string& percorso) {
+  const osmium::io::File file{percorso};
+  EstrattoOsm estratto;
+  std::vector<std::int64_t> nodi_cercati;
+  leggi_vie(file, estratto, nodi_cercati);
+  if (estratto.vie.empty()) throw ErroreOsm("it holds no railway way (railway=rail)");
+  leggi_nodi(file, nodi_cercati, estratto);
+  controlla_nodi(estratto);
+  return estratto;
+}
+
+}  // namespace
+
+bool lettura_osm_disponibile() { return true; }
+
+EstrattoOsm leggi_estratto_osm(const std::string& percorso) {
+  const std::string nome = testo_visibile(percorso);
+  try {
+    return leggi(percorso);
+  } catch (const ErroreOsm& e) {
+    throw ErroreOsm(nome + ": " + e.what());
+  } catch (const std::exception& e) {
+    throw ErroreOsm(nome + ": not a readable OpenStreetMap extract: " + testo_visibile(e.what()));
+  }
+}
+
+}  // namespace gs
