@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 
 #include "base/somiglianza.h"
 #include "base/testo_utf8.h"
@@ -18,15 +19,16 @@ bool stazione_o_fermata(const NodoOsm& nodo) {
   return railway == "station" || railway == "halt";
 }
 
+// The stations already grouped, by the name they compare by.
+using GruppiPerNome = std::unordered_map<std::string, std::vector<std::size_t>>;
+
 // The station of name `confrontabile` within kRaggioStazione of `punto`.
-StazioneOsm* gruppo_vicino(std::vector<StazioneOsm>& stazioni,
-                           const std::vector<std::string>& nomi_confrontabili,
+StazioneOsm* gruppo_vicino(std::vector<StazioneOsm>& stazioni, const GruppiPerNome& gruppi,
                            const std::string& confrontabile, PuntoGeo punto) {
-  for (std::size_t i = 0; i < stazioni.size(); ++i) {
-    if (nomi_confrontabili[i] == confrontabile &&
-        geodetica(stazioni[i].punto, punto).metri <= kRaggioStazione) {
-      return &stazioni[i];
-    }
+  const auto it = gruppi.find(confrontabile);
+  if (it == gruppi.end()) return nullptr;
+  for (const auto i : it->second) {
+    if (geodetica(stazioni[i].punto, punto).metri <= kRaggioStazione) return &stazioni[i];
   }
   return nullptr;
 }
@@ -116,16 +118,16 @@ std::vector<std::vector<StazioneOsm>> candidate(const std::vector<std::string>& 
 
 std::vector<StazioneOsm> stazioni_dell_estratto(const EstrattoOsm& estratto) {
   std::vector<StazioneOsm> stazioni;
-  std::vector<std::string> confrontabili;
+  GruppiPerNome gruppi;
   for (const auto& nodo : estratto.nodi) {
     if (!e_fermata(nodo.etichette)) continue;
     const std::string nome(valore_etichetta(nodo.etichette, "name"));
     const std::string confrontabile = nome_confrontabile(nome);
     const PuntoGeo punto{nodo.lat, nodo.lon};
-    StazioneOsm* gruppo = gruppo_vicino(stazioni, confrontabili, confrontabile, punto);
+    StazioneOsm* gruppo = gruppo_vicino(stazioni, gruppi, confrontabile, punto);
     if (gruppo == nullptr) {
+      gruppi[confrontabile].push_back(stazioni.size());
       stazioni.push_back(StazioneOsm{nome, {nodo.id}, punto, {}});
-      confrontabili.push_back(confrontabile);
     } else if (stazione_o_fermata(nodo) && !stazione_o_fermata(*trova_nodo(estratto, gruppo->id_nodi.front()))) {
       // A station node speaks for the station before its stop positions.
       gruppo->id_nodi.insert(gruppo->id_nodi.begin(), nodo.id);
