@@ -38,5 +38,5 @@ if(GS_OSMIUM_INCLUDE AND GS_PROTOZERO_INCLUDE AND GS_GEOGRAPHICLIB_INCLUDE AND G
     Threads::Threads)
   set(GS_OSM gs_osm)
 else()
-  message(STATUS "no libosmium or GeographicLib: scenario_tool import says it is not available")
+  message(STATUS "no libosmium or GeographicLib: the OpenStreetMap import says it is not available")
 endif()
