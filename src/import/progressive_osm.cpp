@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 namespace gs {
@@ -17,7 +18,7 @@ struct Piano {
 };
 
 Piano nel_piano(PuntoGeo origine, PuntoGeo p) {
-  const double coseno = std::cos(origine.lat * M_PI / 180);
+  const double coseno = std::cos(origine.lat * std::numbers::pi / 180);
   return {(p.lon - origine.lon) * coseno * kMetriGrado, (p.lat - origine.lat) * kMetriGrado};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <numeric>
 #include <optional>
@@ -44,7 +45,7 @@ std::string descrizione(const StazioneOsm& stazione) {
 std::optional<std::size_t> nodo_piu_vicino(const GrafoFerroviario& grafo, PuntoGeo punto) {
   // A box a little wider than the radius leaves most nodes out unmeasured.
   const double gradi_lat = kRaggioAggancio / 100000.0;
-  const double gradi_lon = gradi_lat / std::max(0.01, std::cos(punto.lat * M_PI / 180));
+  const double gradi_lon = gradi_lat / std::max(0.01, std::cos(punto.lat * std::numbers::pi / 180));
   std::optional<std::size_t> migliore;
   double minima = kRaggioAggancio;
   for (std::size_t i = 0; i < grafo.punti.size(); ++i) {

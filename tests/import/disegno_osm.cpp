@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <utility>
 
@@ -91,7 +92,7 @@ std::vector<std::int64_t> arco(Penna& penna, double raggio, double gradi, double
   std::vector<std::int64_t> nodi;
   const int passi = static_cast<int>(std::lround(std::abs(gradi) / passo_gradi));
   const double delta = gradi / passi;
-  const double corda = 2 * raggio * std::sin(std::abs(delta) / 2 * M_PI / 180);
+  const double corda = 2 * raggio * std::sin(std::abs(delta) / 2 * std::numbers::pi / 180);
   for (int i = 0; i < passi; ++i) {
     nodi.push_back(passo_penna(penna, penna.azimut + delta / 2, corda));
     penna.azimut += delta / 2;
