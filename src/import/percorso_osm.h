@@ -1,9 +1,11 @@
 // The route a train takes through the railway graph: the shortest way from
 // the origin through each stop asked for to the destination that never
-// turns back sharply (at a switch the track taken may bend at most
-// kDeviazioneMassima from straight on; nowhere may the train reverse, not
-// even at a dead end), on running lines alone where they join the stations,
-// else with sidings, yards and service tracks too. Its polyline, the ways it
+// turns back sharply (at a switch, a node with three or more neighbours, the
+// track taken may bend at most kDeviazioneMassima from straight on; a node
+// of one line only is followed however the way is drawn; nowhere may the
+// train reverse, not at a dead end nor at a stop asked for), on running lines
+// alone where they join the stations, else with sidings, yards and service
+// tracks too. Its polyline, the ways it
 // runs on, and the chainage of each point on the ellipsoid from 0 at the
 // origin.
 #pragma once
