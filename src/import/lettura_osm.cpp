@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +112,12 @@ void controlla_nodi(const EstrattoOsm& estratto) {
 }
 
 EstrattoOsm leggi(const std::string& percorso) {
+  // The extract is read twice: standard input ("-" to libosmium), a pipe or
+  // a directory would give the second pass nothing.
+  std::error_code errore;
+  if (percorso == "-" || !std::filesystem::is_regular_file(percorso, errore)) {
+    throw ErroreOsm("not a regular file (the extract is read twice, so it must be a file)");
+  }
   const osmium::io::File file{percorso};
   EstrattoOsm estratto;
   std::vector<std::int64_t> nodi_cercati;

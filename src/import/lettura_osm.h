@@ -25,7 +25,8 @@ bool lettura_osm_disponibile();
 // railway:position, bridge, tunnel, public_transport, train), the
 // locations and kept tags of their nodes, and the stops (e_fermata) anywhere
 // in the file. Throws ErroreOsm, naming the file, for a file that cannot be
-// read or is no extract of a kind the name says, a railway way of fewer than
+// read, is no regular file (it is read twice), or is no extract of a kind
+// the name says, a railway way of fewer than
 // two nodes, a way's node that the file lacks or gives no valid location,
 // and an extract without any railway way.
 EstrattoOsm leggi_estratto_osm(const std::string& percorso);

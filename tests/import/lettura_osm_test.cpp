@@ -129,8 +129,11 @@ TEST(LetturaOsm, HostileFilesAreToldInWords) {
     const std::string messaggio = errore_lettura(file);
     EXPECT_EQ(messaggio.substr(0, file.size() + caso.atteso.size()), file + caso.atteso) << messaggio;
   }
-  EXPECT_EQ(errore_lettura(cartella.file("nessuno.osm")).substr(0, cartella.file("nessuno.osm").size() + 40),
-            cartella.file("nessuno.osm") + ": not a readable OpenStreetMap extract: ");
+  // Nothing there, a directory, standard input: no file to read twice.
+  for (const std::string& file : {cartella.file("nessuno.osm"), cartella.file(""), std::string("-")}) {
+    EXPECT_EQ(errore_lettura(file),
+              file + ": not a regular file (the extract is read twice, so it must be a file)");
+  }
 }
 
 }  // namespace
