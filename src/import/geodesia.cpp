@@ -6,8 +6,8 @@ namespace gs {
 
 Geodetica geodetica(PuntoGeo da, PuntoGeo a) {
   Geodetica g;
-  GeographicLib::Geodesic::WGS84().Inverse(da.lat, da.lon, a.lat, a.lon, g.metri,
-                                           g.azimut_partenza, g.azimut_arrivo);
+  GeographicLib::Geodesic::WGS84().Inverse(da.lat, da.lon, a.lat, a.lon, g.metri, g.azimut_partenza,
+                                           g.azimut_arrivo);
   return g;
 }
 

@@ -23,8 +23,7 @@ void aggiungi_nodi(const EstrattoOsm& estratto, GrafoFerroviario& grafo) {
     grafo.id_nodi.insert(grafo.id_nodi.end(), via.nodi.begin(), via.nodi.end());
   }
   std::sort(grafo.id_nodi.begin(), grafo.id_nodi.end());
-  grafo.id_nodi.erase(std::unique(grafo.id_nodi.begin(), grafo.id_nodi.end()),
-                      grafo.id_nodi.end());
+  grafo.id_nodi.erase(std::unique(grafo.id_nodi.begin(), grafo.id_nodi.end()), grafo.id_nodi.end());
   grafo.punti.reserve(grafo.id_nodi.size());
   for (const auto id : grafo.id_nodi) {
     const NodoOsm* nodo = trova_nodo(estratto, id);
@@ -34,8 +33,8 @@ void aggiungi_nodi(const EstrattoOsm& estratto, GrafoFerroviario& grafo) {
   grafo.uscenti.resize(grafo.id_nodi.size());
 }
 
-void aggiungi_segmento(GrafoFerroviario& grafo, std::size_t da, std::size_t a,
-                       std::int64_t via, bool di_servizio) {
+void aggiungi_segmento(GrafoFerroviario& grafo, std::size_t da, std::size_t a, std::int64_t via,
+                       bool di_servizio) {
   const Geodetica andata = geodetica(grafo.punti[da], grafo.punti[a]);
   const auto opposto = [](double azimut) { return azimut > 0 ? azimut - 180 : azimut + 180; };
   grafo.uscenti[da].push_back(grafo.archi.size());

@@ -22,13 +22,13 @@ struct ArcoFerroviario {
   double metri = 0;
   double azimut_partenza = 0;  // the bearing leaving `da`, degrees
   double azimut_arrivo = 0;    // the bearing reaching `a`
-  bool di_servizio = false;  // not a running line: taken only when nothing else joins
+  bool di_servizio = false;    // not a running line: taken only when nothing else joins
 };
 
 struct GrafoFerroviario {
-  std::vector<std::int64_t> id_nodi;  // sorted; a graph node is its index here
-  std::vector<PuntoGeo> punti;        // of each graph node
-  std::vector<ArcoFerroviario> archi;  // arcs 2k and 2k+1 are one segment, each way
+  std::vector<std::int64_t> id_nodi;              // sorted; a graph node is its index here
+  std::vector<PuntoGeo> punti;                    // of each graph node
+  std::vector<ArcoFerroviario> archi;             // arcs 2k and 2k+1 are one segment, each way
   std::vector<std::vector<std::size_t>> uscenti;  // the arcs leaving each graph node
 };
 

@@ -1,15 +1,14 @@
 #include "import/lettura_osm.h"
 
-#include <osmium/io/any_input.hpp>
-#include <osmium/osm/node.hpp>
-#include <osmium/osm/way.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <system_error>
+#include <osmium/io/any_input.hpp>
+#include <osmium/osm/node.hpp>
+#include <osmium/osm/way.hpp>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,9 +19,16 @@ namespace {
 
 // Whether later steps read the tag `chiave`.
 bool chiave_tenuta(std::string_view chiave) {
-  static constexpr std::string_view kEsatte[] = {
-      "railway", "name",  "usage",         "service",          "railway:position",
-      "bridge",  "tunnel", "public_transport", "train", "railway:position:exact"};
+  static constexpr std::string_view kEsatte[] = {"railway",
+                                                 "name",
+                                                 "usage",
+                                                 "service",
+                                                 "railway:position",
+                                                 "bridge",
+                                                 "tunnel",
+                                                 "public_transport",
+                                                 "train",
+                                                 "railway:position:exact"};
   static constexpr std::string_view kPrefissi[] = {"maxspeed", "railway:signal:"};
   for (const auto e : kEsatte) {
     if (chiave == e) return true;

@@ -12,9 +12,9 @@ namespace {
 // The letters of Latin-1 from U+00C0 to U+00FF without accent, lower case;
 // "" where the character is no letter (× and ÷).
 constexpr std::string_view kLatino1[64] = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
     "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "ss",
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
     "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
 
 // Latin Extended-A (U+0100 to U+017F): the first character of each run of
@@ -24,10 +24,10 @@ struct Tratto {
   std::string_view lettere;
 };
 constexpr Tratto kLatinoEsteso[] = {
-    {0x100, "a"}, {0x106, "c"},  {0x10E, "d"}, {0x112, "e"},  {0x11C, "g"}, {0x124, "h"},
-    {0x128, "i"}, {0x132, "ij"}, {0x134, "j"}, {0x136, "k"},  {0x139, "l"}, {0x143, "n"},
-    {0x14C, "o"}, {0x152, "oe"}, {0x154, "r"}, {0x15A, "s"},  {0x162, "t"}, {0x168, "u"},
-    {0x174, "w"}, {0x176, "y"},  {0x179, "z"}, {0x17F, "s"},  {0x180, ""}};
+    {0x100, "a"}, {0x106, "c"},  {0x10E, "d"}, {0x112, "e"}, {0x11C, "g"}, {0x124, "h"},
+    {0x128, "i"}, {0x132, "ij"}, {0x134, "j"}, {0x136, "k"}, {0x139, "l"}, {0x143, "n"},
+    {0x14C, "o"}, {0x152, "oe"}, {0x154, "r"}, {0x15A, "s"}, {0x162, "t"}, {0x168, "u"},
+    {0x174, "w"}, {0x176, "y"},  {0x179, "z"}, {0x17F, "s"}, {0x180, ""}};
 
 // The folded text of one character, or nullopt where it stays as written.
 std::optional<std::string_view> piegato(char32_t c) {
@@ -46,7 +46,9 @@ std::optional<std::string_view> piegato(char32_t c) {
 }
 
 char32_t decodifica(std::string_view seq) {
-  const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(seq[i])); };
+  const auto b = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(seq[i]));
+  };
   if (seq.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
   if (seq.size() == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
   return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);

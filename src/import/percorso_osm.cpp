@@ -131,7 +131,8 @@ PercorsoOsm trova_percorso(const GrafoFerroviario& grafo, const std::vector<Staz
   std::vector<bool> scambio(grafo.punti.size());
   for (std::size_t n = 0; n < scambio.size(); ++n) scambio[n] = vicini(grafo, n) >= 3;
   for (const bool con_servizio : {false, true}) {
-    if (const auto archi = cerca(grafo, tappe, scambio, con_servizio)) return percorso_di(grafo, *archi);
+    if (const auto archi = cerca(grafo, tappe, scambio, con_servizio))
+      return percorso_di(grafo, *archi);
   }
   throw ErroreOsm("no route leads " + nomi_tappe(tappe) +
                   " without turning back or taking a switch at more than " +

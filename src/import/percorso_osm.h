@@ -24,12 +24,12 @@ namespace gs {
 inline constexpr double kDeviazioneMassima = 60;
 
 struct PercorsoOsm {
-  std::vector<std::size_t> nodi;     // graph nodes in order
-  std::vector<PuntoGeo> punti;       // their places
-  std::vector<double> progressive;   // metres from the origin, of each point
-  std::vector<std::size_t> archi;    // the arcs between them
-  std::vector<std::int64_t> vie;     // the ways it runs on, in order, once per stretch
-  bool di_servizio = false;          // it needs a track that is no running line
+  std::vector<std::size_t> nodi;    // graph nodes in order
+  std::vector<PuntoGeo> punti;      // their places
+  std::vector<double> progressive;  // metres from the origin, of each point
+  std::vector<std::size_t> archi;   // the arcs between them
+  std::vector<std::int64_t> vie;    // the ways it runs on, in order, once per stretch
+  bool di_servizio = false;         // it needs a track that is no running line
 };
 
 // The route through `tappe` (the stations of the origin, the stops via and

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <limits>
+#include <numbers>
 
 namespace gs {
 namespace {
@@ -37,8 +37,7 @@ ProiezioneSulPercorso proietta(const PercorsoOsm& percorso, PuntoGeo punto) {
     const Piano b = nel_piano(a, percorso.punti[i]);
     const Piano p = nel_piano(a, punto);
     const double quadrato = b.x * b.x + b.y * b.y;
-    const double t =
-        quadrato > 0 ? std::clamp((p.x * b.x + p.y * b.y) / quadrato, 0.0, 1.0) : 0.0;
+    const double t = quadrato > 0 ? std::clamp((p.x * b.x + p.y * b.y) / quadrato, 0.0, 1.0) : 0.0;
     const double distanza = std::hypot(p.x - t * b.x, p.y - t * b.y);
     if (distanza < migliore.distanza) {
       const double tratto = percorso.progressive[i] - percorso.progressive[i - 1];
@@ -62,8 +61,9 @@ std::vector<StazioneSulPercorso> stazioni_sul_percorso(const PercorsoOsm& percor
     // A station beside the tracks takes a search for its railway node: only near the route.
     if (!sui_binari && !vicina(percorso, s.punto)) continue;
     const StazioneOsm agganciata = stazione_agganciata(s, estratto, grafo);
-    const bool sul = std::any_of(agganciata.nodi_grafo.begin(), agganciata.nodi_grafo.end(),
-                                 [&](std::size_t n) { return std::binary_search(nodi.begin(), nodi.end(), n); });
+    const bool sul =
+        std::any_of(agganciata.nodi_grafo.begin(), agganciata.nodi_grafo.end(),
+                    [&](std::size_t n) { return std::binary_search(nodi.begin(), nodi.end(), n); });
     if (sul) sul_percorso.push_back({agganciata, proietta(percorso, agganciata.punto).progressiva});
   }
   std::stable_sort(sul_percorso.begin(), sul_percorso.end(),

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -75,7 +75,8 @@ std::vector<std::size_t> parti_connesse(const GrafoFerroviario& grafo) {
   return padre;
 }
 
-std::vector<std::size_t> parti_di(const StazioneOsm& stazione, const std::vector<std::size_t>& parti) {
+std::vector<std::size_t> parti_di(const StazioneOsm& stazione,
+                                  const std::vector<std::size_t>& parti) {
   std::vector<std::size_t> sue;
   for (const auto n : stazione.nodi_grafo) sue.push_back(parti[n]);
   std::sort(sue.begin(), sue.end());
@@ -107,8 +108,7 @@ std::vector<std::vector<StazioneOsm>> candidate(const std::vector<std::string>& 
     }
     if (sulla_ferrovia.empty()) {
       throw ErroreOsm("the station " + descrizione(trovate.front()) + " lies more than " +
-                      std::to_string(static_cast<int>(kRaggioAggancio)) +
-                      " m from any railway");
+                      std::to_string(static_cast<int>(kRaggioAggancio)) + " m from any railway");
     }
     per_nome.push_back(std::move(sulla_ferrovia));
   }
@@ -129,7 +129,8 @@ std::vector<StazioneOsm> stazioni_dell_estratto(const EstrattoOsm& estratto) {
     if (gruppo == nullptr) {
       gruppi[confrontabile].push_back(stazioni.size());
       stazioni.push_back(StazioneOsm{nome, {nodo.id}, punto, {}});
-    } else if (stazione_o_fermata(nodo) && !stazione_o_fermata(*trova_nodo(estratto, gruppo->id_nodi.front()))) {
+    } else if (stazione_o_fermata(nodo) &&
+               !stazione_o_fermata(*trova_nodo(estratto, gruppo->id_nodi.front()))) {
       // A station node speaks for the station before its stop positions.
       gruppo->id_nodi.insert(gruppo->id_nodi.begin(), nodo.id);
       gruppo->nome = nome;
@@ -170,9 +171,9 @@ std::vector<StazioneOsm> stazioni_di_nome(const std::vector<StazioneOsm>& stazio
   std::string messaggio = "no station or halt is named \"" + testo_visibile(nome) + "\"";
   if (const auto simile = somigliante(cercato, confrontabili)) {
     const auto it = std::find(confrontabili.begin(), confrontabili.end(), *simile);
-    messaggio += "; did you mean \"" +
-                 testo_visibile(stazioni[static_cast<std::size_t>(it - confrontabili.begin())].nome) +
-                 "\"?";
+    messaggio +=
+        "; did you mean \"" +
+        testo_visibile(stazioni[static_cast<std::size_t>(it - confrontabili.begin())].nome) + "\"?";
   }
   throw ErroreOsm(messaggio);
 }

@@ -28,9 +28,9 @@ inline constexpr double kRaggioAggancio = 300;
 inline constexpr double kRaggioStazione = 1000;
 
 struct StazioneOsm {
-  std::string nome;                  // as its main node writes it (UTF-8)
-  std::vector<std::int64_t> id_nodi;  // its stop nodes, the main one first
-  PuntoGeo punto;                    // of its main node: the station or halt node, if any
+  std::string nome;                     // as its main node writes it (UTF-8)
+  std::vector<std::int64_t> id_nodi;    // its stop nodes, the main one first
+  PuntoGeo punto;                       // of its main node: the station or halt node, if any
   std::vector<std::size_t> nodi_grafo;  // where it stands on the railway (sorted)
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <utility>
 
 namespace gs::test {
@@ -13,11 +13,20 @@ std::string xml_testo(std::string_view testo) {
   std::string uscita;
   for (const char c : testo) {
     switch (c) {
-      case '&': uscita += "&amp;"; break;
-      case '<': uscita += "&lt;"; break;
-      case '>': uscita += "&gt;"; break;
-      case '"': uscita += "&quot;"; break;
-      default: uscita += c;
+      case '&':
+        uscita += "&amp;";
+        break;
+      case '<':
+        uscita += "&lt;";
+        break;
+      case '>':
+        uscita += "&gt;";
+        break;
+      case '"':
+        uscita += "&quot;";
+        break;
+      default:
+        uscita += c;
     }
   }
   return uscita;
@@ -59,12 +68,14 @@ std::int64_t DisegnoOsm::via(std::vector<std::int64_t> nodi, EtichetteOsm etiche
 }
 
 std::string DisegnoOsm::xml(const std::vector<std::int64_t>& senza_nodi) const {
-  std::string uscita = "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\" generator=\"test\">\n";
+  std::string uscita =
+      "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\" generator=\"test\">\n";
   for (const auto& [id, n] : nodi_) {
     if (std::find(senza_nodi.begin(), senza_nodi.end(), id) != senza_nodi.end()) continue;
     char luogo[96];
     std::snprintf(luogo, sizeof luogo, "lat=\"%.9f\" lon=\"%.9f\"", n.punto.lat, n.punto.lon);
-    uscita += "<node id=\"" + std::to_string(id) + "\" " + luogo + ">\n" + xml_etichette(n.etichette) + "</node>\n";
+    uscita += "<node id=\"" + std::to_string(id) + "\" " + luogo + ">\n" +
+              xml_etichette(n.etichette) + "</node>\n";
   }
   for (const auto& v : vie_) {
     uscita += "<way id=\"" + std::to_string(v.id) + "\">\n";
@@ -152,7 +163,8 @@ LineaProva linea_prova() {
     secondo.push_back(d.nodo(punto_a_distanza(d.punto(r3[i]), azimut + 90, 4)));
   }
   secondo.push_back(r3.back());
-  d.etichetta(secondo[4], {{"public_transport", "stop_position"}, {"train", "yes"}, {"name", "fermata due"}});
+  d.etichetta(secondo[4],
+              {{"public_transport", "stop_position"}, {"train", "yes"}, {"name", "fermata due"}});
   d.via(secondo, kCorsa);
 
   // A siding cutting the first arc short, which no route between stations

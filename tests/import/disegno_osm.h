@@ -62,14 +62,14 @@ std::vector<std::int64_t> arco(Penna& penna, double raggio, double gradi, double
 // The line the route tests run on, and the nodes and lengths they check.
 struct LineaProva {
   DisegnoOsm disegno;
-  std::int64_t citta_alta = 0;  // station at chainage 0
-  double fermata_uno = 0;       // chainage of the halt on the first straight
-  double fermata_due = 0;       // of the halt on the double track
-  double firenze = 0;           // the station at the end of the main line
-  double ramo = 0;              // the station at the end of the loop, by the loop
-  double variante = 0;          // the halt on the bypass, by the bypass
-  double firenze_per_variante = 0;  // the end station by the bypass
-  double deposito = 0;          // the halt at the end of a siding
+  std::int64_t citta_alta = 0;               // station at chainage 0
+  double fermata_uno = 0;                    // chainage of the halt on the first straight
+  double fermata_due = 0;                    // of the halt on the double track
+  double firenze = 0;                        // the station at the end of the main line
+  double ramo = 0;                           // the station at the end of the loop, by the loop
+  double variante = 0;                       // the halt on the bypass, by the bypass
+  double firenze_per_variante = 0;           // the end station by the bypass
+  double deposito = 0;                       // the halt at the end of a siding
   std::vector<std::int64_t> vie_principali;  // the ways from Citta Alta to Firenze
 };
 

@@ -6,7 +6,6 @@
 
 #include <osmium/io/any_input.hpp>
 #include <osmium/io/any_output.hpp>
-
 #include <string>
 #include <vector>
 
@@ -37,13 +36,21 @@ std::string errore_lettura(const std::string& file) {
 
 TEST(LetturaOsm, KeepsRailwayWaysTheirNodesAndStopsWithTheTagsLaterStepsRead) {
   test::DisegnoOsm d;
-  const auto a = d.nodo({43.7, 11.2}, {{"railway", "signal"}, {"railway:signal:main", "IT-FS:1"}, {"note", "x"}});
-  const auto b = d.nodo({43.7, 11.21}, {{"railway", "halt"}, {"name", "\u041c\u043e\u0441\u043a\u0432\u0430"}});
+  const auto a = d.nodo({43.7, 11.2},
+                        {{"railway", "signal"}, {"railway:signal:main", "IT-FS:1"}, {"note", "x"}});
+  const auto b = d.nodo({43.7, 11.21},
+                        {{"railway", "halt"}, {"name", "\u041c\u043e\u0441\u043a\u0432\u0430"}});
   const auto c = d.nodo({43.7, 11.22});
   const auto strada = d.nodo({43.8, 11.2}, {{"highway", "crossing"}});
-  const auto fuori = d.nodo({43.701, 11.22}, {{"public_transport", "stop_position"}, {"train", "yes"}, {"name", "Fuori"}});
-  const auto via = d.via({a, b, c}, {{"railway", "rail"}, {"maxspeed", "100"}, {"maxspeed:forward", "90"},
-                                     {"bridge", "yes"}, {"gauge", "1435"}, {"usage", "main"}});
+  const auto fuori =
+      d.nodo({43.701, 11.22},
+             {{"public_transport", "stop_position"}, {"train", "yes"}, {"name", "Fuori"}});
+  const auto via = d.via({a, b, c}, {{"railway", "rail"},
+                                     {"maxspeed", "100"},
+                                     {"maxspeed:forward", "90"},
+                                     {"bridge", "yes"},
+                                     {"gauge", "1435"},
+                                     {"usage", "main"}});
   d.via({c, strada}, {{"highway", "primary"}});
   d.via({c, strada}, {{"railway", "tram"}});
   test::CartellaTemporanea cartella;
@@ -54,16 +61,21 @@ TEST(LetturaOsm, KeepsRailwayWaysTheirNodesAndStopsWithTheTagsLaterStepsRead) {
   ASSERT_EQ(e.vie.size(), 1u);
   EXPECT_EQ(e.vie[0].id, via);
   EXPECT_EQ(e.vie[0].nodi, (std::vector<std::int64_t>{a, b, c}));
-  EXPECT_EQ(e.vie[0].etichette, (EtichetteOsm{{"railway", "rail"}, {"maxspeed", "100"}, {"maxspeed:forward", "90"},
-                                              {"bridge", "yes"}, {"usage", "main"}}));
+  EXPECT_EQ(e.vie[0].etichette, (EtichetteOsm{{"railway", "rail"},
+                                              {"maxspeed", "100"},
+                                              {"maxspeed:forward", "90"},
+                                              {"bridge", "yes"},
+                                              {"usage", "main"}}));
   std::vector<std::int64_t> ids;
   for (const auto& n : e.nodi) ids.push_back(n.id);
   EXPECT_EQ(ids, (std::vector<std::int64_t>{a, b, c, fuori}));
-  EXPECT_EQ(e.nodi[0].etichette, (EtichetteOsm{{"railway", "signal"}, {"railway:signal:main", "IT-FS:1"}}));
+  EXPECT_EQ(e.nodi[0].etichette,
+            (EtichetteOsm{{"railway", "signal"}, {"railway:signal:main", "IT-FS:1"}}));
   EXPECT_NEAR(e.nodi[1].lon, 11.21, 1e-7);
   // A name in any script is found as written.
   const LineaOsm linea = linea_osm(e, {"\u041c\u043e\u0441\u043a\u0432\u0430", "Fuori"});
-  EXPECT_NEAR(linea.percorso.progressive.back(), geodetica({43.7, 11.21}, {43.7, 11.22}).metri, 0.01);
+  EXPECT_NEAR(linea.percorso.progressive.back(), geodetica({43.7, 11.21}, {43.7, 11.22}).metri,
+              0.01);
 }
 
 TEST(LetturaOsm, PbfAndBzip2OfTheSameDataReadAsTheXml) {
@@ -113,7 +125,8 @@ TEST(LetturaOsm, HostileFilesAreToldInWords) {
   const std::vector<Caso> casi = {
       {"manca.osm", d.xml({b}),
        ": railway way 501 names node " + std::to_string(b) + ", which the extract does not hold"},
-      {"uno.osm", solo.xml(), ": railway way " + std::to_string(uno) + " has 1 node: a way needs at least two"},
+      {"uno.osm", solo.xml(),
+       ": railway way " + std::to_string(uno) + " has 1 node: a way needs at least two"},
       {"senza_luogo.osm", senza_luogo, ": node 2 of a railway way has no valid location"},
       {"strade.osm", strade.xml(), ": it holds no railway way (railway=rail)"},
       {"vuoto.osm", "", ": not a readable OpenStreetMap extract: "},
@@ -127,10 +140,12 @@ TEST(LetturaOsm, HostileFilesAreToldInWords) {
     const std::string file = cartella.file(caso.nome);
     test::scrivi_byte(file, caso.byte);
     const std::string messaggio = errore_lettura(file);
-    EXPECT_EQ(messaggio.substr(0, file.size() + caso.atteso.size()), file + caso.atteso) << messaggio;
+    EXPECT_EQ(messaggio.substr(0, file.size() + caso.atteso.size()), file + caso.atteso)
+        << messaggio;
   }
   // Nothing there, a directory, standard input: no file to read twice.
-  for (const std::string& file : {cartella.file("nessuno.osm"), cartella.file(""), std::string("-")}) {
+  for (const std::string& file :
+       {cartella.file("nessuno.osm"), cartella.file(""), std::string("-")}) {
     EXPECT_EQ(errore_lettura(file),
               file + ": not a regular file (the extract is read twice, so it must be a file)");
   }

@@ -27,7 +27,9 @@ class PercorsoOsm : public ::testing::Test {
     delete cartella_;
     delete linea_;
   }
-  static LineaOsm linea(const std::vector<std::string>& nomi) { return linea_osm(*estratto_, nomi); }
+  static LineaOsm linea(const std::vector<std::string>& nomi) {
+    return linea_osm(*estratto_, nomi);
+  }
 
   static inline test::LineaProva* linea_ = nullptr;
   static inline test::CartellaTemporanea* cartella_ = nullptr;
@@ -120,20 +122,24 @@ TEST_F(PercorsoOsm, TheRouteIsAPolylineWithGrowingChainageOnTheWaysItNames) {
   ASSERT_EQ(p.punti.size(), p.progressive.size());
   ASSERT_EQ(p.nodi.size(), p.punti.size());
   EXPECT_EQ(p.progressive.front(), 0);
-  for (std::size_t i = 1; i < p.progressive.size(); ++i) EXPECT_GT(p.progressive[i], p.progressive[i - 1]);
+  for (std::size_t i = 1; i < p.progressive.size(); ++i)
+    EXPECT_GT(p.progressive[i], p.progressive[i - 1]);
   EXPECT_EQ(p.vie, linea_->vie_principali);
   EXPECT_EQ(trovata.grafo.id_nodi[p.nodi.front()], linea_->citta_alta);
 }
 
 TEST_F(PercorsoOsm, NamesThatCannotMakeARouteAreToldApart) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> casi = {
-      {{"Doppia", "Firenze S.M.N."}, "two stations on the railway are named \"Doppia\": \"Doppia\" (node "},
+      {{"Doppia", "Firenze S.M.N."},
+       "two stations on the railway are named \"Doppia\": \"Doppia\" (node "},
       {{"Citt\u00e0 Alta", "Ramo", "Firenze S.M.N."},
-       "no route leads from \"Citt\u00e0 Alta\" via \"Ramo\" to \"Firenze S.M.N.\" without turning back"},
+       "no route leads from \"Citt\u00e0 Alta\" via \"Ramo\" to \"Firenze S.M.N.\" without turning "
+       "back"},
       {{"Fermata Uni", "Firenze S.M.N."},
        "no station or halt is named \"Fermata Uni\"; did you mean \"Fermata Uno\"?"},
       {{"Citt\u00e0 Alta", "Nowhere at all"}, "no station or halt is named \"Nowhere at all\""},
-      {{"Firenze S.M.N.", "firenze s.m.n."}, "the route names the station \"Firenze S.M.N.\" twice in a row"},
+      {{"Firenze S.M.N.", "firenze s.m.n."},
+       "the route names the station \"Firenze S.M.N.\" twice in a row"},
   };
   for (const auto& [nomi, atteso] : casi) {
     SCOPED_TRACE(atteso);
@@ -158,7 +164,8 @@ TEST_F(PercorsoOsm, TwoStationsOfOneNameAreBothNamedWithTheirPlaces) {
     const std::string messaggio = e.what();
     const auto conta = [&](const std::string& parte) {
       std::size_t volte = 0;
-      for (auto i = messaggio.find(parte); i != std::string::npos; i = messaggio.find(parte, i + 1)) ++volte;
+      for (auto i = messaggio.find(parte); i != std::string::npos; i = messaggio.find(parte, i + 1))
+        ++volte;
       return volte;
     };
     EXPECT_EQ(conta("\"Doppia\" (node "), 2u) << messaggio;

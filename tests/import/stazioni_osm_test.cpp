@@ -21,7 +21,8 @@ TEST(StazioniOsm, StationsOffTheRailwayOrOnLinesApartAreToldInWords) {
   d.via({d.nodo({43.7, 11.2}, {{"railway", "station"}, {"name", "Alfa"}}),
          d.nodo({43.7, 11.21}, {{"railway", "halt"}, {"name", "Beta"}})},
         binario);
-  d.via({d.nodo({43.8, 11.2}, {{"railway", "station"}, {"name", "Gamma"}}), d.nodo({43.8, 11.21})}, binario);
+  d.via({d.nodo({43.8, 11.2}, {{"railway", "station"}, {"name", "Gamma"}}), d.nodo({43.8, 11.21})},
+        binario);
   const auto lontana = d.nodo({43.71, 11.2}, {{"railway", "station"}, {"name", "Lontana"}});
   test::CartellaTemporanea cartella;
   const std::string file = cartella.file("x.osm");
@@ -32,8 +33,9 @@ TEST(StazioniOsm, StationsOffTheRailwayOrOnLinesApartAreToldInWords) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> casi = {
       {{"Alfa", "Gamma"}, "no railway joins the stations \"Alfa\" and \"Gamma\""},
       {{"Alfa", "Beta", "Gamma"}, "no railway joins the stations \"Alfa\", \"Beta\" and \"Gamma\""},
-      {{"Alfa", "Lontana"}, "the station \"Lontana\" (node " + std::to_string(lontana) +
-                                " at 43.7100000, 11.2000000) lies more than 300 m from any railway"},
+      {{"Alfa", "Lontana"},
+       "the station \"Lontana\" (node " + std::to_string(lontana) +
+           " at 43.7100000, 11.2000000) lies more than 300 m from any railway"},
   };
   for (const auto& [nomi, atteso] : casi) {
     try {
