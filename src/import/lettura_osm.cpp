@@ -1,12 +1,13 @@
 #include "import/lettura_osm.h"
 
+#include <osmium/io/any_input.hpp>
+#include <osmium/osm/node.hpp>
+#include <osmium/osm/way.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <osmium/io/any_input.hpp>
-#include <osmium/osm/node.hpp>
-#include <osmium/osm/way.hpp>
 #include <string>
 #include <system_error>
 #include <utility>

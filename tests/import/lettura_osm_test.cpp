@@ -6,7 +6,9 @@
 
 #include <osmium/io/any_input.hpp>
 #include <osmium/io/any_output.hpp>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aiuti_test.h"
