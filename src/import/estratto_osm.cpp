@@ -19,6 +19,14 @@ bool e_fermata(const EtichetteOsm& etichette) {
          (!railway.empty() || valore_etichetta(etichette, "train") == "yes");
 }
 
+bool e_area_stazione(const EtichetteOsm& etichette) {
+  if (valore_etichetta(etichette, "name").empty()) return false;
+  const std::string_view railway = valore_etichetta(etichette, "railway");
+  if (railway == "station") return true;
+  return valore_etichetta(etichette, "public_transport") == "station" &&
+         (!railway.empty() || valore_etichetta(etichette, "train") == "yes");
+}
+
 const NodoOsm* trova_nodo(const EstrattoOsm& estratto, std::int64_t id) {
   const auto it = std::lower_bound(estratto.nodi.begin(), estratto.nodi.end(), id,
                                    [](const NodoOsm& n, std::int64_t i) { return n.id < i; });

@@ -44,9 +44,19 @@ struct NodoOsm {
   EtichetteOsm etichette;
 };
 
+// A station drawn as an area (a closed way): its way's id, the middle of its
+// nodes, its kept tags.
+struct AreaOsm {
+  std::int64_t id = 0;
+  double lat = 0;
+  double lon = 0;
+  EtichetteOsm etichette;
+};
+
 struct EstrattoOsm {
   std::vector<ViaOsm> vie;    // in the file's order
   std::vector<NodoOsm> nodi;  // sorted by id, no id twice
+  std::vector<AreaOsm> aree;  // the station areas, in the file's order
 };
 
 // Whether a node's tags make it a railway stop a route can be asked for by
@@ -54,6 +64,11 @@ struct EstrattoOsm {
 // trains (public_transport=stop_position with railway=... or train=yes); a
 // name is needed too.
 bool e_fermata(const EtichetteOsm& etichette);
+
+// Whether a closed way's tags make it the area of a station a route can be
+// asked for by name: railway=station, or public_transport=station with
+// railway=... or train=yes; a name is needed too.
+bool e_area_stazione(const EtichetteOsm& etichette);
 
 // The kept node of id `id`, or nullptr.
 const NodoOsm* trova_nodo(const EstrattoOsm& estratto, std::int64_t id);

@@ -53,13 +53,31 @@ bool via_ferroviaria(const osmium::Way& via) {
   return railway != nullptr && std::string_view(railway) == "rail";
 }
 
-// The first pass: the railway ways, and the ids of their nodes sorted.
+// A station area seen in the first pass: its nodes, whose middle the second
+// pass finds.
+struct AreaDaLeggere {
+  std::int64_t id = 0;
+  std::vector<std::int64_t> nodi;
+  EtichetteOsm etichette;
+};
+
+// The first pass: the railway ways, the station areas, and the ids of their
+// nodes sorted.
 void leggi_vie(const osmium::io::File& file, EstrattoOsm& estratto,
-               std::vector<std::int64_t>& nodi_cercati) {
+               std::vector<AreaDaLeggere>& aree, std::vector<std::int64_t>& nodi_cercati) {
   osmium::io::Reader lettore{file, osmium::osm_entity_bits::way, osmium::io::read_meta::no};
   while (osmium::memory::Buffer blocco = lettore.read()) {
     for (const auto& via : blocco.select<osmium::Way>()) {
-      if (!via_ferroviaria(via)) continue;
+      if (!via_ferroviaria(via)) {
+        EtichetteOsm etichette = etichette_tenute(via.tags());
+        if (via.nodes().size() >= 3 && via.is_closed() && e_area_stazione(etichette)) {
+          AreaDaLeggere area{via.id(), {}, std::move(etichette)};
+          for (const auto& rif : via.nodes()) area.nodi.push_back(rif.ref());
+          nodi_cercati.insert(nodi_cercati.end(), area.nodi.begin(), area.nodi.end());
+          aree.push_back(std::move(area));
+        }
+        continue;
+      }
       if (via.nodes().size() < 2) {
         throw ErroreOsm("railway way " + std::to_string(via.id()) + " has " +
                         std::to_string(via.nodes().size()) +
@@ -106,6 +124,27 @@ void leggi_nodi(const osmium::io::File& file, const std::vector<std::int64_t>& n
                       estratto.nodi.end());
 }
 
+// Each station area at the middle of its nodes (those the file holds; an
+// area with none is of no use).
+void colloca_aree(const std::vector<AreaDaLeggere>& aree, EstrattoOsm& estratto) {
+  for (const auto& area : aree) {
+    double lat = 0;
+    double lon = 0;
+    std::size_t trovati = 0;
+    // The first node closes the way: counted once.
+    for (std::size_t i = 1; i < area.nodi.size(); ++i) {
+      if (const NodoOsm* nodo = trova_nodo(estratto, area.nodi[i])) {
+        lat += nodo->lat;
+        lon += nodo->lon;
+        ++trovati;
+      }
+    }
+    if (trovati == 0) continue;
+    const double n = static_cast<double>(trovati);
+    estratto.aree.push_back(AreaOsm{area.id, lat / n, lon / n, area.etichette});
+  }
+}
+
 // Every node of every railway way has a location.
 void controlla_nodi(const EstrattoOsm& estratto) {
   for (const auto& via : estratto.vie) {
@@ -127,11 +166,13 @@ EstrattoOsm leggi(const std::string& percorso) {
   }
   const osmium::io::File file{percorso};
   EstrattoOsm estratto;
+  std::vector<AreaDaLeggere> aree;
   std::vector<std::int64_t> nodi_cercati;
-  leggi_vie(file, estratto, nodi_cercati);
+  leggi_vie(file, estratto, aree, nodi_cercati);
   if (estratto.vie.empty()) throw ErroreOsm("it holds no railway way (railway=rail)");
   leggi_nodi(file, nodi_cercati, estratto);
   controlla_nodi(estratto);
+  colloca_aree(aree, estratto);
   return estratto;
 }
 

@@ -123,7 +123,7 @@ std::string nomi_tappe(const std::vector<StazioneOsm>& tappe) {
 PercorsoOsm trova_percorso(const GrafoFerroviario& grafo, const std::vector<StazioneOsm>& tappe) {
   if (tappe.size() < 2) throw ErroreOsm("a route needs an origin and a destination");
   for (std::size_t i = 1; i < tappe.size(); ++i) {
-    if (tappe[i].id_nodi.front() == tappe[i - 1].id_nodi.front()) {
+    if (tappe[i].stessa(tappe[i - 1])) {
       throw ErroreOsm("the route names the station \"" + testo_visibile(tappe[i].nome) +
                       "\" twice in a row");
     }

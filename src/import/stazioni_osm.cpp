@@ -37,8 +37,10 @@ StazioneOsm* gruppo_vicino(std::vector<StazioneOsm>& stazioni, const GruppiPerNo
 std::string descrizione(const StazioneOsm& stazione) {
   char luogo[64];
   std::snprintf(luogo, sizeof luogo, "%.7f, %.7f", stazione.punto.lat, stazione.punto.lon);
-  return "\"" + testo_visibile(stazione.nome) + "\" (node " +
-         std::to_string(stazione.id_nodi.front()) + " at " + luogo + ")";
+  const std::string oggetto = stazione.id_nodi.empty()
+                                  ? "way " + std::to_string(stazione.id_aree.front())
+                                  : "node " + std::to_string(stazione.id_nodi.front());
+  return "\"" + testo_visibile(stazione.nome) + "\" (" + oggetto + " at " + luogo + ")";
 }
 
 // The nearest graph node to `punto` within kRaggioAggancio.
@@ -128,15 +130,29 @@ std::vector<StazioneOsm> stazioni_dell_estratto(const EstrattoOsm& estratto) {
     StazioneOsm* gruppo = gruppo_vicino(stazioni, gruppi, confrontabile, punto);
     if (gruppo == nullptr) {
       gruppi[confrontabile].push_back(stazioni.size());
-      stazioni.push_back(StazioneOsm{nome, {nodo.id}, punto, {}});
+      stazioni.push_back(StazioneOsm{nome, {nodo.id}, punto, {}, {}});
     } else if (stazione_o_fermata(nodo) &&
-               !stazione_o_fermata(*trova_nodo(estratto, gruppo->id_nodi.front()))) {
+               (gruppo->id_nodi.empty() ||
+                !stazione_o_fermata(*trova_nodo(estratto, gruppo->id_nodi.front())))) {
       // A station node speaks for the station before its stop positions.
       gruppo->id_nodi.insert(gruppo->id_nodi.begin(), nodo.id);
       gruppo->nome = nome;
       gruppo->punto = punto;
     } else {
       gruppo->id_nodi.push_back(nodo.id);
+    }
+  }
+  // The areas after the nodes: an area joins the station its nodes make.
+  for (const auto& area : estratto.aree) {
+    const std::string nome(valore_etichetta(area.etichette, "name"));
+    const std::string confrontabile = nome_confrontabile(nome);
+    const PuntoGeo punto{area.lat, area.lon};
+    StazioneOsm* gruppo = gruppo_vicino(stazioni, gruppi, confrontabile, punto);
+    if (gruppo == nullptr) {
+      gruppi[confrontabile].push_back(stazioni.size());
+      stazioni.push_back(StazioneOsm{nome, {}, punto, {}, {area.id}});
+    } else {
+      gruppo->id_aree.push_back(area.id);
     }
   }
   return stazioni;

@@ -3,8 +3,9 @@
 // name and lie near each other, the graph nodes each stands at (its own, or
 // for a station drawn beside the tracks the nearest railway node within
 // kRaggioAggancio), and the choice, for the names of a route, of the one
-// station each name means on the railway that joins them all. Station areas
-// and stop-area relations are not read yet: a station must have a node.
+// station each name means on the railway that joins them all. A station
+// area (a closed way) joins the station of its name nearby, or stands for
+// one at its middle; stop-area relations are not read yet.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +29,17 @@ inline constexpr double kRaggioAggancio = 300;
 inline constexpr double kRaggioStazione = 1000;
 
 struct StazioneOsm {
-  std::string nome;                     // as its main node writes it (UTF-8)
+  std::string nome;                     // as its main node (or area) writes it (UTF-8)
   std::vector<std::int64_t> id_nodi;    // its stop nodes, the main one first
-  PuntoGeo punto;                       // of its main node: the station or halt node, if any
+  PuntoGeo punto;                       // of its main node: the station or halt node, if any;
+                                        // of its area where it has no node
   std::vector<std::size_t> nodi_grafo;  // where it stands on the railway (sorted)
+  std::vector<std::int64_t> id_aree;    // the ways of its station areas
+
+  // Whether it is the same station as `altra` (the same nodes and areas).
+  bool stessa(const StazioneOsm& altra) const {
+    return id_nodi == altra.id_nodi && id_aree == altra.id_aree;
+  }
 };
 
 // Every stop of the extract, grouped into stations; where each stands on

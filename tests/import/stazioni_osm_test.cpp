@@ -47,5 +47,43 @@ TEST(StazioniOsm, StationsOffTheRailwayOrOnLinesApartAreToldInWords) {
   }
 }
 
+TEST(StazioniOsm, AStationAreaJoinsTheStationOfItsNameOrStandsForOneAtItsMiddle) {
+  test::DisegnoOsm d;
+  const auto area = [&](PuntoGeo centro, std::string nome) {
+    const double m = 0.0005;
+    const auto a = d.nodo({centro.lat - m, centro.lon - m});
+    return d.via(
+        {a, d.nodo({centro.lat - m, centro.lon + m}), d.nodo({centro.lat + m, centro.lon + m}),
+         d.nodo({centro.lat + m, centro.lon - m}), a},
+        {{"railway", "station"}, {"name", std::move(nome)}});
+  };
+  const auto alfa = d.nodo({43.7, 11.2}, {{"railway", "station"}, {"name", "Alfa"}});
+  d.via({alfa, d.nodo({43.7, 11.21}), d.nodo({43.7, 11.22})}, {{"railway", "rail"}});
+  const auto area_alfa = area({43.7, 11.2}, "Alfa");
+  const auto area_beta = area({43.7, 11.21}, "Beta Centrale");
+  const auto remota = area({43.75, 11.21}, "Remota");
+  test::CartellaTemporanea cartella;
+  const std::string file = cartella.file("x.osm");
+  test::scrivi_byte(file, d.xml());
+  const EstrattoOsm estratto = leggi_estratto_osm(file);
+
+  const LineaOsm linea = linea_osm(estratto, {"alfa", "beta centrale"});
+  ASSERT_EQ(linea.stazioni.size(), 2u);
+  EXPECT_EQ(linea.stazioni[0].stazione.id_nodi, std::vector<std::int64_t>{alfa});
+  EXPECT_EQ(linea.stazioni[0].stazione.id_aree, std::vector<std::int64_t>{area_alfa});
+  EXPECT_EQ(linea.stazioni[1].stazione.id_aree, std::vector<std::int64_t>{area_beta});
+  const double metri = geodetica({43.7, 11.2}, {43.7, 11.21}).metri;
+  EXPECT_NEAR(linea.percorso.progressive.back(), metri, 0.01);
+  EXPECT_NEAR(linea.stazioni[1].progressiva, metri, 1.0);
+  try {
+    linea_osm(estratto, {"Alfa", "Remota"});
+    ADD_FAILURE() << "no error";
+  } catch (const ErroreOsm& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the station \"Remota\" (way " + std::to_string(remota) +
+                  " at 43.7500000, 11.2100000) lies more than 300 m from any railway");
+  }
+}
+
 }  // namespace
 }  // namespace gs
