@@ -98,9 +98,10 @@ void leggi_vie(const osmium::io::File& file, EstrattoOsm& estratto,
   nodi_cercati.erase(std::unique(nodi_cercati.begin(), nodi_cercati.end()), nodi_cercati.end());
 }
 
-// The second pass: the sought nodes' locations and the stops anywhere.
+// The second pass: the sought nodes' locations and the stops anywhere; the
+// sought nodes the file gives no valid location go in `senza_luogo`.
 void leggi_nodi(const osmium::io::File& file, const std::vector<std::int64_t>& nodi_cercati,
-                EstrattoOsm& estratto) {
+                EstrattoOsm& estratto, std::vector<std::int64_t>& senza_luogo) {
   osmium::io::Reader lettore{file, osmium::osm_entity_bits::node, osmium::io::read_meta::no};
   while (osmium::memory::Buffer blocco = lettore.read()) {
     for (const auto& nodo : blocco.select<osmium::Node>()) {
@@ -108,9 +109,9 @@ void leggi_nodi(const osmium::io::File& file, const std::vector<std::int64_t>& n
       EtichetteOsm etichette = etichette_tenute(nodo.tags());
       if (!cercato && !e_fermata(etichette)) continue;
       if (!nodo.location().valid()) {
-        if (!cercato) continue;  // a stop off the tracks without a place: of no use
-        throw ErroreOsm("node " + std::to_string(nodo.id()) +
-                        " of a railway way has no valid location");
+        // Of no use without a place: a railway way naming it is told.
+        if (cercato) senza_luogo.push_back(nodo.id());
+        continue;
       }
       estratto.nodi.push_back(
           NodoOsm{nodo.id(), nodo.location().lat(), nodo.location().lon(), std::move(etichette)});
@@ -146,12 +147,15 @@ void colloca_aree(const std::vector<AreaDaLeggere>& aree, EstrattoOsm& estratto)
 }
 
 // Every node of every railway way has a location.
-void controlla_nodi(const EstrattoOsm& estratto) {
+void controlla_nodi(const EstrattoOsm& estratto, std::vector<std::int64_t> senza_luogo) {
+  std::sort(senza_luogo.begin(), senza_luogo.end());
   for (const auto& via : estratto.vie) {
     for (const auto id : via.nodi) {
       if (trova_nodo(estratto, id) == nullptr) {
-        throw ErroreOsm("railway way " + std::to_string(via.id) + " names node " +
-                        std::to_string(id) + ", which the extract does not hold");
+        const bool senza = std::binary_search(senza_luogo.begin(), senza_luogo.end(), id);
+        throw ErroreOsm(
+            "railway way " + std::to_string(via.id) + " names node " + std::to_string(id) +
+            (senza ? ", which has no valid location" : ", which the extract does not hold"));
       }
     }
   }
@@ -170,8 +174,9 @@ EstrattoOsm leggi(const std::string& percorso) {
   std::vector<std::int64_t> nodi_cercati;
   leggi_vie(file, estratto, aree, nodi_cercati);
   if (estratto.vie.empty()) throw ErroreOsm("it holds no railway way (railway=rail)");
-  leggi_nodi(file, nodi_cercati, estratto);
-  controlla_nodi(estratto);
+  std::vector<std::int64_t> senza_luogo;
+  leggi_nodi(file, nodi_cercati, estratto, senza_luogo);
+  controlla_nodi(estratto, std::move(senza_luogo));
   colloca_aree(aree, estratto);
   return estratto;
 }

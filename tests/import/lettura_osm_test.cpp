@@ -129,7 +129,7 @@ TEST(LetturaOsm, HostileFilesAreToldInWords) {
        ": railway way 501 names node " + std::to_string(b) + ", which the extract does not hold"},
       {"uno.osm", solo.xml(),
        ": railway way " + std::to_string(uno) + " has 1 node: a way needs at least two"},
-      {"senza_luogo.osm", senza_luogo, ": node 2 of a railway way has no valid location"},
+      {"senza_luogo.osm", senza_luogo, ": railway way 9 names node 2, which has no valid location"},
       {"strade.osm", strade.xml(), ": it holds no railway way (railway=rail)"},
       {"vuoto.osm", "", ": not a readable OpenStreetMap extract: "},
       {"testo.osm", "this is no extract\n", ": not a readable OpenStreetMap extract: "},
