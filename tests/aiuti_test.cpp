@@ -59,4 +59,18 @@ std::vector<std::string> righe_crlf(const std::string& testo, bool* tutte_crlf) 
   return righe;
 }
 
+void cambia_riga(const std::string& percorso, std::size_t riga, const std::string& testo,
+                 bool inserisci) {
+  bool crlf = true;
+  std::vector<std::string> righe = righe_crlf(leggi_byte(percorso), &crlf);
+  if (inserisci) {
+    righe.insert(righe.begin() + static_cast<std::ptrdiff_t>(riga - 1), testo);
+  } else {
+    righe.at(riga - 1) = testo;
+  }
+  std::string byte;
+  for (const std::string& r : righe) byte += r + "\r\n";
+  scrivi_byte(percorso, byte);
+}
+
 }  // namespace gs::test

@@ -50,4 +50,9 @@ bool esiste(const std::string& percorso);
 // ends otherwise (a bare CR or LF, or no line end after the last line).
 std::vector<std::string> righe_crlf(const std::string& testo, bool* tutte_crlf);
 
+// Line `riga` (from 1) of the CRLF file at `percorso` replaced by `testo`, or,
+// with `inserisci`, `testo` put before it.
+void cambia_riga(const std::string& percorso, std::size_t riga, const std::string& testo,
+                 bool inserisci = false);
+
 }  // namespace gs::test

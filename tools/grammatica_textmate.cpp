@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "language/grammatica.h"
+#include "file_dalla_tabella.h"
 
 namespace {
 
@@ -142,35 +143,5 @@ std::string nome_file(gs::FileDescrizione file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view uso = "usage: grammatica_textmate [--check] DIR\n";
-  const bool verifica = argc == 3 && std::string_view(argv[1]) == "--check";
-  if (argc != 2 && !verifica) {
-    std::cerr << uso;
-    return 2;
-  }
-  const std::string cartella = argv[argc - 1];
-  int esito = 0;
-  for (gs::FileDescrizione file : {gs::FileDescrizione::linea, gs::FileDescrizione::treno}) {
-    const std::string percorso = cartella + "/" + nome_file(file);
-    const std::string atteso = testo_grammatica(file);
-    if (verifica) {
-      std::ifstream in(percorso, std::ios::binary);
-      std::ostringstream letto;
-      letto << in.rdbuf();
-      if (!in || letto.str() != atteso) {
-        std::cerr << percorso
-                  << " is not the grammar the table makes: run grammatica_textmate " << cartella
-                  << "\n";
-        esito = 1;
-      }
-    } else {
-      std::ofstream out(percorso, std::ios::binary);
-      out << atteso;
-      if (!out.flush()) {
-        std::cerr << "cannot write " << percorso << "\n";
-        esito = 2;
-      }
-    }
-  }
-  return esito;
+  return gs::strumenti::scrivi_o_verifica(argc, argv, "grammatica_textmate", "grammar", nome_file, testo_grammatica);
 }

@@ -22,6 +22,7 @@
 
 #include "base/testo_utf8.h"
 #include "language/grammatica.h"
+#include "file_dalla_tabella.h"
 
 namespace {
 
@@ -135,34 +136,5 @@ std::string nome_file(gs::FileDescrizione file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view uso = "usage: grammatica_vim [--check] DIR\n";
-  const bool verifica = argc == 3 && std::string_view(argv[1]) == "--check";
-  if (argc != 2 && !verifica) {
-    std::cerr << uso;
-    return 2;
-  }
-  const std::string cartella = argv[argc - 1];
-  int esito = 0;
-  for (gs::FileDescrizione file : {gs::FileDescrizione::linea, gs::FileDescrizione::treno}) {
-    const std::string percorso = cartella + "/" + nome_file(file);
-    const std::string atteso = syntax_vim(file);
-    if (verifica) {
-      std::ifstream in(percorso, std::ios::binary);
-      std::ostringstream letto;
-      letto << in.rdbuf();
-      if (!in || letto.str() != atteso) {
-        std::cerr << percorso << " is not the syntax the table makes: run grammatica_vim "
-                  << cartella << "\n";
-        esito = 1;
-      }
-    } else {
-      std::ofstream out(percorso, std::ios::binary);
-      out << atteso;
-      if (!out.flush()) {
-        std::cerr << "cannot write " << percorso << "\n";
-        esito = 2;
-      }
-    }
-  }
-  return esito;
+  return gs::strumenti::scrivi_o_verifica(argc, argv, "grammatica_vim", "syntax", nome_file, syntax_vim);
 }

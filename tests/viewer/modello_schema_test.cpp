@@ -41,16 +41,7 @@ json schema_del_modello() {
 // `inserisci`, the text put before it.
 void cambia_riga(const test::Scenario& s, const std::string& nome, std::size_t riga,
                  const std::string& testo, bool inserisci) {
-  bool crlf = true;
-  std::vector<std::string> righe = test::righe_crlf(test::leggi_byte(s.file(nome)), &crlf);
-  if (inserisci) {
-    righe.insert(righe.begin() + static_cast<std::ptrdiff_t>(riga - 1), testo);
-  } else {
-    righe.at(riga - 1) = testo;
-  }
-  std::string byte;
-  for (const std::string& r : righe) byte += r + "\r\n";
-  test::scrivi_byte(s.file(nome), byte);
+  test::cambia_riga(s.file(nome), riga, testo, inserisci);
 }
 
 std::string modello_delle_descrizioni(const test::Scenario& s) {

@@ -33,16 +33,7 @@ class ScenarioInCartella {
   // `inserisci`, the text put before it.
   void cambia_riga(const std::string& nome, std::size_t riga, const std::string& testo,
                    bool inserisci = false) {
-    bool crlf = true;
-    std::vector<std::string> righe = test::righe_crlf(test::leggi_byte(dir_.file(nome)), &crlf);
-    if (inserisci) {
-      righe.insert(righe.begin() + static_cast<std::ptrdiff_t>(riga - 1), testo);
-    } else {
-      righe.at(riga - 1) = testo;
-    }
-    std::string byte;
-    for (const std::string& r : righe) byte += r + "\r\n";
-    test::scrivi_byte(dir_.file(nome), byte);
+    test::cambia_riga(dir_.file(nome), riga, testo, inserisci);
   }
 
   json modello() const { return json::parse(testo_modello()); }
